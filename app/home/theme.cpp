@@ -1,0 +1,74 @@
+#include "home/theme.h"
+
+#include <QGuiApplication>
+#include <QPointF>
+#include <algorithm>
+
+QEasingCurve pelmoraEasing() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.16, 1.0), QPointF(0.3, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+QString pelmoraFontFamily() {
+#ifdef Q_OS_MACOS
+    return QStringLiteral(".AppleSystemUIFont");
+#else
+    return QStringLiteral("Inter");
+#endif
+}
+
+PelmoraThemeData pelmoraTheme() {
+    const auto c = [](QRgb argb) { return QColor::fromRgba(argb); };
+    QPalette palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, c(Palette::pageBackground));
+        palette.setColor(group, QPalette::WindowText, c(Palette::textPrimary));
+        palette.setColor(group, QPalette::Base, c(Palette::card));
+        palette.setColor(group, QPalette::AlternateBase, c(Palette::raised));
+        palette.setColor(group, QPalette::Text, c(Palette::textPrimary));
+        palette.setColor(group, QPalette::PlaceholderText, c(Palette::textMuted));
+        palette.setColor(group, QPalette::Button, c(Palette::primary));
+        palette.setColor(group, QPalette::ButtonText, c(Palette::onPrimary));
+        palette.setColor(group, QPalette::BrightText, c(Palette::onPrimary));
+        palette.setColor(group, QPalette::Highlight, c(Palette::primary));
+        palette.setColor(group, QPalette::HighlightedText, c(Palette::onPrimary));
+        palette.setColor(group, QPalette::Link, c(Palette::secondaryBlue));
+        palette.setColor(group, QPalette::LinkVisited, c(Palette::secondaryBlue));
+        // Basic-style progress indicators and sliders draw with "dark".
+        palette.setColor(group, QPalette::Dark, c(Palette::primary));
+        palette.setColor(group, QPalette::Mid, c(Palette::raised));
+        palette.setColor(group, QPalette::Midlight, c(Palette::raised));
+        palette.setColor(group, QPalette::Light, c(Palette::raised));
+        palette.setColor(group, QPalette::Shadow, c(Palette::pageBackground));
+        palette.setColor(group, QPalette::ToolTipBase, c(Palette::raised));
+        palette.setColor(group, QPalette::ToolTipText, c(Palette::textPrimary));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, c(Palette::pageBackground));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, c(Palette::textMuted));
+    palette.setColor(QPalette::Disabled, QPalette::Base, c(Palette::card));
+    palette.setColor(QPalette::Disabled, QPalette::Text, c(Palette::textMuted));
+    palette.setColor(QPalette::Disabled, QPalette::Button, c(Palette::raised));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, c(Palette::textMuted));
+    palette.setColor(QPalette::Disabled, QPalette::Dark, c(Palette::raised));
+
+    QFont font(pelmoraFontFamily());
+    font.setPixelSize(14);
+    return {palette, font};
+}
+
+void applyPelmoraTheme() {
+    const PelmoraThemeData theme = pelmoraTheme();
+    QGuiApplication::setPalette(theme.palette);
+    QGuiApplication::setFont(theme.font);
+}
+
+QColor Theme::outline() const {
+    return withOpacity(primary(), ThemeMetrics::outlineOpacity);
+}
+
+QColor Theme::withOpacity(const QColor& base, qreal opacity) const {
+    QColor result = base;
+    result.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return result;
+}
