@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+class DirectoryException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The folders the application keeps its files in. Each accessor creates its folder when
+// missing and throws DirectoryException when it cannot.
+namespace AppDirs {
+
+// QStandardPaths::AppDataLocation, e.g. ~/.local/share/Brantlow/Pelmora VPN.
+QString applicationSupportDir();
+
+// A private (0700) per-user folder for runtime state such as the single-instance socket and
+// tunnel files: $XDG_RUNTIME_DIR/com.brantlow.dovuvevude, else one under the temporary folder.
+QString runtimeDir();
+
+} // namespace AppDirs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+// Haptic feedback. A desktop has no haptic engine, so nothing is felt; every request is still
+// announced and recorded, so screens' feedback can be checked.
+class Feedback : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { LightImpact, MediumImpact, HeavyImpact, SelectionClick };
+    Q_ENUM(Kind)
+
+    static Feedback& instance();
+
+    Q_INVOKABLE void lightImpact() { perform(Kind::LightImpact); }
+    Q_INVOKABLE void mediumImpact() { perform(Kind::MediumImpact); }
+    Q_INVOKABLE void heavyImpact() { perform(Kind::HeavyImpact); }
+    Q_INVOKABLE void selectionClick() { perform(Kind::SelectionClick); }
+
+    const QList<Kind>& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+
+signals:
+    void performed(Feedback::Kind kind);
+
+private:
+    Feedback() = default;
+    void perform(Kind kind);
+
+    QList<Kind> m_calls;
+};

@@ -1,0 +1,59 @@
+#include "platform/file_picker.h"
+
+#include "platform/platform_exception.h"
+
+#include <QCoroSignal>
+#include <QUrl>
+
+FilePicker& FilePicker::instance() {
+    static FilePicker* const picker = new FilePicker;
+    return *picker;
+}
+
+QCoro::Task<std::optional<QString>> FilePicker::pickFile(const QString& title) {
+    return pick(Mode::File, title);
+}
+
+QCoro::Task<std::optional<QString>> FilePicker::pickFolder(const QString& title) {
+    return pick(Mode::Folder, title);
+}
+
+QCoro::Task<std::optional<QString>> FilePicker::pick(Mode mode, QString title) {
+    if (m_hosts <= 0)
+        throw PlatformException(QStringLiteral("no_picker"),
+                                QStringLiteral("no window to show a file dialog in"));
+    if (m_pending)
+        throw PlatformException(QStringLiteral("picker_busy"),
+                                QStringLiteral("a file dialog is already open"));
+    m_pending = true;
+    m_result.reset();
+    emit pendingChanged();
+    emit requested(mode, title);
+    if (m_pending) co_await qCoro(this, &FilePicker::finished);
+    co_return m_result;
+}
+
+void FilePicker::detachHost() {
+    if (m_hosts > 0) --m_hosts;
+    if (m_hosts == 0 && m_pending) cancel();
+}
+
+void FilePicker::complete(const QUrl& chosen) {
+    if (!chosen.isLocalFile()) {
+        finish(std::nullopt);
+        return;
+    }
+    finish(chosen.toLocalFile());
+}
+
+void FilePicker::cancel() {
+    finish(std::nullopt);
+}
+
+void FilePicker::finish(std::optional<QString> path) {
+    if (!m_pending) return;
+    m_result = std::move(path);
+    m_pending = false;
+    emit pendingChanged();
+    emit finished();
+}

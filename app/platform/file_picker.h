@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+// Asks the user for one file or one folder. The dialogs themselves are QML (FilePickerHost.qml,
+// placed once in the main window); this service is what screens call and await. With no host
+// attached (no window) a request fails with PlatformException "no_picker".
+class FilePicker : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
+
+public:
+    enum class Mode { File, Folder };
+    Q_ENUM(Mode)
+
+    static FilePicker& instance();
+
+    // The chosen local path, or nothing when the user cancels. A second request while one is
+    // open fails with PlatformException "picker_busy".
+    QCoro::Task<std::optional<QString>> pickFile(const QString& title = {});
+    QCoro::Task<std::optional<QString>> pickFolder(const QString& title = {});
+
+    bool pending() const { return m_pending; }
+
+    // Called by the host.
+    Q_INVOKABLE void attachHost() { ++m_hosts; }
+    Q_INVOKABLE void detachHost();
+    Q_INVOKABLE void complete(const QUrl& chosen);
+    Q_INVOKABLE void cancel();
+
+signals:
+    void requested(FilePicker::Mode mode, const QString& title);
+    void pendingChanged();
+    void finished();
+
+private:
+    FilePicker() = default;
+    QCoro::Task<std::optional<QString>> pick(Mode mode, QString title);
+    void finish(std::optional<QString> path);
+
+    int m_hosts = 0;
+    bool m_pending = false;
+    std::optional<QString> m_result;
+};

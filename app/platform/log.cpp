@@ -1,0 +1,24 @@
+#include "platform/log.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "pelmora.platform")
+Q_LOGGING_CATEGORY(lcShell, "pelmora.shell")
+Q_LOGGING_CATEGORY(lcBackend, "pelmora.backend")
+Q_LOGGING_CATEGORY(lcVpn, "pelmora.vpn")
+Q_LOGGING_CATEGORY(lcTunnel, "pelmora.tunnel")
+Q_LOGGING_CATEGORY(lcScan, "pelmora.scan")
+Q_LOGGING_CATEGORY(lcAccount, "pelmora.account")
+Q_LOGGING_CATEGORY(lcHome, "pelmora.home")
+Q_LOGGING_CATEGORY(lcSettings, "pelmora.settings")
+Q_LOGGING_CATEGORY(lcCli, "pelmora.cli")
+Q_LOGGING_CATEGORY(lcDevserver, "pelmora.devserver")
+
+QString redacted(const QString& secret) {
+    if (secret.isEmpty()) return QStringLiteral("<empty>");
+    return QStringLiteral("<redacted>");
+}
+
+QDebug operator<<(QDebug debug, const Sensitive& value) {
+    QDebugStateSaver saver(debug);
+    debug.noquote() << value.toString();
+    return debug;
+}

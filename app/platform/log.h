@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDebug>
+#include <QLoggingCategory>
+#include <QString>
+
+// One logging category per subsystem ("pelmora.<name>").
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+Q_DECLARE_LOGGING_CATEGORY(lcBackend)
+Q_DECLARE_LOGGING_CATEGORY(lcVpn)
+Q_DECLARE_LOGGING_CATEGORY(lcTunnel)
+Q_DECLARE_LOGGING_CATEGORY(lcScan)
+Q_DECLARE_LOGGING_CATEGORY(lcAccount)
+Q_DECLARE_LOGGING_CATEGORY(lcHome)
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+Q_DECLARE_LOGGING_CATEGORY(lcCli)
+Q_DECLARE_LOGGING_CATEGORY(lcDevserver)
+
+// What a secret prints as: never a character of it.
+QString redacted(const QString& secret);
+
+// A value marked secret. It can be carried and read on purpose with reveal(), but printing it
+// (QDebug, text conversion) shows only redacted(value).
+class Sensitive {
+public:
+    Sensitive() = default;
+    explicit Sensitive(QString value)
+        : m_value(std::move(value)) {}
+
+    const QString& reveal() const { return m_value; }
+    bool isEmpty() const { return m_value.isEmpty(); }
+    QString toString() const { return redacted(m_value); }
+    bool operator==(const Sensitive&) const = default;
+
+private:
+    QString m_value;
+};
+
+QDebug operator<<(QDebug debug, const Sensitive& value);

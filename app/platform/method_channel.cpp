@@ -1,0 +1,118 @@
+#include "platform/method_channel.h"
+
+#include "platform/platform_exception.h"
+
+#include <QTimer>
+
+#include <coroutine>
+
+struct MethodResult::State {
+    Messenger::Reply reply;
+    bool answered = false;
+
+    ~State() {
+        if (!answered && reply)
+            reply(StandardCodec::encodeErrorEnvelope(
+                QStringLiteral("no_answer"), QStringLiteral("the call was dropped without an answer")));
+    }
+};
+
+MethodResult::MethodResult(Messenger::Reply reply)
+    : m_state(std::make_shared<State>()) {
+    m_state->reply = std::move(reply);
+}
+
+void MethodResult::answer(const QByteArray& reply) const {
+    if (m_state->answered) return;
+    m_state->answered = true;
+    if (m_state->reply) m_state->reply(reply);
+}
+
+void MethodResult::success(const QVariant& result) const {
+    answer(StandardCodec::encodeSuccessEnvelope(result));
+}
+
+void MethodResult::error(const QString& code, const std::optional<QString>& message,
+                         const QVariant& details) const {
+    answer(StandardCodec::encodeErrorEnvelope(code, message, details));
+}
+
+void MethodResult::notImplemented() const {
+    answer({});
+}
+
+bool MethodResult::answered() const {
+    return m_state->answered;
+}
+
+namespace {
+
+// Waits for a reply. The caller is resumed from the event loop, never from inside the
+// handler's answer, so the handler finishes its own bookkeeping before the caller goes on.
+struct PendingReply {
+    QByteArray bytes;
+    bool done = false;
+    std::coroutine_handle<> waiter;
+
+    void complete(const QByteArray& reply) {
+        if (done) return;
+        bytes = reply;
+        done = true;
+        if (!waiter) return;
+        QTimer::singleShot(0, [handle = std::exchange(waiter, {})] { handle.resume(); });
+    }
+};
+
+struct ReplyAwaiter {
+    std::shared_ptr<PendingReply> pending;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) {
+        if (pending->done)
+            QTimer::singleShot(0, [handle] { handle.resume(); });
+        else
+            pending->waiter = handle;
+    }
+    QByteArray await_resume() const { return pending->bytes; }
+};
+
+} // namespace
+
+MethodChannel::MethodChannel(QString name, Messenger* messenger)
+    : m_name(std::move(name))
+    , m_messenger(messenger) {}
+
+QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString& method, const QVariant& arguments) const {
+    const QString channel = m_name;
+    const QString methodName = method;
+    const QPointer<Messenger> messenger = m_messenger;
+    const QByteArray message = StandardCodec::encodeMethodCall(MethodCall{methodName, arguments});
+    auto pending = std::make_shared<PendingReply>();
+    if (messenger)
+        messenger->send(channel, message, [pending](const QByteArray& reply) { pending->complete(reply); });
+    else
+        pending->complete({});
+    const QByteArray reply = co_await ReplyAwaiter{pending};
+    if (reply.isEmpty())
+        throw MissingPluginException(
+            QStringLiteral("No implementation found for method %1 on channel %2").arg(methodName, channel));
+    co_return StandardCodec::decodeEnvelope(reply);
+}
+
+void MethodChannel::setMethodCallHandler(Handler handler) const {
+    if (!m_messenger) return;
+    if (!handler) {
+        m_messenger->setMessageHandler(m_name, {});
+        return;
+    }
+    m_messenger->setMessageHandler(
+        m_name, [handler = std::move(handler)](const QByteArray& message, Messenger::Reply reply) {
+            const MethodResult result(std::move(reply));
+            try {
+                handler(StandardCodec::decodeMethodCall(message), result);
+            } catch (const PlatformException& failure) {
+                result.error(failure.code(), failure.message(), failure.details());
+            } catch (const std::exception& failure) {
+                result.error(QStringLiteral("error"), QString::fromUtf8(failure.what()));
+            }
+        });
+}

@@ -1,0 +1,15 @@
+#include "platform/share.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+Share& Share::instance() {
+    static Share* const share = new Share;
+    return *share;
+}
+
+void Share::share(const QString& text, const QString& subject) {
+    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    m_shared.append(text);
+    emit shared(text, subject);
+}

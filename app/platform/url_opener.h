@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+// Opens pages and mail links with the desktop's handler. Every request is announced and
+// recorded; with launching turned off (tests) nothing is started outside the process.
+class UrlOpener : public QObject {
+    Q_OBJECT
+
+public:
+    static UrlOpener& instance();
+
+    // True when the desktop accepted the link (or launching is off).
+    Q_INVOKABLE bool openUrl(const QUrl& url);
+
+    void setLaunching(bool launching) { m_launching = launching; }
+    bool launching() const { return m_launching; }
+    const QList<QUrl>& openedUrls() const { return m_opened; }
+    void clearOpenedUrls() { m_opened.clear(); }
+
+signals:
+    void opened(const QUrl& url);
+
+private:
+    UrlOpener() = default;
+
+    bool m_launching = true;
+    QList<QUrl> m_opened;
+};
