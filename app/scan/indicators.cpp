@@ -1,0 +1,88 @@
+#include "scan/indicators.h"
+
+#include "backend/format_exception.h"
+#include "scan/text_patterns.h"
+#include "scan/type_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <cmath>
+#include <limits>
+
+namespace scan {
+namespace {
+
+// A JSON value as text, as a script's string conversion would write it.
+QString entryText(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
+    }
+}
+
+// Entries of an optional list key: null entries skipped, others trimmed and lower-cased.
+template <typename Add> void readList(const QJsonObject& object, const QString& key, Add add) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull()) return;
+    if (!value.isArray()) throw TypeError(key + QStringLiteral(" is not a list"));
+    for (const QJsonValue& entry : value.toArray()) {
+        if (entry.isNull()) continue;
+        const QString text = trimmed(entryText(entry)).toLower();
+        if (!text.isEmpty()) add(text);
+    }
+}
+
+} // namespace
+
+Indicators Indicators::parse(const QByteArray& text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ::FormatException(QStringLiteral("indicators: not JSON"));
+    if (!document.isObject()) throw ::FormatException(QStringLiteral("indicators: not an object"));
+    const QJsonObject object = document.object();
+
+    Indicators out;
+    const QJsonValue builtAt = object.value(QStringLiteral("builtAt"));
+    if (builtAt.isDouble()) {
+        const double d = std::trunc(builtAt.toDouble());
+        if (!std::isfinite(d)) throw ::FormatException(QStringLiteral("indicators: builtAt out of range"));
+        constexpr double kLimit = 9.2e18;
+        const qint64 cut = d >= kLimit    ? std::numeric_limits<qint64>::max()
+                           : d <= -kLimit ? std::numeric_limits<qint64>::min()
+                                          : qint64(d);
+        out.m_builtAt = builtAt.toInteger(cut);
+    } else if (!builtAt.isUndefined() && !builtAt.isNull()) {
+        throw TypeError(QStringLiteral("builtAt is not a number"));
+    }
+    readList(object, QStringLiteral("pathSubstrings"),
+             [&](const QString& s) { out.m_pathSubstrings.append(s); });
+    readList(object, QStringLiteral("bundleIds"), [&](const QString& s) { out.m_bundleIds.insert(s); });
+    return out;
+}
+
+std::optional<QString> Indicators::matchedPathIndicator(const QString& path) const {
+    if (m_pathSubstrings.isEmpty()) return std::nullopt;
+    const QString lowered = path.toLower();
+    for (const QString& fragment : m_pathSubstrings) {
+        if (lowered.contains(fragment)) return fragment;
+    }
+    return std::nullopt;
+}
+
+} // namespace scan

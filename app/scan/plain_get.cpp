@@ -1,0 +1,29 @@
+#include "scan/plain_get.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+namespace scan {
+
+QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::chrono::milliseconds limit) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    // The limit covers the whole exchange, not only a stall between two packets.
+    QTimer::singleShot(limit, reply.get(), [r = QPointer<QNetworkReply>(reply.get())] {
+        if (r) r->abort();
+    });
+    co_await reply.get();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError)
+        throw TransportException("no reply from " + url.toDisplayString(QUrl::RemoveQuery).toStdString());
+    co_return PlainReply{status.toInt(), reply->readAll()};
+}
+
+} // namespace scan

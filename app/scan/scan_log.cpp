@@ -1,0 +1,3 @@
+#include "scan/scan_log.h"
+
+Q_LOGGING_CATEGORY(lcScan, "pelmora.scan", QtInfoMsg)
