@@ -1,0 +1,29 @@
+import QtQuick
+import Pelmora
+
+// The badge and the product name at the top of every sign-in step.
+Row {
+    spacing: 10
+
+    Image {
+        objectName: "brandBadge"
+        width: 26
+        height: 26
+        anchors.verticalCenter: parent.verticalCenter
+        // The badge carries its own rounded corners.
+        source: "qrc:/qt/qml/Pelmora/assets/brand/pelmora_badge.png"
+        sourceSize: Qt.size(52, 52)
+        smooth: true
+        mipmap: true
+    }
+
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: "Pelmora VPN"
+        color: Theme.textPrimary
+        font.family: Theme.fontFamily
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+        font.letterSpacing: -0.2
+    }
+}

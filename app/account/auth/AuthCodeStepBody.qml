@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pelmora
+
+// The opened-letter icon, title, subtitle and the code field.
+Column {
+    id: root
+
+    required property AuthScreenState screenState
+    property alias codeField: codeInput
+
+    spacing: 14
+
+    Rectangle {
+        objectName: "letterIcon"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 64
+        height: 64
+        radius: 32
+        color: Theme.withOpacity(Theme.primary, 0.16)
+        border.width: 1
+        border.color: Theme.withOpacity(Theme.primary, 0.4)
+
+        Text {
+            anchors.centerIn: parent
+            text: "\ue151"
+            color: Theme.secondaryBlue
+            font.family: Theme.iconFontFamily
+            font.pixelSize: 30
+        }
+    }
+
+    AuthFormHeading {
+        width: root.width
+        titleItem.objectName: "codeTitle"
+        subtitleItem.objectName: "codeSubtitle"
+        title: "Enter your code"
+        subtitle: root.screenState.codeSubtitle
+    }
+
+    Item { width: 1; height: 6 }
+
+    TextField {
+        id: codeInput
+        objectName: "codeField"
+        width: root.width
+        placeholderText: "••••••"
+        placeholderTextColor: Theme.textMuted
+        text: root.screenState.code
+        maximumLength: root.screenState.codeLength
+        validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+        inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
+        horizontalAlignment: TextInput.AlignHCenter
+        color: Theme.textPrimary
+        selectionColor: Theme.withOpacity(Theme.primary, 0.45)
+        selectedTextColor: Theme.textPrimary
+        font.family: Theme.fontFamily
+        font.pixelSize: 28
+        font.weight: Font.DemiBold
+        font.letterSpacing: 10
+        topPadding: 14
+        bottomPadding: 14
+        onTextEdited: root.screenState.code = text
+        onAccepted: root.screenState.verify()
+
+        background: Rectangle {
+            implicitHeight: 64
+            radius: 16
+            color: Theme.raised
+            border.width: codeInput.activeFocus ? 1.2 : Theme.hairlineWidth
+            border.color: codeInput.activeFocus ? Theme.primary : Theme.hairline
+        }
+    }
+}

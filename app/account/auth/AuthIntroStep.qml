@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pelmora
+
+// The introduction: brand row, a pager of three pages, page dots, the sign-in link and the data note.
+Item {
+    id: root
+
+    required property AuthScreenState screenState
+
+    AuthBrandRow {
+        id: brand
+        anchors.top: parent.top
+        anchors.topMargin: 28
+        anchors.horizontalCenter: parent.horizontalCenter
+    }
+
+    SwipeView {
+        id: pager
+        objectName: "introPager"
+        anchors { top: brand.bottom; topMargin: 12; left: parent.left; right: parent.right; bottom: footer.top }
+        clip: true
+        focusPolicy: Qt.NoFocus
+        currentIndex: root.screenState.page
+        onCurrentIndexChanged: root.screenState.page = currentIndex
+
+        OnboardPane {
+            title: "Private. Fast. Yours."
+            text: "A fast, secure tunnel between you and the internet. We never log what you do — your activity stays yours."
+            icon: "\ue897"
+        }
+        OnboardPane {
+            title: "Threat Protection"
+            text: "Blocks ads, trackers, malware and scam sites the moment you connect — across every app."
+            icon: "\ue8e8"
+        }
+        OnboardPane {
+            title: "Dark Web Monitor"
+            text: "Find out the second one of your passwords shows up in a real-world data breach."
+            icon: "\uf04e"
+        }
+    }
+
+    Column {
+        id: footer
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(root.width - 48, 420)
+        spacing: 18
+
+        AuthPageDots {
+            objectName: "pageDots"
+            anchors.horizontalCenter: parent.horizontalCenter
+            count: root.screenState.pageCount
+            current: root.screenState.page
+        }
+
+        AuthErrorBanner {
+            width: parent.width
+            visible: root.screenState.error.length > 0
+            message: root.screenState.error
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Have an account? "
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+
+            AuthTextButton {
+                objectName: "signInLink"
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalPadding: 4
+                text: "Sign In"
+                enabled: !root.screenState.busy
+                onClicked: root.screenState.goToSignIn()
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 2
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "We never log your browsing, traffic, or DNS queries."
+                color: Theme.textMuted
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+
+            AuthTextButton {
+                objectName: "privacyLink"
+                anchors.horizontalCenter: parent.horizontalCenter
+                quiet: true
+                font.pixelSize: 12
+                font.underline: true
+                verticalPadding: 4
+                text: "Privacy Policy"
+                onClicked: root.screenState.openPrivacyPolicy()
+            }
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Pelmora
+
+// Page dots of the intro pager: the current page is a wide accent bar.
+Row {
+    id: root
+
+    property int count: 3
+    property int current: 0
+
+    spacing: 6
+
+    Repeater {
+        model: root.count
+        delegate: Rectangle {
+            required property int index
+            readonly property bool active: index === root.current
+            objectName: "pageDot" + index
+            width: active ? 22 : 6
+            height: 6
+            radius: 3
+            color: active ? Theme.primary : Theme.withOpacity("white", 0.22)
+            Behavior on width { NumberAnimation { duration: 320; easing: Theme.easing } }
+            Behavior on color { ColorAnimation { duration: 320; easing: Theme.easing } }
+        }
+    }
+}
