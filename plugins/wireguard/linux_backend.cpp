@@ -1,0 +1,198 @@
+#include "linux_backend.h"
+
+#include "build_config.h"
+#include "helper_wire.h"
+#include "platform/platform_exception.h"
+#include "tunnel_log.h"
+#include "tunnel_paths.h"
+
+#include <QCoroSignal>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+// One call waiting for the helper's reply.
+class PendingHelperCall : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QByteArray envelope;
+    bool done = false;
+    void finish(const QByteArray& reply) {
+        if (done) return;
+        envelope = reply;
+        done = true;
+        emit finished();
+    }
+signals:
+    void finished();
+};
+
+namespace {
+
+// Where a packaged install puts the helper; pkexec's policy names this path.
+constexpr auto installedHelper = "/usr/libexec/pelmora-vpn/pelmora-tunnel-helper";
+
+QString rootHelperPath() {
+    const QString fromEnv = qEnvironmentVariable("PELMORA_TUNNEL_HELPER");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    const QString built = QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunnel-helper");
+    if (QFileInfo(built).isExecutable()) return built;
+    return QString::fromLatin1(installedHelper);
+}
+
+} // namespace
+
+QStringList LinuxBackend::helperCommand(const QString& runtimeDir, const QString& interfaceName) {
+    if (::geteuid() == 0) {
+        const QString helper = rootHelperPath();
+        if (!QFileInfo(helper).isExecutable()) return {};
+        return {helper, QStringLiteral("--runtime-dir"), runtimeDir, QStringLiteral("--interface"),
+                interfaceName};
+    }
+    // An unprivileged app only ever asks for the root-owned installed helper.
+    const QFileInfo helper{QString::fromLatin1(installedHelper)};
+    const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    if (pkexec.isEmpty() || !helper.isExecutable() || helper.ownerId() != 0) return {};
+    return {pkexec, helper.filePath()};
+}
+
+LinuxBackend::LinuxBackend(QString runtimeDir, QString interfaceName, QObject* parent)
+    : TunnelBackend(parent)
+    , m_runtimeDir(std::move(runtimeDir))
+    , m_interfaceName(std::move(interfaceName)) {
+    m_lastStage = stage();
+    // Another process may bring the tunnel up or down while no helper of ours is running.
+    m_watch.setInterval(1000);
+    connect(&m_watch, &QTimer::timeout, this, [this] {
+        if (!m_helperStage) setStage(passiveStage());
+    });
+    m_watch.start();
+}
+
+LinuxBackend::~LinuxBackend() {
+    if (m_helper) {
+        m_helper->disconnect(this);
+        // Closing its input ends the helper; the tunnel stays up.
+        m_helper->closeWriteChannel();
+        if (!m_helper->waitForFinished(2000)) m_helper->kill();
+    }
+}
+
+QString LinuxBackend::passiveStage() const {
+    if (!TunnelPaths::interfacePresent(m_interfaceName)) return QStringLiteral("disconnected");
+    const auto record = TunnelRecord::read(TunnelPaths::recordPath(m_runtimeDir, m_interfaceName));
+    if (!record) return QStringLiteral("disconnected");
+    return record->connectedAt ? QStringLiteral("connected") : QStringLiteral("connecting");
+}
+
+QString LinuxBackend::stage() const {
+    return m_helperStage.value_or(passiveStage());
+}
+
+std::optional<TunnelRecord> LinuxBackend::record() const {
+    if (!TunnelPaths::interfacePresent(m_interfaceName)) return std::nullopt;
+    return TunnelRecord::read(TunnelPaths::recordPath(m_runtimeDir, m_interfaceName));
+}
+
+void LinuxBackend::setStage(const QString& code) {
+    if (code == m_lastStage) return;
+    m_lastStage = code;
+    emit stageChanged(code);
+}
+
+void LinuxBackend::ensureHelper() {
+    if (m_helper) return;
+    const QStringList command = helperCommand(m_runtimeDir, m_interfaceName);
+    if (command.isEmpty())
+        throw PlatformException(QStringLiteral("helper_missing"),
+                                QStringLiteral("the tunnel helper is not installed"));
+    auto* helper = new QProcess(this);
+    m_helper = helper;
+    m_reader = {};
+    connect(helper, &QProcess::readyReadStandardOutput, this, &LinuxBackend::readHelperOutput);
+    connect(helper, &QProcess::readyReadStandardError, this, &LinuxBackend::readHelperLog);
+    connect(helper, &QProcess::finished, this, &LinuxBackend::helperGone);
+    connect(helper, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) helperGone();
+    });
+    qCInfo(lcTunnel).noquote() << "starting the tunnel helper" << command.first();
+    helper->start(command.first(), command.mid(1));
+}
+
+void LinuxBackend::readHelperLog() {
+    if (!m_helper) return;
+    while (m_helper->canReadLine())
+        qCInfo(lcTunnel).noquote() << "helper:" << QString::fromUtf8(m_helper->readLine()).trimmed();
+}
+
+void LinuxBackend::readHelperOutput() {
+    if (!m_helper) return;
+    try {
+        m_reader.append(m_helper->readAllStandardOutput());
+        while (const auto message = m_reader.next()) {
+            const QVariantMap frame = StandardCodec::decodeValue(*message).toMap();
+            if (frame.contains(QStringLiteral("stage"))) {
+                m_helperStage = frame.value(QStringLiteral("stage")).toString();
+                setStage(*m_helperStage);
+            } else if (const auto pending = m_pending.take(frame.value(QStringLiteral("id")).toLongLong())) {
+                pending->finish(frame.value(QStringLiteral("reply")).toByteArray());
+            }
+        }
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel) << "unreadable message from the tunnel helper:" << failure.what();
+        m_helper->kill();
+    }
+}
+
+void LinuxBackend::helperGone() {
+    if (!m_helper) return;
+    readHelperLog();
+    qCInfo(lcTunnel) << "the tunnel helper ended" << m_helper->exitCode();
+    m_helper->deleteLater();
+    m_helper = nullptr;
+    m_helperStage.reset();
+    for (const auto& pending : std::as_const(m_pending))
+        if (pending)
+            pending->finish(StandardCodec::encodeErrorEnvelope(QStringLiteral("helper_failed"),
+                                                               QStringLiteral("the tunnel helper stopped")));
+    m_pending.clear();
+    setStage(passiveStage());
+}
+
+QCoro::Task<QVariant> LinuxBackend::call(const QString& method, const QVariantMap& arguments) {
+    ensureHelper();
+    if (!m_helper)
+        throw PlatformException(QStringLiteral("helper_failed"),
+                                QStringLiteral("the tunnel helper could not be started"));
+    const qint64 id = m_nextId++;
+    auto* pending = new PendingHelperCall(this);
+    m_pending.insert(id, pending);
+    m_helper->write(HelperWire::request(id, StandardCodec::encodeMethodCall({method, arguments})));
+    QPointer guard = pending;
+    if (!pending->done) co_await qCoro(pending, &PendingHelperCall::finished);
+    if (!guard)
+        throw PlatformException(QStringLiteral("helper_failed"), QStringLiteral("the tunnel helper stopped"));
+    const QByteArray envelope = pending->envelope;
+    pending->deleteLater();
+    if (envelope.isEmpty())
+        throw PlatformException(QStringLiteral("not_implemented"),
+                                QStringLiteral("the helper does not know ") + method);
+    co_return StandardCodec::decodeEnvelope(envelope);
+}
+
+QCoro::Task<> LinuxBackend::start(TunnelStartRequest request) {
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("serverAddress"), request.serverAddress);
+    arguments.insert(QStringLiteral("wgQuickConfig"), request.wgQuickConfig);
+    arguments.insert(QStringLiteral("providerBundleIdentifier"), request.providerBundleIdentifier);
+    arguments.insert(QStringLiteral("location"), request.location);
+    co_await call(QStringLiteral("start"), arguments);
+}
+
+QCoro::Task<> LinuxBackend::stop() {
+    co_await call(QStringLiteral("stop"), QVariantMap());
+}
+
+#include "linux_backend.moc"

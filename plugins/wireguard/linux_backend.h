@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/standard_codec.h"
+#include "tunnel_backend.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+class PendingHelperCall;
+
+// The app's side of the linux tunnel: it starts pelmora-tunnel-helper when a tunnel is first
+// started or stopped (directly when the app is root, else through pkexec) and relays calls and
+// stages. Until then, and after the helper is gone, it reports the tunnel that the system
+// has, read without privileges.
+class LinuxBackend : public TunnelBackend {
+    Q_OBJECT
+public:
+    LinuxBackend(QString runtimeDir, QString interfaceName, QObject* parent = nullptr);
+    ~LinuxBackend() override;
+
+    QString name() const override { return QStringLiteral("linux"); }
+    QString stage() const override;
+    QCoro::Task<> start(TunnelStartRequest request) override;
+    QCoro::Task<> stop() override;
+    std::optional<TunnelRecord> record() const override;
+
+    // The helper program and its arguments as this process would start it; empty when it cannot.
+    static QStringList helperCommand(const QString& runtimeDir, const QString& interfaceName);
+
+private:
+    QCoro::Task<QVariant> call(const QString& method, const QVariantMap& arguments);
+    void ensureHelper();
+    void readHelperOutput();
+    void readHelperLog();
+    void helperGone();
+    QString passiveStage() const;
+    void setStage(const QString& code);
+
+    QString m_runtimeDir;
+    QString m_interfaceName;
+    QPointer<QProcess> m_helper;
+    StandardCodec::FrameReader m_reader;
+    QHash<qint64, QPointer<PendingHelperCall>> m_pending;
+    qint64 m_nextId = 1;
+    std::optional<QString> m_helperStage;
+    QString m_lastStage;
+    QTimer m_watch;
+};

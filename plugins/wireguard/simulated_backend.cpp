@@ -1,0 +1,127 @@
+#include "simulated_backend.h"
+
+#include "tunnel_config.h"
+#include "tunnel_log.h"
+#include "tunnel_paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace {
+
+struct SimulatedState {
+    bool up = false;
+    qint64 since = 0;
+    bool reachable = true;
+    TunnelRecord record;
+};
+
+std::optional<SimulatedState> readState(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    if (object.isEmpty()) return std::nullopt;
+    SimulatedState state;
+    state.up = object.value(QLatin1String("up")).toBool();
+    state.since = qint64(object.value(QLatin1String("since")).toDouble());
+    state.reachable = object.value(QLatin1String("reachable")).toBool(true);
+    state.record.interfaceName = QString::fromLatin1(TunnelPaths::tunnelName);
+    state.record.location = object.value(QLatin1String("location")).toString();
+    state.record.endpoint = object.value(QLatin1String("endpoint")).toString();
+    return state;
+}
+
+void writeState(const QString& path, const SimulatedState& state) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QJsonObject object{{QStringLiteral("up"), state.up},
+                             {QStringLiteral("since"), double(state.since)},
+                             {QStringLiteral("reachable"), state.reachable},
+                             {QStringLiteral("location"), state.record.location},
+                             {QStringLiteral("endpoint"), state.record.endpoint}};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson()) < 0 || !file.commit())
+        throw std::runtime_error("cannot write the simulated tunnel's state");
+}
+
+qint64 now() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+constexpr qint64 ms(std::chrono::milliseconds value) {
+    return value.count();
+}
+
+} // namespace
+
+SimulatedBackend::SimulatedBackend(QString runtimeDir, QObject* parent)
+    : TunnelBackend(parent)
+    , m_runtimeDir(std::move(runtimeDir)) {
+    m_lastStage = stage();
+    m_poll.setInterval(100);
+    connect(&m_poll, &QTimer::timeout, this, &SimulatedBackend::poll);
+    m_poll.start();
+}
+
+QString SimulatedBackend::statePath() const {
+    return QDir(m_runtimeDir).filePath(QStringLiteral("simulated-tunnel.json"));
+}
+
+QString SimulatedBackend::stage() const {
+    const auto state = readState(statePath());
+    if (!state) return QStringLiteral("disconnected");
+    const qint64 age = now() - state->since;
+    if (!state->up)
+        return age < ms(teardownTime) ? QStringLiteral("disconnecting") : QStringLiteral("disconnected");
+    if (age < ms(prepareTime)) return QStringLiteral("prepare");
+    if (age < ms(prepareTime + handshakeTime)) return QStringLiteral("connecting");
+    return state->reachable ? QStringLiteral("connected") : QStringLiteral("no_connection");
+}
+
+std::optional<TunnelRecord> SimulatedBackend::record() const {
+    const auto state = readState(statePath());
+    if (!state || !state->up || !state->reachable) return std::nullopt;
+    TunnelRecord record = state->record;
+    if (stage() == QLatin1String("connected"))
+        record.connectedAt = QDateTime::fromMSecsSinceEpoch(state->since + ms(prepareTime + handshakeTime));
+    return record;
+}
+
+QCoro::Task<> SimulatedBackend::start(TunnelStartRequest request) {
+    const TunnelConfig config = TunnelConfig::parse(request.wgQuickConfig);
+    SimulatedState state;
+    state.up = true;
+    state.since = now();
+    // Without a peer address a real tunnel never sees a handshake.
+    state.reachable = !config.peerEndpoint.isEmpty();
+    state.record.location = request.location;
+    state.record.endpoint = request.serverAddress;
+    writeState(statePath(), state);
+    qCInfo(lcTunnel) << "simulated tunnel starting for" << request.location;
+    poll();
+    co_return;
+}
+
+QCoro::Task<> SimulatedBackend::stop() {
+    const auto previous = readState(statePath());
+    SimulatedState state;
+    state.up = false;
+    // Stopping a tunnel that is not up has nothing to tear down.
+    state.since = previous && previous->up ? now() : now() - ms(teardownTime);
+    writeState(statePath(), state);
+    qCInfo(lcTunnel) << "simulated tunnel stopping";
+    poll();
+    co_return;
+}
+
+void SimulatedBackend::poll() {
+    const QString current = stage();
+    if (current == m_lastStage) return;
+    m_lastStage = current;
+    emit stageChanged(current);
+}

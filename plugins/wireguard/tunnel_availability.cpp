@@ -1,0 +1,22 @@
+#include "tunnel_availability.h"
+
+#include "linux_backend.h"
+#include "tunnel_paths.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+TunnelAvailability linuxTunnelAvailability() {
+    const bool kernel = QFileInfo::exists(QStringLiteral("/sys/module/wireguard"));
+    if (!kernel && QStandardPaths::findExecutable(QStringLiteral("wireguard-go")).isEmpty())
+        return {false,
+                QStringLiteral("no WireGuard implementation (neither the kernel module nor wireguard-go)")};
+    if (!kernel && !QFileInfo::exists(QStringLiteral("/dev/net/tun")))
+        return {false, QStringLiteral("wireguard-go needs /dev/net/tun, which is missing")};
+    if (QStandardPaths::findExecutable(QStringLiteral("wg-quick")).isEmpty())
+        return {false, QStringLiteral("wg-quick is not installed")};
+    if (LinuxBackend::helperCommand(TunnelPaths::linuxRuntimeDir(), TunnelPaths::interfaceName()).isEmpty())
+        return {false, QStringLiteral("the tunnel helper cannot be started (not root, and no pkexec with the "
+                                      "installed helper)")};
+    return {true, {}};
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tunnel_record.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+struct TunnelStartRequest {
+    QString serverAddress;
+    QString wgQuickConfig;
+    QString providerBundleIdentifier;
+    // The location the tunnel is for, kept in the tunnel record; may be empty.
+    QString location;
+};
+
+// One way of making the tunnel. Stages are the plug-in's text codes.
+class TunnelBackend : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual QString name() const = 0;
+    virtual QString stage() const = 0;
+    // Complete when the request is accepted; what follows is reported as stages.
+    // Failures are PlatformException.
+    virtual QCoro::Task<> start(TunnelStartRequest request) = 0;
+    virtual QCoro::Task<> stop() = 0;
+    // The record of the tunnel that is up (or coming up), if any.
+    virtual std::optional<TunnelRecord> record() const = 0;
+
+signals:
+    void stageChanged(const QString& code);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The parts of a wg-quick text the tunnel needs to know about. Parsing also refuses what the
+// privileged side must never run: command hooks (PreUp, PostUp, PreDown, PostDown), which
+// wg-quick would execute as root.
+struct TunnelConfig {
+    QString privateKey;
+    QString peerEndpoint;
+    bool hasDns = false;
+
+    // Throws PlatformException("invalid_config", reason).
+    static TunnelConfig parse(const QString& text);
+};
+
+// Replaces every occurrence of secret in text, so a line from wg-quick can be logged safely.
+QString redactSecret(QString text, const QString& secret);

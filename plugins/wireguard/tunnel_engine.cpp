@@ -1,0 +1,276 @@
+#include "tunnel_engine.h"
+
+#include "tunnel_config.h"
+#include "tunnel_log.h"
+#include "tunnel_paths.h"
+
+#include <QCoroProcess>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace {
+
+const QStringList systemBinDirs{"/usr/local/sbin", "/usr/local/bin", "/usr/sbin",
+                                "/usr/bin",        "/sbin",          "/bin"};
+
+QString tool(const QString& name) {
+    const QString path = QStandardPaths::findExecutable(name, systemBinDirs);
+    return path.isEmpty() ? name : path;
+}
+
+void writePrivateFile(const QString& path, const QString& text) {
+    const QString dir = QFileInfo(path).absolutePath();
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::remove(path);
+    QFile file(path);
+    // Created with owner-only permissions before any secret is written into it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(text.toUtf8()) < 0 || !file.flush())
+        throw std::runtime_error("cannot write the tunnel configuration");
+}
+
+} // namespace
+
+TunnelEngine::TunnelEngine(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_environment(QProcessEnvironment::systemEnvironment()) {
+    m_environment.insert(QStringLiteral("PATH"), systemBinDirs.join(QLatin1Char(':')));
+    if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
+        m_environment.insert(QStringLiteral("WG_QUICK_USERSPACE_IMPLEMENTATION"),
+                             tool(QStringLiteral("wireguard-go")));
+        m_environment.insert(QStringLiteral("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD"),
+                             QStringLiteral("1"));
+    }
+    m_timer.setSingleShot(false);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!m_polling) poll();
+    });
+}
+
+void TunnelEngine::setStage(const QString& code) {
+    if (code == m_stage) return;
+    m_stage = code;
+    qCInfo(lcTunnel).noquote() << "stage" << code;
+    emit stageChanged(code);
+}
+
+void TunnelEngine::startPolling(std::chrono::milliseconds interval) {
+    m_timer.start(interval);
+}
+
+void TunnelEngine::removeFiles() {
+    QFile::remove(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName));
+    QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
+}
+
+void TunnelEngine::recover() {
+    QDir().mkpath(m_options.runtimeDir);
+    const QDir configs(TunnelPaths::configDir(m_options.runtimeDir));
+    for (const QFileInfo& file : configs.entryInfoList({QStringLiteral("*.conf")}, QDir::Files)) {
+        if (TunnelPaths::interfacePresent(file.completeBaseName())) continue;
+        QFile::remove(file.filePath());
+        QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, file.completeBaseName()));
+    }
+    const QString config = TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName);
+    if (!TunnelPaths::interfacePresent(m_options.interfaceName) || !QFileInfo::exists(config)) {
+        QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
+        return;
+    }
+    m_record = TunnelRecord::read(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName))
+                   .value_or(TunnelRecord{m_options.interfaceName, {}, {}, {}});
+    if (m_record.connectedAt) {
+        m_phase = Phase::Connected;
+        setStage(QStringLiteral("connected"));
+    } else {
+        m_phase = Phase::Connecting;
+        m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
+        setStage(QStringLiteral("connecting"));
+    }
+    qCInfo(lcTunnel).noquote() << "adopted the tunnel" << m_options.interfaceName << "left up earlier";
+    startPolling(std::chrono::milliseconds(250));
+}
+
+QCoro::Task<> TunnelEngine::start(TunnelStartRequest request) {
+    const TunnelConfig config = TunnelConfig::parse(request.wgQuickConfig);
+    const quint64 generation = ++m_generation;
+    QPointer self = this;
+    if (m_phase != Phase::Idle || TunnelPaths::interfacePresent(m_options.interfaceName)) {
+        co_await tearDown();
+        if (!self || generation != m_generation) co_return;
+    }
+    m_secret = config.privateKey;
+    m_record = TunnelRecord{m_options.interfaceName, request.location, request.serverAddress, {}};
+    try {
+        writePrivateFile(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName),
+                         request.wgQuickConfig);
+        m_record.write(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
+    } catch (const std::exception& failure) {
+        removeFiles();
+        throw PlatformException(QStringLiteral("start_failed"), QString::fromUtf8(failure.what()));
+    }
+    m_phase = Phase::Starting;
+    setStage(QStringLiteral("prepare"));
+    QTimer::singleShot(0, this, [this, generation] { bringUp(generation); });
+}
+
+QCoro::Task<> TunnelEngine::bringUp(quint64 generation) {
+    QPointer self = this;
+    setStage(QStringLiteral("connecting"));
+    m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
+    const QStringList arguments{QStringLiteral("up"),
+                                TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName)};
+    const bool up = co_await run(tool(QStringLiteral("wg-quick")), arguments);
+    if (!self || generation != m_generation) co_return;
+    if (!up) {
+        co_await fail(QStringLiteral("wg-quick could not bring the interface up"));
+        co_return;
+    }
+    m_phase = Phase::Connecting;
+    startPolling(std::chrono::milliseconds(100));
+}
+
+QCoro::Task<> TunnelEngine::stop() {
+    ++m_generation;
+    m_timer.stop();
+    const bool present = TunnelPaths::interfacePresent(m_options.interfaceName);
+    const bool files =
+        QFileInfo::exists(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName));
+    if (m_phase == Phase::Idle && !present && !files) {
+        setStage(QStringLiteral("disconnected"));
+        co_return;
+    }
+    QPointer self = this;
+    setStage(QStringLiteral("disconnecting"));
+    co_await tearDown();
+    if (!self) co_return;
+    setStage(QStringLiteral("disconnected"));
+}
+
+QCoro::Task<> TunnelEngine::tearDown() {
+    QPointer self = this;
+    m_timer.stop();
+    m_phase = Phase::Idle;
+    const QString config = TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName);
+    if (QFileInfo::exists(config) && TunnelPaths::interfacePresent(m_options.interfaceName)) {
+        const QStringList arguments{QStringLiteral("down"), config};
+        co_await run(tool(QStringLiteral("wg-quick")), arguments);
+    }
+    if (!self) co_return;
+    // Without its configuration file (or when wg-quick gave up) the link itself is deleted.
+    if (TunnelPaths::interfacePresent(m_options.interfaceName)) {
+        const QStringList arguments{QStringLiteral("link"), QStringLiteral("delete"), QStringLiteral("dev"),
+                                    m_options.interfaceName};
+        co_await run(tool(QStringLiteral("ip")), arguments);
+    }
+    if (!self) co_return;
+    removeFiles();
+    m_secret.clear();
+}
+
+QCoro::Task<> TunnelEngine::fail(const QString& why) {
+    QPointer self = this;
+    qCWarning(lcTunnel).noquote() << why << "- taking the tunnel down";
+    co_await tearDown();
+    if (!self) co_return;
+    setStage(QStringLiteral("no_connection"));
+}
+
+QCoro::Task<> TunnelEngine::poll() {
+    QPointer self = this;
+    const quint64 generation = m_generation;
+    m_polling = true;
+    const auto finish = qScopeGuard([&] {
+        if (self) m_polling = false;
+    });
+    if (!TunnelPaths::interfacePresent(m_options.interfaceName)) {
+        // Someone else took the interface down.
+        m_timer.stop();
+        m_phase = Phase::Idle;
+        removeFiles();
+        setStage(QStringLiteral("disconnected"));
+        co_return;
+    }
+    const std::optional<qint64> handshake = co_await latestHandshake();
+    if (!self || generation != m_generation) co_return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool fresh = handshake && *handshake > 0 &&
+                       now.toSecsSinceEpoch() - *handshake <= qint64(m_options.staleHandshake.count());
+    switch (m_phase) {
+    case Phase::Connecting:
+        if (handshake && *handshake > 0) {
+            m_phase = Phase::Connected;
+            m_record.connectedAt = now;
+            try {
+                m_record.write(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
+            } catch (const std::exception& failure) {
+                qCWarning(lcTunnel) << failure.what();
+            }
+            startPolling(std::chrono::milliseconds(1000));
+            setStage(QStringLiteral("connected"));
+        } else if (now >= m_deadline) {
+            co_await fail(QStringLiteral("no handshake within the deadline"));
+        }
+        break;
+    case Phase::Connected:
+        if (!fresh) {
+            m_phase = Phase::Reconnect;
+            m_reconnectSince = now;
+            setStage(QStringLiteral("reconnect"));
+        }
+        break;
+    case Phase::Reconnect:
+        if (fresh) {
+            m_phase = Phase::Connected;
+            setStage(QStringLiteral("connected"));
+        } else if (m_reconnectSince.msecsTo(now) >= m_options.reconnectLimit.count()) {
+            co_await fail(QStringLiteral("the tunnel did not recover"));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<std::optional<qint64>> TunnelEngine::latestHandshake() {
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    const QStringList arguments{QStringLiteral("show"), m_options.interfaceName,
+                                QStringLiteral("latest-handshakes")};
+    co_await qCoro(process).start(tool(QStringLiteral("wg")), arguments);
+    co_await qCoro(process).waitForFinished(std::chrono::seconds(5));
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) co_return std::nullopt;
+    qint64 latest = 0;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 2) latest = std::max(latest, fields[1].trimmed().toLongLong());
+    }
+    co_return latest;
+}
+
+QCoro::Task<bool> TunnelEngine::run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    co_await qCoro(process).start(program, arguments);
+    const bool finished = co_await qCoro(process).waitForFinished(std::chrono::seconds(30));
+    const QString secret = m_secret;
+    for (const QString& line :
+         QString::fromUtf8(process.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        qCInfo(lcTunnel).noquote() << redactSecret(line, secret);
+    if (!finished) {
+        process.kill();
+        co_return false;
+    }
+    co_return process.exitStatus() == QProcess::NormalExit&& process.exitCode() == 0;
+}

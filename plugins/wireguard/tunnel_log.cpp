@@ -1,0 +1,3 @@
+#include "tunnel_log.h"
+
+Q_LOGGING_CATEGORY(lcTunnel, "pelmora.tunnel")

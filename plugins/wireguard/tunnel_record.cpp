@@ -1,0 +1,38 @@
+#include "tunnel_record.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+std::optional<TunnelRecord> TunnelRecord::read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(64 * 1024));
+    if (!document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+    TunnelRecord record;
+    record.interfaceName = object.value(QLatin1String("interface")).toString();
+    record.location = object.value(QLatin1String("location")).toString();
+    record.endpoint = object.value(QLatin1String("endpoint")).toString();
+    const QJsonValue connectedAt = object.value(QLatin1String("connectedAt"));
+    if (connectedAt.isDouble())
+        record.connectedAt = QDateTime::fromMSecsSinceEpoch(qint64(connectedAt.toDouble()));
+    return record;
+}
+
+void TunnelRecord::write(const QString& path) const {
+    QJsonObject object{{QStringLiteral("interface"), interfaceName},
+                       {QStringLiteral("location"), location},
+                       {QStringLiteral("endpoint"), endpoint}};
+    if (connectedAt) object.insert(QStringLiteral("connectedAt"), double(connectedAt->toMSecsSinceEpoch()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the tunnel record " + path.toStdString());
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (!file.commit()) throw std::runtime_error("cannot write the tunnel record " + path.toStdString());
+}

@@ -1,0 +1,95 @@
+#include "wireguard_plugin.h"
+
+#include "linux_backend.h"
+#include "platform/app_settings.h"
+#include "platform/event_channel.h"
+#include "platform/method_channel.h"
+#include "platform/platform_exception.h"
+#include "simulated_backend.h"
+#include "tunnel_availability.h"
+#include "tunnel_log.h"
+#include "tunnel_paths.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+TunnelBackend* createBackend() {
+    const auto choice = AppSettings::instance().tunnelBackend();
+    bool linux = choice == AppSettings::TunnelBackend::Linux;
+    if (choice == AppSettings::TunnelBackend::Automatic) {
+        const TunnelAvailability availability = linuxTunnelAvailability();
+        linux = availability.usable;
+        if (!linux)
+            qCInfo(lcTunnel).noquote()
+                << "no real tunnel on this machine:" << availability.reason << "- using the simulated tunnel";
+    }
+    if (linux) return new LinuxBackend(TunnelPaths::linuxRuntimeDir(), TunnelPaths::interfaceName());
+    return new SimulatedBackend(TunnelPaths::simulatedRuntimeDir());
+}
+
+QCoro::Task<> answer(QCoro::Task<> work, MethodResult result) {
+    try {
+        co_await std::move(work);
+        result.success();
+    } catch (const PlatformException& failure) {
+        result.error(failure.code(), failure.message(), failure.details());
+    } catch (const std::exception& failure) {
+        result.error(QStringLiteral("error"), QString::fromUtf8(failure.what()));
+    }
+}
+
+// Runs the call as a task so that a failure before its first suspension still reaches the caller.
+QCoro::Task<> startTask(QVariantMap args) {
+    co_await WireguardPlugin::backend().start(
+        {args.value(QStringLiteral("serverAddress")).toString(),
+         args.value(QStringLiteral("wgQuickConfig")).toString(),
+         args.value(QStringLiteral("providerBundleIdentifier")).toString(),
+         args.value(QStringLiteral("location")).toString()});
+}
+
+QCoro::Task<> stopTask() {
+    co_await WireguardPlugin::backend().stop();
+}
+
+void handle(const MethodCall& call, MethodResult result) {
+    if (call.method == QLatin1String("initialize")) {
+        WireguardPlugin::backend();
+        result.success();
+    } else if (call.method == QLatin1String("start")) {
+        answer(startTask(call.arguments.toMap()), result);
+    } else if (call.method == QLatin1String("stop")) {
+        answer(stopTask(), result);
+    } else if (call.method == QLatin1String("stage")) {
+        result.success(WireguardPlugin::backend().stage());
+    } else {
+        result.notImplemented();
+    }
+}
+
+} // namespace
+
+namespace WireguardPlugin {
+
+TunnelBackend& backend() {
+    static TunnelBackend* const instance = createBackend();
+    return *instance;
+}
+
+void registerWith(Messenger* messenger) {
+    MethodChannel(QString::fromLatin1(controlChannel), messenger).setMethodCallHandler(handle);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    EventChannel(QString::fromLatin1(stageChannel), messenger)
+        .setStreamHandler({[connection](const QVariant&, EventSink sink) {
+                               QObject::disconnect(*connection);
+                               sink.success(backend().stage());
+                               *connection =
+                                   QObject::connect(&backend(), &TunnelBackend::stageChanged,
+                                                    [sink](const QString& code) { sink.success(code); });
+                           },
+                           [connection](const QVariant&) { QObject::disconnect(*connection); }});
+}
+
+} // namespace WireguardPlugin
