@@ -1,0 +1,158 @@
+#include "dev_server.h"
+
+#include "database.h"
+#include "function_registry.h"
+#include "http_connection.h"
+#include "router.h"
+#include "server_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace devserver {
+
+namespace {
+
+void makePrivateDir(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw DevServerError("cannot create " + path.toStdString());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+DevServer::DevServer(DevServerConfig config, QObject* parent) : QObject(parent), m_config(std::move(config)) {}
+
+DevServer::~DevServer()
+{
+    stop();
+}
+
+void DevServer::start()
+{
+    if (m_listener)
+        return;
+    if (m_config.dataDir.isEmpty())
+        throw DevServerError("no data folder given (--data DIR)");
+    m_config.dataDir = QDir(m_config.dataDir).absolutePath();
+    makePrivateDir(m_config.dataDir);
+    const QString storage = m_config.dataDir + QStringLiteral("/storage");
+    makePrivateDir(storage);
+
+    const QString databasePath = m_config.dataDir + QStringLiteral("/devserver.sqlite3");
+    m_db = std::make_unique<Database>(databasePath);
+    QFile::setPermissions(databasePath, QFile::ReadOwner | QFile::WriteOwner);
+    m_state = std::make_unique<ServerState>(m_config, *m_db);
+    m_state->open();
+    for (const SeedHandler& seed : FunctionRegistry::instance().seeds())
+        seed(SeedContext{m_config, m_config.dataDir, storage, *m_db});
+    m_router = std::make_unique<Router>(m_config, *m_db, *m_state);
+
+    auto* listener = new QTcpServer(this);
+    const QHostAddress address =
+        m_config.host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(m_config.host);
+    if (!listener->listen(address, m_config.port)) {
+        const std::string why = listener->errorString().toStdString();
+        delete listener;
+        throw DevServerError("cannot listen on " + m_config.host.toStdString() + ":" + std::to_string(m_config.port) + ": " + why);
+    }
+    m_listener = listener;
+    connect(m_listener, &QTcpServer::newConnection, this, &DevServer::acceptConnections);
+
+    QSaveFile config(devConfigPath());
+    if (!config.open(QIODevice::WriteOnly))
+        throw DevServerError("cannot write " + devConfigPath().toStdString());
+    config.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    config.write(QJsonDocument(QJsonObject{{QStringLiteral("baseUrl"), baseUrl()},
+                                           {QStringLiteral("anonKey"), anonKey()},
+                                           {QStringLiteral("demoEmail"), demoEmail()},
+                                           {QStringLiteral("demoPassword"), demoPassword()}})
+                     .toJson());
+    if (!config.commit())
+        throw DevServerError("cannot write " + devConfigPath().toStdString());
+}
+
+void DevServer::stop()
+{
+    if (m_listener) {
+        m_listener->close();
+        delete m_listener;
+        m_listener = nullptr;
+    }
+    // Open connections refer to the router; they go first.
+    for (HttpConnection* connection : findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly))
+        delete connection;
+    m_router.reset();
+    m_state.reset();
+    m_db.reset();
+}
+
+void DevServer::acceptConnections()
+{
+    while (QTcpSocket* socket = m_listener->nextPendingConnection())
+        new HttpConnection(socket, *m_router, this);
+}
+
+bool DevServer::isListening() const
+{
+    return m_listener && m_listener->isListening();
+}
+
+quint16 DevServer::port() const
+{
+    return m_listener ? m_listener->serverPort() : m_config.port;
+}
+
+QString DevServer::baseUrl() const
+{
+    const QString host = m_config.host.contains(u':') ? u'[' + m_config.host + u']' : m_config.host;
+    return QStringLiteral("http://%1:%2").arg(host).arg(port());
+}
+
+QString DevServer::anonKey() const
+{
+    return m_state ? m_state->anonKey() : QString();
+}
+
+QString DevServer::demoEmail() const
+{
+    return m_state ? m_state->demoEmail() : QString();
+}
+
+QString DevServer::demoPassword() const
+{
+    return m_state ? m_state->demoPassword() : QString();
+}
+
+QString DevServer::mailboxPath() const
+{
+    return m_config.dataDir + QStringLiteral("/mailbox.jsonl");
+}
+
+QString DevServer::devConfigPath() const
+{
+    return m_config.dataDir + QStringLiteral("/dev-config.json");
+}
+
+QString DevServer::dataDir() const
+{
+    return m_config.dataDir;
+}
+
+std::optional<QString> DevServer::userIdFor(const QString& email) const
+{
+    if (!m_state)
+        return std::nullopt;
+    const auto user = m_state->userByEmail(email);
+    if (!user)
+        return std::nullopt;
+    return user->value(QStringLiteral("id")).toString();
+}
+
+} // namespace devserver

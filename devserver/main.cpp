@@ -1,0 +1,26 @@
+// pelmora-devserver: the local backend. Prints only where its dev-config.json is.
+#include "dev_server.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        const devserver::DevServerConfig config = devserver::DevServerConfig::fromArguments(app.arguments().mid(1));
+        if (config.help) {
+            out << devserver::DevServerConfig::helpText();
+            return 0;
+        }
+        devserver::DevServer server(config);
+        server.start();
+        out << server.devConfigPath() << Qt::endl;
+        return app.exec();
+    } catch (const devserver::DevServerError& failure) {
+        err << "pelmora-devserver: " << failure.what() << Qt::endl;
+        return 2;
+    }
+}
