@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+
+// One finished exchange with the backend; transportFailed means no HTTP reply arrived (or it ran over time).
+struct HttpReply {
+    bool transportFailed = false;
+    int status = 0;
+    QString reasonPhrase;
+    QByteArray contentType;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    QByteArray header(const QByteArray& name) const;
+    // The media type without parameters, lower-case ("application/json").
+    QByteArray mediaType() const;
+};
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// Sends requests below the base URL with the headers every backend service expects.
+class BackendHttp {
+public:
+    BackendHttp(QUrl baseUrl, QString anonKey, QString clientVersion);
+
+    QUrl baseUrl() const { return m_baseUrl; }
+    QString anonKey() const { return m_anonKey; }
+    // Supplies the signed-in user's access token, or an empty text when nobody is signed in.
+    void setAccessTokenSource(std::function<QString()> source) { m_accessToken = std::move(source); }
+    QString bearer() const;
+
+    // pathAndQuery is below the base URL ("/auth/v1/token?grant_type=password").
+    // An empty bearer uses bearer(). Never throws for HTTP statuses or transport failures.
+    QCoro::Task<HttpReply> send(QByteArray verb, QString pathAndQuery, QByteArray body = {},
+                                HttpHeaders extraHeaders = {}, QString bearerToken = {},
+                                std::chrono::milliseconds timeout = defaultTimeout);
+
+    static constexpr std::chrono::milliseconds defaultTimeout{30000};
+
+private:
+    QUrl m_baseUrl;
+    QString m_anonKey;
+    QString m_clientInfo;
+    std::function<QString()> m_accessToken;
+    QNetworkAccessManager m_network;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "backend_http.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+
+// A 2xx reply of a server function: its status and body decoded by media type
+// (QJsonValue for JSON — an empty JSON body is the empty text —, QByteArray for octet-stream, QString else).
+struct FunctionResponse {
+    int status = 0;
+    QVariant data;
+
+    bool isObject() const;
+    QJsonObject object() const;
+};
+
+// Calls server functions: POST /functions/v1/<name> with a JSON body.
+class FunctionsClient {
+public:
+    explicit FunctionsClient(BackendHttp& http)
+        : m_http(http) {}
+    // Throws FunctionException for a status outside 200-299 and (status 0) for a transport failure.
+    QCoro::Task<FunctionResponse> invoke(QString name, QJsonObject body);
+
+    static QVariant decodeBody(const QByteArray& mediaType, const QByteArray& body);
+
+private:
+    BackendHttp& m_http;
+};
