@@ -1,6 +1,8 @@
 #pragma once
-// Opens the per-user key-value preferences store. The default is the application's own
-// QSettings (named from the organisation and application names); tests and tools may name a file.
+// Where a preference store reads and writes: the application's own preferences by default, or a
+// named file (tests use one to start a "new process" over the same data, or to make writes fail).
+
+#include "platform/preferences.h"
 
 #include <QSettings>
 #include <QString>
@@ -14,9 +16,9 @@ public:
 
     std::unique_ptr<QSettings> open() const;
 
-    // Writes pending changes out and throws PreferencesException when that failed.
+    // Writes pending changes out; throws PreferencesException when that failed.
     static void commit(QSettings& settings);
-    // Throws PreferencesException when reading the store failed.
+    // Throws PreferencesException when the store could not be read.
     static void checkReadable(const QSettings& settings);
 
 private:

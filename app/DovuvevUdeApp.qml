@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import Pelmora
+
+// The app root: title, theme, locale and the root navigator with the AuthGate at its bottom.
+ApplicationWindow {
+    id: app
+    objectName: "appRoot"
+
+    readonly property alias navigator: navigator
+
+    title: AppRoot.title
+    locale: Qt.locale(AppRoot.localeName)
+    color: Theme.pageBackground
+    font.family: Theme.fontFamily
+    Behavior on color {
+        ColorAnimation {
+            duration: Theme.themeAnimationMs
+        }
+    }
+
+    PelmoraNavigator {
+        id: navigator
+        objectName: "navigator"
+        anchors.fill: parent
+        focus: true
+        initialItem: AuthGate {}
+    }
+}

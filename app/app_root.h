@@ -1,0 +1,25 @@
+#pragma once
+// What the app root fixes for the whole application.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AppRoot : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString localeName READ localeName CONSTANT)
+
+public:
+    static constexpr auto appTitle = "Pelmora VPN";
+    // The only supported locale: English (United States).
+    static constexpr auto supportedLocale = "en_US";
+
+    explicit AppRoot(QObject* parent = nullptr)
+        : QObject(parent) {}
+
+    QString title() const { return QString::fromUtf8(appTitle); }
+    QString localeName() const { return QString::fromLatin1(supportedLocale); }
+};

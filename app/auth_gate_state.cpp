@@ -1,0 +1,116 @@
+#include "auth_gate_state.h"
+
+#include "backend/brain.h"
+#include "navigator.h"
+#include "platform/app_identity.h"
+#include "platform/deep_links.h"
+#include "platform/log.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace {
+constexpr auto scanHost = "scan";
+constexpr auto resourceRoot = ":/qt/qml/Pelmora/";
+
+// A screen of the module by its file, or the labelled stand-in until that screen exists.
+QUrl screenSource(const QString& file, const QString& standIn) {
+    const QString chosen = QFile::exists(QLatin1String(resourceRoot) + file) ? file : standIn;
+    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) + chosen);
+}
+
+QString kindCode(ScanRequestKind kind) {
+    switch (kind) {
+    case ScanRequestKind::file:
+        return QStringLiteral("file");
+    case ScanRequestKind::message:
+        return QStringLiteral("message");
+    case ScanRequestKind::link:
+        break;
+    }
+    return QStringLiteral("link");
+}
+} // namespace
+
+bool isScanLink(const QUrl& link) {
+    return link.scheme() == QLatin1String(AppIdentity::linkScheme) && link.host() == QLatin1String(scanHost);
+}
+
+std::optional<ScanRequest> scanRequestFor(const SharedItem& item) {
+    const QString value = item.value(QStringLiteral("value"));
+    if (value.isEmpty()) return std::nullopt;
+    const QString type = item.value(QStringLiteral("type"));
+    ScanRequestKind kind = ScanRequestKind::link;
+    if (type == QLatin1String("file"))
+        kind = ScanRequestKind::file;
+    else if (type == QLatin1String("message"))
+        kind = ScanRequestKind::message;
+    return ScanRequest{kind, value};
+}
+
+QVariantMap scanRequestProperties(const ScanRequest& request) {
+    return {{QStringLiteral("kind"), kindCode(request.kind)}, {QStringLiteral("value"), request.value}};
+}
+
+AuthGateState::AuthGateState(QObject* parent)
+    : QObject(parent)
+    , m_signedIn(hasSession()) {}
+
+bool AuthGateState::hasSession() {
+    return Brain::instance().currentSession().has_value();
+}
+
+QString AuthGateState::currentKey() const {
+    return QLatin1String(m_signedIn ? homeKey : authKey);
+}
+
+QUrl AuthGateState::homeSource() const {
+    return screenSource(QStringLiteral("home/HomeScreen.qml"), QStringLiteral("home/HomePlaceholder.qml"));
+}
+
+QUrl AuthGateState::authSource() const {
+    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) +
+                QStringLiteral("account/AuthScreen.qml"));
+}
+
+void AuthGateState::refresh() {
+    const bool now = hasSession();
+    if (now == m_signedIn) return;
+    m_signedIn = now;
+    emit signedInChanged();
+}
+
+void AuthGateState::start() {
+    if (m_started) return;
+    m_started = true;
+    // The kind of event does not matter: every event re-reads the session. The context ends the
+    // subscription when the gate goes away.
+    Brain::instance().onAuthStateChange(this, [this](AuthChangeEvent) { refresh(); });
+    listenForLaunchLink();
+    connect(&DeepLinks::instance(), &DeepLinks::linkReceived, this,
+            [this](const QUrl& link) { handleScanLink(link); });
+}
+
+QCoro::Task<> AuthGateState::listenForLaunchLink() {
+    QPointer self = this;
+    const std::optional<QUrl> link = co_await DeepLinks::instance().getInitialLink();
+    if (self && link) handleScanLink(*link);
+}
+
+QCoro::Task<> AuthGateState::handleScanLink(QUrl link) {
+    if (!isScanLink(link)) co_return;
+    QPointer self = this;
+    const std::optional<SharedItem> item = co_await SharedScan::instance().take();
+    if (!self || !item) co_return;
+    if (!hasSession()) co_return;
+    const std::optional<ScanRequest> request = scanRequestFor(*item);
+    if (!request) {
+        qCInfo(lcHome) << "a shared item without a value was dropped";
+        co_return;
+    }
+    Navigator& navigator = Navigator::instance();
+    if (!navigator.exists()) co_return;
+    navigator.pushNamed(
+        QLatin1String(Navigator::scannerPage),
+        {{QStringLiteral("request"), scanRequestProperties(*request)}, {QStringLiteral("embedded"), false}});
+}

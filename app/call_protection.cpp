@@ -1,0 +1,6 @@
+#include "call_protection.h"
+
+CallProtection& CallProtection::instance() {
+    static CallProtection* protection = new CallProtection();
+    return *protection;
+}

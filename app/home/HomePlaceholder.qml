@@ -1,0 +1,15 @@
+import QtQuick
+import Pelmora
+
+// Stands in for the home screen until it is built.
+PelmoraBackground {
+    objectName: "homePlaceholder"
+
+    Text {
+        anchors.centerIn: parent
+        text: "Home"
+        color: Theme.textSecondary
+        font.family: Theme.fontFamily
+        font.pixelSize: 18
+    }
+}

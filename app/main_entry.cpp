@@ -1,0 +1,85 @@
+#include "main_entry.h"
+
+#include "app_root.h"
+#include "backend/brain.h"
+#include "home/theme.h"
+#include "platform/log.h"
+#include "platform/messenger.h"
+#include "settings_store.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QQmlError>
+#include <QQuickStyle>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+namespace pelmora {
+namespace {
+
+constexpr auto rootUrl = "qrc:/qt/qml/Pelmora/DovuvevUdeApp.qml";
+constexpr auto benchVariable = "PELMORA_BENCH_FIRST_FRAME";
+
+void reportFirstFrameAndQuit(QQuickWindow* window) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
+        QObject::disconnect(*connection);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first_frame_monotonic_ns=%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+}
+
+} // namespace
+
+void bindEngine(QQmlApplicationEngine& engine) {
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    applyPelmoraTheme();
+    QLocale::setDefault(QLocale(QString::fromLatin1(AppRoot::supportedLocale)));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& messenger,
+                                  WindowSetup setUpWindow) {
+    Messenger::setDefaultInstance(&messenger);
+    bindEngine(engine);
+
+    co_await Brain::instance().initialize();
+    co_await SettingsStore::instance().load();
+
+    QStringList errors;
+    const auto collect = QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine,
+                                          [&errors](const QList<QQmlError>& warnings) {
+                                              for (const QQmlError& warning : warnings)
+                                                  errors << warning.toString();
+                                          });
+    const qsizetype before = engine.rootObjects().size();
+    engine.load(QUrl(QString::fromLatin1(rootUrl)));
+    QObject::disconnect(collect);
+    QQuickWindow* window = engine.rootObjects().size() > before
+                               ? qobject_cast<QQuickWindow*>(engine.rootObjects().constLast())
+                               : nullptr;
+    if (!window)
+        throw std::runtime_error("the app root could not be created: " +
+                                 errors.join(QLatin1Char('\n')).toStdString());
+    if (setUpWindow) setUpWindow(window);
+    if (qEnvironmentVariableIsSet(benchVariable)) reportFirstFrameAndQuit(window);
+    window->show();
+    co_return window;
+}
+
+void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow) {
+    [](QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow) -> QCoro::Task<> {
+        try {
+            co_await runApp(engine, messenger, std::move(setUpWindow));
+        } catch (const std::exception& failure) {
+            qCCritical(lcShell).noquote() << "Pelmora VPN could not start:" << failure.what();
+            QCoreApplication::exit(1);
+        }
+    }(engine, messenger, std::move(setUpWindow));
+}
+
+} // namespace pelmora
