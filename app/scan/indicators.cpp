@@ -1,6 +1,7 @@
 #include "scan/indicators.h"
 
 #include "backend/format_exception.h"
+#include "scan/json_text.h"
 #include "scan/text_patterns.h"
 #include "scan/type_error.h"
 
@@ -14,27 +15,6 @@
 namespace scan {
 namespace {
 
-// A JSON value as text, as a script's string conversion would write it.
-QString entryText(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
-}
-
 // Entries of an optional list key: null entries skipped, others trimmed and lower-cased.
 template <typename Add> void readList(const QJsonObject& object, const QString& key, Add add) {
     const QJsonValue value = object.value(key);
@@ -42,7 +22,7 @@ template <typename Add> void readList(const QJsonObject& object, const QString& 
     if (!value.isArray()) throw TypeError(key + QStringLiteral(" is not a list"));
     for (const QJsonValue& entry : value.toArray()) {
         if (entry.isNull()) continue;
-        const QString text = trimmed(entryText(entry)).toLower();
+        const QString text = trimmed(jsonText(entry)).toLower();
         if (!text.isEmpty()) add(text);
     }
 }

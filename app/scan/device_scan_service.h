@@ -1,0 +1,53 @@
+#pragma once
+// Scans the device for known malware without uploading any file: collects candidate files from
+// the places of the scan profile (or one folder), hashes them on worker threads, and matches
+// paths, digests and application identifiers against the malware database.
+#include "scan/device_scan_types.h"
+#include "scan/scan_profile.h"
+
+#include <QCoro/QCoroTask>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class MalwareDb;
+class ScannerService;
+
+class DeviceScanService {
+public:
+    struct Options {
+        std::shared_ptr<const scan::ScanProfile> profile = scan::ScanProfile::native();
+        // Every system location, the home and every absolute target are read below this folder
+        // (a mounted volume, a test tree); empty for the running system.
+        QString root;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    };
+
+    static DeviceScanService& instance();
+    DeviceScanService(MalwareDb& db, ScannerService& scanner, Options options);
+
+    QCoro::Task<DeviceScanResult> scanSystem(ScanProgress progress);
+    // ScannerException "folder_not_found" for a missing folder.
+    QCoro::Task<DeviceScanResult> scanFolder(QString path, ScanProgress progress);
+    QCoro::Task<bool> hasFullDiskAccess();
+
+    static constexpr qint64 sizeLimit = 104857600;
+    static constexpr qsizetype fileCap = 6000;
+    // Logical processors clamped to 2 … 8.
+    static int hashWorkers();
+
+    static std::optional<QString> realHome(const QProcessEnvironment& environment);
+    static bool isScannable(const QString& name);
+    static bool withinSize(const QString& path);
+    static QString basename(const QString& path);
+
+private:
+    QCoro::Task<QList<std::optional<QString>>> hashFilesParallel(QStringList files, ScanProgress progress);
+    QCoro::Task<DeviceScanResult> hashAndScan(QStringList files, ScanProgress progress, qint64 skipped);
+
+    MalwareDb& m_db;
+    ScannerService& m_scanner;
+    Options m_options;
+};
