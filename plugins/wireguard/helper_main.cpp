@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {

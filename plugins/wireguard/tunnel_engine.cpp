@@ -1,5 +1,6 @@
 #include "tunnel_engine.h"
 
+#include "platform/platform_exception.h"
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"

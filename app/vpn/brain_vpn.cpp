@@ -1,0 +1,30 @@
+#include "vpn/brain_vpn.h"
+
+#include "backend/brain.h"
+#include "backend/format_exception.h"
+
+#include <QJsonObject>
+
+namespace {
+
+constexpr auto functionName = "get-vpn-config";
+
+} // namespace
+
+QCoro::Task<VpnConfig> getVpnConfig(Brain& brain, QString countryCode) {
+    QJsonObject body;
+    body.insert(QStringLiteral("country_code"), countryCode);
+    std::optional<FunctionResponse> response;
+    try {
+        response = co_await brain.invokeFunction(QString::fromLatin1(functionName), body);
+    } catch (const FunctionException& failure) {
+        throw Brain::convertFunctionError(failure);
+    }
+    const QJsonObject answer = Brain::acceptObject(*response);
+    for (const char* field : {"country_code", "endpoint", "wg_quick_config", "clientid"})
+        if (!answer.value(QLatin1String(field)).isString())
+            throw FormatException(QStringLiteral("%1: \"%2\" is missing or not a text")
+                                      .arg(QLatin1String(functionName), QLatin1String(field)));
+    co_return VpnConfig{answer.value(QLatin1String("endpoint")).toString(),
+                        answer.value(QLatin1String("wg_quick_config")).toString()};
+}
