@@ -1,0 +1,14 @@
+#pragma once
+// The backend as commands use it: initialised on first need, with the stored session restored.
+#include <QCoro/QCoroTask>
+#include <QString>
+
+struct User;
+
+namespace cli {
+
+QCoro::Task<> ensureBackend();
+// The signed-in user; a failure {"error": "no_session", "status": 401} when there is none.
+User requireUser();
+
+} // namespace cli

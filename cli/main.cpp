@@ -1,0 +1,114 @@
+// pelmora-cli: the product without a window. Global options, then one command.
+#include "cli_command.h"
+#include "platform/app_identity.h"
+#include "platform/app_settings.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QJsonDocument>
+
+namespace {
+
+struct GlobalOptions {
+    bool json = false;
+    QString backend;
+    QString anonKey;
+    QString dataDir;
+    bool help = false;
+    QString command;
+    QStringList args;
+};
+
+QString helpText()
+{
+    QString text = QStringLiteral("usage: pelmora-cli [--json] [--backend URL] [--anon-key KEY] [--data-dir DIR] COMMAND [ARGS]\n\n"
+                                  "commands:\n");
+    for (const cli::CliCommand* command : cli::CliRegistry::instance().commands())
+        text += QStringLiteral("  ") + command->usage + u'\n';
+    return text;
+}
+
+GlobalOptions parse(const QStringList& arguments)
+{
+    GlobalOptions options;
+    int i = 0;
+    const auto value = [&](const QString& flag) {
+        if (i + 1 >= arguments.size())
+            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt, flag + QStringLiteral(" needs a value"));
+        return arguments.at(++i);
+    };
+    for (; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--json"))
+            options.json = true;
+        else if (arg == QLatin1String("--backend"))
+            options.backend = value(arg);
+        else if (arg == QLatin1String("--anon-key"))
+            options.anonKey = value(arg);
+        else if (arg == QLatin1String("--data-dir"))
+            options.dataDir = value(arg);
+        else if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help"))
+            options.help = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt, QStringLiteral("unknown option ") + arg);
+        else
+            break;
+    }
+    if (i < arguments.size()) {
+        options.command = arguments.at(i);
+        options.args = arguments.mid(i + 1);
+    }
+    return options;
+}
+
+QCoro::Task<QJsonObject> run(const cli::CliCommand& command, cli::CliContext& context)
+{
+    co_return co_await command.run(context);
+}
+
+void reportFailure(const cli::CliFailure& failure, bool json)
+{
+    QTextStream err(stderr);
+    err << "pelmora-cli: " << failure.message() << Qt::endl;
+    if (json) {
+        const QJsonObject object{{QStringLiteral("error"), failure.error()},
+                                 {QStringLiteral("status"), failure.status() ? QJsonValue(*failure.status()) : QJsonValue()}};
+        QTextStream(stdout) << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    AppIdentity::apply();
+    QCoreApplication app(argc, argv);
+    bool json = app.arguments().contains(QStringLiteral("--json"));
+    try {
+        const GlobalOptions options = parse(app.arguments().mid(1));
+        json = options.json;
+        if (options.help || options.command.isEmpty()) {
+            QTextStream(options.help ? stdout : stderr) << helpText();
+            return options.help ? 0 : 1;
+        }
+        const cli::CliCommand* command = cli::CliRegistry::instance().find(options.command);
+        if (!command)
+            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt,
+                                  QStringLiteral("unknown command \"%1\"; see pelmora-cli --help").arg(options.command));
+        if (!options.backend.isEmpty()) {
+            AppSettings::checkBackendUrl(options.backend);
+            AppSettings::instance().setBackendOverride(options.backend);
+        }
+        if (!options.anonKey.isEmpty())
+            AppSettings::instance().setAnonKeyOverride(options.anonKey);
+        cli::CliContext context(options.json, options.args, options.dataDir);
+        context.setUsage(command->usage);
+        const QJsonObject result = QCoro::waitFor(run(*command, context));
+        if (options.json)
+            QTextStream(stdout) << QJsonDocument(result).toJson(QJsonDocument::Compact) << Qt::endl;
+        return 0;
+    } catch (const std::exception& failure) {
+        reportFailure(cli::CliRegistry::instance().translate(failure), json);
+        return 1;
+    }
+}
