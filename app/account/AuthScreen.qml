@@ -13,9 +13,9 @@ FocusScope {
         id: authState
         onFocusRequested: (field) => {
             switch (field) {
-            case AuthScreenState.Email: form.emailField.forceActiveFocus(); break
-            case AuthScreenState.Password: form.passwordField.forceActiveFocus(); break
-            case AuthScreenState.Code: form.codeField.forceActiveFocus(); break
+            case AuthScreenState.EmailField: form.emailField.forceActiveFocus(); break
+            case AuthScreenState.PasswordField: form.passwordField.forceActiveFocus(); break
+            case AuthScreenState.CodeField: form.codeField.forceActiveFocus(); break
             default: root.forceActiveFocus()
             }
         }

@@ -121,13 +121,13 @@ void AuthScreenState::goToSignIn() {
     Feedback::instance().selectionClick();
     setStep(Step::Email);
     clearErrors();
-    emit focusRequested(Field::Email);
+    emit focusRequested(Field::EmailField);
 }
 
 void AuthScreenState::backToIntro() {
     if (m_busy) return;
     cancelResendTimer();
-    emit focusRequested(Field::None);
+    emit focusRequested(Field::NoField);
     setStep(Step::Intro);
     clearErrors();
     setResendSeconds(0);
@@ -140,14 +140,14 @@ void AuthScreenState::signInWithPassword() {
     if (!looksLikeEmail(address)) {
         setEmailError(kInvalidEmail);
         setError(kInvalidEmail);
-        emit focusRequested(Field::Email);
+        emit focusRequested(Field::EmailField);
         Feedback::instance().heavyImpact();
         return;
     }
     if (password.isEmpty()) {
         setPasswordError(kPasswordMissingField);
         setError(kPasswordMissingBanner);
-        emit focusRequested(Field::Password);
+        emit focusRequested(Field::PasswordField);
         Feedback::instance().heavyImpact();
         return;
     }
@@ -208,7 +208,7 @@ void AuthScreenState::runSendCode(QString address) {
         }
         self->setStep(Step::Code);
         self->startResendCountdown();
-        emit self->focusRequested(Field::Code);
+        emit self->focusRequested(Field::CodeField);
     }(this, std::move(address));
 }
 
@@ -261,7 +261,7 @@ void AuthScreenState::changeEmail() {
     setStep(Step::Email);
     setError({});
     setResendSeconds(0);
-    emit focusRequested(Field::Email);
+    emit focusRequested(Field::EmailField);
 }
 
 void AuthScreenState::openPrivacyPolicy() {
@@ -270,7 +270,7 @@ void AuthScreenState::openPrivacyPolicy() {
 }
 
 void AuthScreenState::submitEmail() {
-    emit focusRequested(Field::Password);
+    emit focusRequested(Field::PasswordField);
 }
 
 void AuthScreenState::submit() {

@@ -60,7 +60,7 @@ class AuthScreenState : public QObject {
 public:
     enum class Step { Intro, Email, Code };
     Q_ENUM(Step)
-    enum class Field { None, Email, Password, Code };
+    enum class Field { NoField, EmailField, PasswordField, CodeField };
     Q_ENUM(Field)
 
     static constexpr int resendCountdownSeconds = 30;
@@ -123,7 +123,7 @@ signals:
     void emailChanged();
     void passwordChanged();
     void codeChanged();
-    // The view moves the keyboard focus; Field::None removes it.
+    // The view moves the keyboard focus; Field::NoField removes it.
     void focusRequested(AuthScreenState::Field field);
 
 private:

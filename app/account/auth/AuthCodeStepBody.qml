@@ -61,7 +61,8 @@ Column {
         topPadding: 14
         bottomPadding: 14
         onTextEdited: root.screenState.code = text
-        onAccepted: root.screenState.verify()
+        Keys.onReturnPressed: root.screenState.verify()
+        Keys.onEnterPressed: root.screenState.verify()
 
         background: Rectangle {
             implicitHeight: 64

@@ -7,7 +7,6 @@ Rectangle {
 
     property string message
 
-    objectName: "errorBanner"
     implicitHeight: row.implicitHeight + 24
     radius: 14
     color: Theme.errorSnackBar
@@ -28,7 +27,6 @@ Rectangle {
         }
 
         Text {
-            objectName: "errorBannerText"
             width: row.width - 28
             text: root.message
             color: Theme.statusBad

@@ -57,6 +57,7 @@ Item {
         }
 
         AuthErrorBanner {
+            objectName: "introErrorBanner"
             width: parent.width
             visible: root.screenState.error.length > 0
             message: root.screenState.error

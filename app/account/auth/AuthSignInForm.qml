@@ -50,6 +50,7 @@ Flickable {
         }
 
         AuthErrorBanner {
+            objectName: "errorBanner"
             visible: root.screenState.error.length > 0
             width: parent.width
             message: root.screenState.error

@@ -31,7 +31,9 @@ Column {
         topPadding: 14
         bottomPadding: 14
         onTextEdited: root.edited(text)
-        onAccepted: root.submitted()
+        // Handled here so that Return does not travel on to the screen's own Return action.
+        Keys.onReturnPressed: root.submitted()
+        Keys.onEnterPressed: root.submitted()
 
         background: Rectangle {
             implicitHeight: 50

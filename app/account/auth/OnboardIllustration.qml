@@ -15,7 +15,6 @@ Item {
 
     Shape {
         anchors.fill: parent
-        preferredRendererType: Shape.SoftwareRenderer
         ShapePath {
             strokeWidth: -1
             fillGradient: RadialGradient {
