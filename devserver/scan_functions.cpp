@@ -16,17 +16,15 @@ struct ListedThreat {
 
 // Reserved test names (".test", ".example") and one lookalike, so no real site is ever listed.
 const ListedThreat kThreats[] = {
-    {"malware.test", "malicious", "malware"},
-    {"phishing.test", "malicious", "phishing"},
-    {"xn--pple-43d.com", "malicious", "phishing"},
-    {"scam.example", "suspicious", "scam"},
-    {"tracker.test", "suspicious", "tracking"},
-    {"downloads.example/eicar.com", "malicious", "malware"},
+    {"malware.test", "malicious", "malware"},      {"phishing.test", "malicious", "phishing"},
+    {"xn--pple-43d.com", "malicious", "phishing"}, {"scam.example", "suspicious", "scam"},
+    {"tracker.test", "suspicious", "tracking"},    {"downloads.example/eicar.com", "malicious", "malware"},
 };
 
 QString hostAndPath(const QString& link) {
     QString text = link.trimmed();
-    if (!text.startsWith(u"http://", Qt::CaseInsensitive) && !text.startsWith(u"https://", Qt::CaseInsensitive))
+    if (!text.startsWith(u"http://", Qt::CaseInsensitive) &&
+        !text.startsWith(u"https://", Qt::CaseInsensitive))
         text.prepend(u"http://");
     const QUrl url(text);
     return url.host(QUrl::FullyEncoded).toLower() + url.path(QUrl::FullyEncoded);
@@ -48,10 +46,11 @@ FunctionReply scanUrl(const FunctionContext& ctx) {
                                                         {"host", host},
                                                         {"online", true}});
     }
-    return FunctionReply::json(200, QJsonObject{{"verdict", "clean"},
-                                                {"category", QJsonValue::Null},
-                                                {"host", host.isEmpty() ? QJsonValue(QJsonValue::Null) : host},
-                                                {"online", true}});
+    return FunctionReply::json(200,
+                               QJsonObject{{"verdict", "clean"},
+                                           {"category", QJsonValue::Null},
+                                           {"host", host.isEmpty() ? QJsonValue(QJsonValue::Null) : host},
+                                           {"online", true}});
 }
 
 QJsonObject lookup(const QString& sha256) {
@@ -64,15 +63,17 @@ QJsonObject lookup(const QString& sha256) {
                     {"verdict", "malicious"},
                     {"firstSeen", QJsonValue::Null}};
     }
-    return {{"found", false}, {"signature", QJsonValue::Null}, {"fileType", QJsonValue::Null}, {"verdict", "clean"}};
+    return {{"found", false},
+            {"signature", QJsonValue::Null},
+            {"fileType", QJsonValue::Null},
+            {"verdict", "clean"}};
 }
 
 bool isDigest(const QJsonValue& value) {
     static const QString hex = QStringLiteral("0123456789abcdefABCDEF");
     const QString text = value.toString();
-    return value.isString() && text.size() == 64 && std::all_of(text.begin(), text.end(), [](QChar c) {
-               return hex.contains(c);
-           });
+    return value.isString() && text.size() == 64 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return hex.contains(c); });
 }
 
 constexpr qsizetype kMaxBatch = 10000;
@@ -85,8 +86,7 @@ FunctionReply scanFile(const FunctionContext& ctx) {
             return FunctionReply::error(400, QStringLiteral("invalid_hashes"));
         QJsonArray results;
         for (const QJsonValue& hash : hashes.toArray()) {
-            if (!isDigest(hash))
-                return FunctionReply::error(400, QStringLiteral("invalid_sha256"));
+            if (!isDigest(hash)) return FunctionReply::error(400, QStringLiteral("invalid_sha256"));
             QJsonObject entry = lookup(hash.toString());
             entry.insert(QStringLiteral("sha256"), hash.toString().toLower());
             results.append(entry);
@@ -94,8 +94,7 @@ FunctionReply scanFile(const FunctionContext& ctx) {
         return FunctionReply::json(200, QJsonObject{{"results", results}});
     }
     const QJsonValue sha256 = body.value(QStringLiteral("sha256"));
-    if (!isDigest(sha256))
-        return FunctionReply::error(400, QStringLiteral("invalid_sha256"));
+    if (!isDigest(sha256)) return FunctionReply::error(400, QStringLiteral("invalid_sha256"));
     return FunctionReply::json(200, lookup(sha256.toString()));
 }
 

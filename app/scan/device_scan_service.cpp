@@ -70,6 +70,47 @@ signals:
     void finished();
 };
 
+struct CollectOutcome {
+    scan::Collected collected;
+    QString error;
+};
+
+// Lambdas are made outside the coroutines: GCC 12 miscompiles captures inside a coroutine body.
+QFuture<CollectOutcome> startCollectSystem(scan::CollectSetup setup) {
+    return QtConcurrent::run([setup] {
+        try {
+            return CollectOutcome{scan::collectSystem(setup), {}};
+        } catch (const std::exception& failure) {
+            return CollectOutcome{{}, QString::fromUtf8(failure.what())};
+        }
+    });
+}
+
+QFuture<scan::Collected> startCollectFolder(QString path) {
+    return QtConcurrent::run([path] { return scan::collectFolder(path); });
+}
+
+QFuture<bool> startFullDiskAccessProbe(scan::CollectSetup setup) {
+    return QtConcurrent::run([setup] { return scan::hasFullDiskAccess(setup); });
+}
+
+void startWorkers(HashRun* job, int workers) {
+    for (int w = 0; w < workers; ++w) {
+        hashPool().start([job] {
+            for (;;) {
+                const qsizetype index = job->next.fetch_add(1);
+                if (index >= job->files.size()) return;
+                try {
+                    job->results[index] = scan::sha256File(job->files[index]);
+                } catch (const std::exception& failure) {
+                    qCInfo(lcScan) << "not hashed:" << failure.what();
+                }
+                QMetaObject::invokeMethod(job, &HashRun::fileDone, Qt::QueuedConnection);
+            }
+        });
+    }
+}
+
 struct Hit {
     QString file;
     QString sha256;
@@ -123,24 +164,14 @@ bool DeviceScanService::withinSize(const QString& path) {
 
 QCoro::Task<bool> DeviceScanService::hasFullDiskAccess() {
     scan::CollectSetup setup{m_options.profile, m_options.root, realHome(m_options.environment), nullptr};
-    co_return co_await QtConcurrent::run([setup] { return scan::hasFullDiskAccess(setup); });
+    co_return co_await startFullDiskAccessProbe(setup);
 }
 
 QCoro::Task<DeviceScanResult> DeviceScanService::scanSystem(ScanProgress progress) {
     co_await m_db.ensureLoaded();
     scan::CollectSetup setup{m_options.profile, m_options.root, realHome(m_options.environment),
                              m_db.indicators()};
-    struct Outcome {
-        scan::Collected collected;
-        QString error;
-    };
-    Outcome outcome = co_await QtConcurrent::run([setup] {
-        try {
-            return Outcome{scan::collectSystem(setup), {}};
-        } catch (const std::exception& failure) {
-            return Outcome{{}, QString::fromUtf8(failure.what())};
-        }
-    });
+    CollectOutcome outcome = co_await startCollectSystem(setup);
     if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
     DeviceScanResult result =
         co_await hashAndScan(outcome.collected.files, std::move(progress), outcome.collected.skipped);
@@ -154,8 +185,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanFolder(QString path, ScanPr
     std::error_code error;
     if (!std::filesystem::is_directory(QFile::encodeName(path).toStdString(), error))
         throw ScannerException(kFolderNotFound);
-    const scan::Collected collected =
-        co_await QtConcurrent::run([path] { return scan::collectFolder(path); });
+    const scan::Collected collected = co_await startCollectFolder(path);
     co_return co_await hashAndScan(collected.files, std::move(progress), collected.skipped);
 }
 
@@ -164,20 +194,7 @@ QCoro::Task<QList<std::optional<QString>>> DeviceScanService::hashFilesParallel(
     if (files.isEmpty()) co_return {};
     auto run = std::make_unique<HashRun>(std::move(files), std::move(progress));
     HashRun* job = run.get();
-    for (int w = 0; w < hashWorkers(); ++w) {
-        hashPool().start([job] {
-            for (;;) {
-                const qsizetype index = job->next.fetch_add(1);
-                if (index >= job->files.size()) return;
-                try {
-                    job->results[index] = scan::sha256File(job->files[index]);
-                } catch (const std::exception& failure) {
-                    qCInfo(lcScan) << "not hashed:" << failure.what();
-                }
-                QMetaObject::invokeMethod(job, &HashRun::fileDone, Qt::QueuedConnection);
-            }
-        });
-    }
+    startWorkers(job, hashWorkers());
     co_await qCoro(job, &HashRun::finished);
     co_return job->results;
 }

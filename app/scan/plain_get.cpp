@@ -9,6 +9,12 @@
 #include <memory>
 
 namespace scan {
+namespace {
+// The limit covers the whole exchange, not only a stall between two packets.
+void abortAfter(QNetworkReply* reply, std::chrono::milliseconds limit) {
+    QTimer::singleShot(limit, reply, [reply] { reply->abort(); });
+}
+} // namespace
 
 QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::chrono::milliseconds limit) {
     QNetworkRequest request(url);

@@ -1,0 +1,50 @@
+#pragma once
+// Small helpers of the scanning tests: filter files and a backend function caller over real HTTP.
+#include "backend/backend_http.h"
+#include "backend/functions_client.h"
+#include "scan/filter_writer.h"
+#include "scan/scanner_service.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTest>
+#include <memory>
+
+inline QByteArray filterBytes(quint32 builtAt, const QStringList& digests = {}, unsigned k = 3,
+                              quint32 m = 4096) {
+    scan::FilterWriter writer({k, m, builtAt});
+    for (const QString& d : digests)
+        writer.add(*scan::hexToBytes(std::string_view(d.toStdString())));
+    return QByteArray::fromStdString(writer.bytes());
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The backend's own function client, pointed at a test server.
+struct FunctionsOver {
+    explicit FunctionsOver(const QString& baseUrl, const QString& anonKey = QStringLiteral("test-key"))
+        : http(QUrl(baseUrl), anonKey, QStringLiteral("test"))
+        , functions(http) {}
+    ScannerService::FunctionCaller caller() {
+        return [this](QString name, QJsonObject body) { return functions.invoke(name, body); };
+    }
+    BackendHttp http;
+    FunctionsClient functions;
+};
+
+inline const QString kEicar =
+    QStringLiteral("275a021bbfb6489e54d471899f7db9d1663fc695ec2fe2a2c4538aabf651fd0f");
+inline const QString kDevSample =
+    QStringLiteral("a8b3c5b1a4f5c53b2deae774f3a2ed9c26bbcb000cdecab21793ab3dd5b77de5");
+inline const QByteArray kEicarBytes =
+    QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
