@@ -36,7 +36,8 @@ void reportFirstFrameAndQuit(QQuickWindow* window) {
 } // namespace
 
 void bindEngine(QQmlApplicationEngine& engine) {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The style can be chosen only before the first control is loaded.
+    if (QQuickStyle::name() != QLatin1String("Basic")) QQuickStyle::setStyle(QStringLiteral("Basic"));
     applyPelmoraTheme();
     QLocale::setDefault(QLocale(QString::fromLatin1(AppRoot::supportedLocale)));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -65,6 +66,7 @@ QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& mess
     if (!window)
         throw std::runtime_error("the app root could not be created: " +
                                  errors.join(QLatin1Char('\n')).toStdString());
+    applyPelmoraTheme(window);
     if (setUpWindow) setUpWindow(window);
     if (qEnvironmentVariableIsSet(benchVariable)) reportFirstFrameAndQuit(window);
     window->show();

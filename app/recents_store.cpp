@@ -10,11 +10,14 @@ RecentsStore::RecentsStore(PreferencesFile preferences, QObject* parent)
     , m_preferences(std::move(preferences)) {}
 
 QCoro::Task<QStringList> RecentsStore::load() {
-    if (m_cache) co_return *m_cache;
-    const auto settings = m_preferences.open();
-    PreferencesFile::checkReadable(*settings);
-    m_cache = settings->value(QLatin1String(recentsKey), QStringList{}).toStringList();
-    co_return *m_cache;
+    if (!m_cache) {
+        const auto settings = m_preferences.open();
+        PreferencesFile::checkReadable(*settings);
+        m_cache = settings->value(QLatin1String(recentsKey), QStringList{}).toStringList();
+    }
+    // The task moves what it returns, so it gets its own copy of the cache.
+    QStringList codes = *m_cache;
+    co_return codes;
 }
 
 QCoro::Task<QStringList> RecentsStore::push(QString code) {

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QPointF>
+#include <QQuickWindow>
 #include <algorithm>
+#include <utility>
 
 QEasingCurve pelmoraEasing() {
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -61,6 +63,41 @@ void applyPelmoraTheme() {
     const PelmoraThemeData theme = pelmoraTheme();
     QGuiApplication::setPalette(theme.palette);
     QGuiApplication::setFont(theme.font);
+}
+
+void applyPelmoraTheme(QQuickWindow* window) {
+    static const std::pair<const char*, QPalette::ColorRole> roles[] = {
+        {"window", QPalette::Window},
+        {"windowText", QPalette::WindowText},
+        {"base", QPalette::Base},
+        {"alternateBase", QPalette::AlternateBase},
+        {"text", QPalette::Text},
+        {"placeholderText", QPalette::PlaceholderText},
+        {"button", QPalette::Button},
+        {"buttonText", QPalette::ButtonText},
+        {"brightText", QPalette::BrightText},
+        {"highlight", QPalette::Highlight},
+        {"highlightedText", QPalette::HighlightedText},
+        {"link", QPalette::Link},
+        {"linkVisited", QPalette::LinkVisited},
+        {"dark", QPalette::Dark},
+        {"mid", QPalette::Mid},
+        {"midlight", QPalette::Midlight},
+        {"light", QPalette::Light},
+        {"shadow", QPalette::Shadow},
+        {"toolTipBase", QPalette::ToolTipBase},
+        {"toolTipText", QPalette::ToolTipText},
+    };
+    if (!window) return;
+    auto* palette = window->property("palette").value<QObject*>();
+    if (!palette) return;
+    const QPalette theme = pelmoraTheme().palette;
+    auto* disabled = palette->property("disabled").value<QObject*>();
+    for (const auto& [name, role] : roles) {
+        palette->setProperty(name, theme.color(QPalette::Active, role));
+        if (disabled) disabled->setProperty(name, theme.color(QPalette::Disabled, role));
+    }
+    window->setColor(theme.color(QPalette::Active, QPalette::Window));
 }
 
 QColor Theme::outline() const {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickWindow;
+
 namespace Palette {
 inline constexpr QRgb pageBackground = 0xFF0B0B0F;
 inline constexpr QRgb card = 0xFF16161C;
@@ -77,6 +79,10 @@ PelmoraThemeData pelmoraTheme();
 
 // Installs pelmoraTheme() application-wide; call before the first control is created.
 void applyPelmoraTheme();
+
+// Gives a window's controls the theme's palette (Quick Controls take their palette from the
+// window, not from the application).
+void applyPelmoraTheme(QQuickWindow* window);
 
 // The QML face of the palette: Theme.card, Theme.easing, Theme.fontFamily, …
 class Theme : public QObject {

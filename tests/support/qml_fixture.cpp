@@ -15,8 +15,12 @@ void prepareQmlEnvironment() {
         QCoreApplication::setApplicationName(QStringLiteral("Pelmora VPN"));
         QCoreApplication::setOrganizationDomain(QStringLiteral("com.brantlow.dovuvevude"));
     }
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    applyPelmoraTheme();
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        applyPelmoraTheme();
+        return true;
+    }();
+    Q_UNUSED(styled);
 }
 
 QmlFixture::QmlFixture()
@@ -79,6 +83,7 @@ QObject* QmlFixture::place(QObject* object) {
     } else {
         return object;
     }
+    applyPelmoraTheme(m_window);
     m_window->resize(windowWidth, windowHeight);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window)) qWarning("QmlFixture: the window was not exposed");

@@ -1,0 +1,222 @@
+#include "auth_gate_state.h"
+#include "backend/brain.h"
+#include "dev_server.h"
+#include "main_entry.h"
+#include "navigator.h"
+#include "platform/deep_links.h"
+#include "platform/messenger.h"
+#include "settings_store.h"
+#include "shared_scan.h"
+#include "support/qml_fixture.h"
+#include "support/screenshot.h"
+
+#include <QCoroTask>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// The library's start-up, the app root and the AuthGate, run for real against the local backend.
+class AppRootTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    Messenger m_messenger;
+    QQuickWindow* m_window = nullptr;
+
+    QQuickItem* gate() const { return m_window->findChild<QQuickItem*>(QStringLiteral("authGate")); }
+    QString gateKey() const {
+        return gate()->property("state").value<QObject*>()->property("currentKey").toString();
+    }
+    QQuickItem* loaded(const char* loader) const {
+        auto* item = m_window->findChild<QQuickItem*>(QLatin1String(loader));
+        return item ? item->property("item").value<QQuickItem*>() : nullptr;
+    }
+    QQuickItem* topPage() const {
+        return Navigator::instance().stackView()->property("currentItem").value<QQuickItem*>();
+    }
+
+    void setSignedIn(bool signedIn) {
+        if (signedIn == Brain::instance().currentSession().has_value()) return;
+        if (signedIn)
+            QCoro::waitFor(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
+        else
+            QCoro::waitFor(Brain::instance().signOut());
+        QCOMPARE(Brain::instance().currentSession().has_value(), signedIn);
+    }
+
+    void popToGate() {
+        while (Navigator::instance().pop()) {
+        }
+        QTRY_COMPARE(Navigator::instance().depth(), 1);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        devserver::DevServerConfig config;
+        config.port = 0;
+        config.dataDir = m_dir.filePath(QStringLiteral("devserver"));
+        m_server = std::make_unique<devserver::DevServer>(config);
+        m_server->start();
+        qputenv("PELMORA_BACKEND_URL", m_server->baseUrl().toUtf8());
+        qputenv("PELMORA_ANON_KEY", m_server->anonKey().toUtf8());
+        testing::prepareQmlEnvironment();
+
+        // A scanner page that shows what it was opened with.
+        const QString scannerPage = m_dir.filePath(QStringLiteral("ScannerProbe.qml"));
+        QFile page(scannerPage);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("import QtQuick\nItem { objectName: \"scannerProbe\"; property var request; property bool "
+                   "embedded: true }\n");
+        page.close();
+        Navigator::registerPage(QLatin1String(Navigator::scannerPage), QUrl::fromLocalFile(scannerPage));
+    }
+
+    void startUpShowsTheSignInScreenOnTheThemedBackground() {
+        // A leftover session of an earlier run must not decide what is shown first.
+        QCoro::waitFor(Brain::instance().initialize());
+        setSignedIn(false);
+        // The launch link is read at start-up; while signed out its shared item is dropped.
+        SharedScan::instance().offer({{"type", "message"}, {"value", "hello"}});
+        DeepLinks::instance().setInitialLink(QUrl(QStringLiteral("dovuvevude://scan")));
+
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        bool setUpBeforeShow = false;
+        m_window = QCoro::waitFor(pelmora::runApp(*m_engine, m_messenger, [&](QQuickWindow* window) {
+            setUpBeforeShow = !window->isVisible();
+            window->resize(testing::windowWidth, testing::windowHeight);
+        }));
+        QVERIFY(m_window);
+        QVERIFY(setUpBeforeShow);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QCOMPARE(Messenger::defaultInstance(), &m_messenger);
+        QVERIFY(SettingsStore::instance().isLoaded());
+        QCOMPARE(m_window->title(), QStringLiteral("Pelmora VPN"));
+        QCOMPARE(m_window->color(), QColor::fromRgba(0xFF0B0B0F));
+        QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+
+        QVERIFY(Navigator::instance().exists());
+        QCOMPARE(Navigator::instance().depth(), 1);
+        QCOMPARE(gateKey(), QStringLiteral("auth"));
+        QTRY_VERIFY(loaded("authLoader"));
+        QVERIFY(!loaded("homeLoader"));
+        QTRY_VERIFY(!QCoro::waitFor(SharedScan::instance().take()).has_value());
+
+        QTest::qWait(200);
+        const QString shot = testing::saveScreenshot(m_window, QStringLiteral("app_root_sign_in"));
+        QVERIFY(!shot.isEmpty());
+        const QImage image(shot);
+        QCOMPARE(image.size(),
+                 QSize(testing::windowWidth, testing::windowHeight) * m_window->devicePixelRatio());
+    }
+
+    void gateFollowsAuthEventsAndKeepsPagesAbove() {
+        QVERIFY(m_window);
+        setSignedIn(false);
+        QTRY_COMPARE(gateKey(), QStringLiteral("auth"));
+
+        QQuickItem* page =
+            Navigator::instance().push(QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/home/HomePlaceholder.qml")));
+        QVERIFY(page);
+        QCOMPARE(Navigator::instance().depth(), 2);
+
+        setSignedIn(true);
+        QTRY_COMPARE(gateKey(), QStringLiteral("home"));
+        QTRY_VERIFY(loaded("homeLoader"));
+        // The outgoing screen is released once it has faded out.
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded("authLoader"), 3000);
+        QCOMPARE(Navigator::instance().depth(), 2);
+        QCOMPARE(topPage(), page);
+
+        setSignedIn(false);
+        QTRY_COMPARE(gateKey(), QStringLiteral("auth"));
+        QTRY_VERIFY(loaded("authLoader"));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded("homeLoader"), 3000);
+        QCOMPARE(topPage(), page);
+        popToGate();
+    }
+
+    void scanLinks_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QVariantMap>("item"); // empty: nothing pending
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("kind"); // empty: no scanner page
+        QTest::addColumn<QString>("value");
+        const QVariantMap message{{"type", "message"}, {"value", "You won a prize"}};
+        QTest::newRow("message") << "dovuvevude://scan" << message << true << "message"
+                                 << "You won a prize";
+        QTest::newRow("file") << "dovuvevude://scan" << QVariantMap{{"type", "file"}, {"value", "/tmp/a.pdf"}}
+                              << true << "file"
+                              << "/tmp/a.pdf";
+        QTest::newRow("other type is a link")
+            << "dovuvevude://scan" << QVariantMap{{"type", "url"}, {"value", "https://x.example"}} << true
+            << "link"
+            << "https://x.example";
+        QTest::newRow("no type is a link") << "dovuvevude://scan/any?path=ignored"
+                                           << QVariantMap{{"value", "https://y.example"}} << true << "link"
+                                           << "https://y.example";
+        QTest::newRow("no pending item") << "dovuvevude://scan" << QVariantMap{} << true << ""
+                                         << "";
+        QTest::newRow("signed out") << "dovuvevude://scan" << message << false << ""
+                                    << "";
+        QTest::newRow("other host") << "dovuvevude://connect" << message << true << ""
+                                    << "";
+        QTest::newRow("other scheme") << "https://scan" << message << true << ""
+                                      << "";
+        QTest::newRow("host in the path") << "dovuvevude:scan" << message << true << ""
+                                          << "";
+        QTest::newRow("no value") << "dovuvevude://scan" << QVariantMap{{"type", "message"}} << true << ""
+                                  << "";
+    }
+
+    void scanLinks() {
+        QFETCH(QString, link);
+        QFETCH(QVariantMap, item);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QVERIFY(m_window);
+        setSignedIn(signedIn);
+        popToGate();
+        QVERIFY(!QCoro::waitFor(SharedScan::instance().take()).has_value());
+        if (!item.isEmpty()) {
+            SharedItem shared;
+            for (auto it = item.cbegin(); it != item.cend(); ++it)
+                shared.insert(it.key(), it.value().toString());
+            SharedScan::instance().offer(shared);
+        }
+
+        DeepLinks::instance().deliver(QUrl(link));
+
+        if (kind.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(Navigator::instance().depth(), 1);
+        } else {
+            QTRY_COMPARE(Navigator::instance().depth(), 2);
+            QQuickItem* page = topPage();
+            QCOMPARE(page->objectName(), QStringLiteral("scannerProbe"));
+            const QVariantMap request = page->property("request").toMap();
+            QCOMPARE(request.value("kind").toString(), kind);
+            QCOMPARE(request.value("value").toString(), value);
+            QCOMPARE(page->property("embedded").toBool(), false);
+        }
+        // A scheme-and-host match takes the item, whatever happens next; any other link leaves it.
+        const bool taken = isScanLink(QUrl(link));
+        QCOMPARE(QCoro::waitFor(SharedScan::instance().take()).has_value(), !item.isEmpty() && !taken);
+        popToGate();
+    }
+
+    void cleanupTestCase() {
+        if (Brain::instance().currentSession()) QCoro::waitFor(Brain::instance().signOut());
+        m_engine.reset();
+    }
+};
+
+QTEST_MAIN(AppRootTest)
+#include "tst_app_root.moc"
