@@ -4,13 +4,11 @@
 #include <QLoggingCategory>
 #include <QString>
 
-// One logging category per subsystem ("pelmora.<name>").
+// Logging categories ("pelmora.<name>"); a subsystem may keep its own in its folder instead.
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 Q_DECLARE_LOGGING_CATEGORY(lcBackend)
 Q_DECLARE_LOGGING_CATEGORY(lcVpn)
-Q_DECLARE_LOGGING_CATEGORY(lcTunnel)
-Q_DECLARE_LOGGING_CATEGORY(lcScan)
 Q_DECLARE_LOGGING_CATEGORY(lcAccount)
 Q_DECLARE_LOGGING_CATEGORY(lcHome)
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)

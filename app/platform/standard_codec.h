@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_exception.h"
+
 #include <QByteArray>
 #include <QCborValue>
 #include <QString>

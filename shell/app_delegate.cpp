@@ -1,0 +1,7 @@
+#include "app_delegate.h"
+
+#include <QGuiApplication>
+
+AppDelegate::AppDelegate(QGuiApplication& application) {
+    application.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}

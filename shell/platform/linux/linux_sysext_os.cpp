@@ -1,0 +1,62 @@
+#include "platform/linux/linux_sysext_os.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cerrno>
+#include <unistd.h>
+
+WireGuardEnvironment WireGuardEnvironment::system() {
+    WireGuardEnvironment environment;
+    environment.privileged = ::geteuid() == 0;
+    return environment;
+}
+
+LinuxSysExtOs::LinuxSysExtOs(WireGuardEnvironment environment)
+    : m_environment(std::move(environment)) {}
+
+QString LinuxSysExtOs::findProgram(const QString& name) const {
+    return QStandardPaths::findExecutable(name, m_environment.searchPaths);
+}
+
+bool LinuxSysExtOs::kernelModuleAvailable() const {
+    if (QFileInfo(m_environment.moduleDir + QStringLiteral("/wireguard")).isDir()) return true;
+    const QString modprobe = findProgram(QStringLiteral("modprobe"));
+    if (modprobe.isEmpty()) return false;
+    // A dry run: finds the module without loading it.
+    QProcess probe;
+    probe.start(modprobe, {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("wireguard")});
+    return probe.waitForFinished(3000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+LinuxSysExtOs::Verdict LinuxSysExtOs::check() const {
+    if (!kernelModuleAvailable() && findProgram(QStringLiteral("wireguard-go")).isEmpty())
+        return {false,
+                QStringLiteral("WireGuard is not available on this computer: neither the wireguard kernel "
+                               "module nor wireguard-go was found."),
+                ENOENT};
+    if (findProgram(QStringLiteral("wg-quick")).isEmpty())
+        return {false, QStringLiteral("The WireGuard tools are not installed: wg-quick was not found."),
+                ENOENT};
+    if (!m_environment.privileged && findProgram(QStringLiteral("pkexec")).isEmpty())
+        return {false,
+                QStringLiteral("Bringing a tunnel up needs administrator rights, and pkexec (polkit) was "
+                               "not found."),
+                EACCES};
+    return {true, {}, 0};
+}
+
+void LinuxSysExtOs::submitActivationRequest(const QString&, SysExtRequestDelegate& delegate) {
+    const Verdict verdict = check();
+    // The system answers later, never inside the request.
+    QTimer::singleShot(0, [verdict, &delegate] {
+        if (verdict.usable)
+            delegate.requestDidFinish(false);
+        else
+            delegate.requestDidFail(verdict.message, verdict.code);
+    });
+}

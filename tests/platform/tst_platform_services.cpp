@@ -1,0 +1,191 @@
+#include "platform/app_dirs.h"
+#include "platform/app_identity.h"
+#include "platform/deep_links.h"
+#include "platform/feedback.h"
+#include "platform/file_picker.h"
+#include "platform/log.h"
+#include "platform/package_info.h"
+#include "platform/platform_exception.h"
+#include "platform/preferences.h"
+#include "platform/share.h"
+#include "platform/url_opener.h"
+
+#include "build_config.h"
+#include "task_wait.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlatformServices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        AppIdentity::apply();
+        UrlOpener::instance().setLaunching(false);
+    }
+
+    void linkFromArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("scan link") << QStringList{"dovuvevude://scan"} << "dovuvevude://scan";
+        QTest::newRow("after an option")
+            << QStringList{"--verbose", "dovuvevude://scan?x=1"} << "dovuvevude://scan?x=1";
+        QTest::newRow("other scheme is still a link")
+            << QStringList{"https://a.example/p"} << "https://a.example/p";
+        QTest::newRow("none") << QStringList{} << "";
+        QTest::newRow("absolute path") << QStringList{"/home/user/dovuvevude:scan"} << "";
+        QTest::newRow("relative path") << QStringList{"notes.txt"} << "";
+        QTest::newRow("drive letter") << QStringList{"C:/Users/x"} << "";
+        QTest::newRow("file link") << QStringList{"file:///tmp/x"} << "";
+        QTest::newRow("invalid link") << QStringList{"dovuvevude://sc an%zz"} << "";
+    }
+
+    void linkFromArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, link);
+        const auto found = DeepLinks::linkFromArguments(arguments);
+        QCOMPARE(found ? found->toString() : QString(), link);
+    }
+
+    void laterLinksAreAnnounced() {
+        QSignalSpy links(&DeepLinks::instance(), &DeepLinks::linkReceived);
+        DeepLinks::instance().setInitialLink(QUrl("dovuvevude://scan"));
+        QCOMPARE(task_wait::wait(DeepLinks::instance().getInitialLink()),
+                 std::optional(QUrl("dovuvevude://scan")));
+        DeepLinks::instance().deliver(QUrl("dovuvevude://scan/2"));
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.at(0).at(0).toUrl(), QUrl("dovuvevude://scan/2"));
+    }
+
+    void preferencesRoundTrip_data() {
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("empty") << QStringList{};
+        QTest::newRow("one") << QStringList{"DE"};
+        QTest::newRow("several") << QStringList{"GB", "DE", "FR"};
+        QTest::newRow("comma inside") << QStringList{"a,b", "c"};
+    }
+
+    void preferencesRoundTrip() {
+        QFETCH(QStringList, list);
+        const QString key = QStringLiteral("test_list");
+        Preferences::remove(key);
+        QCOMPARE(Preferences::stringListValue(key), std::nullopt);
+        Preferences::setStringList(key, list);
+        QCOMPARE(Preferences::stringListValue(key), std::optional(list));
+        Preferences::setBool(QStringLiteral("test_flag"), true);
+        QCOMPARE(Preferences::boolValue(QStringLiteral("test_flag")), std::optional(true));
+        QVERIFY(QFileInfo(Preferences::open()->fileName()).fileName().contains(AppIdentity::applicationName));
+    }
+
+    void failedPreferencesWriteThrows() {
+        const QString file = Preferences::open()->fileName();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+        QVERIFY_THROWS_EXCEPTION(PreferencesException, Preferences::setBool(QStringLiteral("k"), true));
+        QVERIFY(QDir(file).removeRecursively());
+    }
+
+    void runtimeDirIsPrivate() {
+        QTemporaryDir base;
+        qputenv("XDG_RUNTIME_DIR", base.path().toLocal8Bit());
+        const QString dir = AppDirs::runtimeDir();
+        qunsetenv("XDG_RUNTIME_DIR");
+        QCOMPARE(dir, base.path() + "/com.brantlow.dovuvevude");
+        QCOMPARE(QFileInfo(dir).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(AppDirs::applicationSupportDir()).isDir());
+    }
+
+    void desktopStandInsAreObservable() {
+        Feedback::instance().clearCalls();
+        QSignalSpy performed(&Feedback::instance(), &Feedback::performed);
+        Feedback::instance().selectionClick();
+        Feedback::instance().heavyImpact();
+        QCOMPARE(Feedback::instance().calls(),
+                 (QList<Feedback::Kind>{Feedback::Kind::SelectionClick, Feedback::Kind::HeavyImpact}));
+        QCOMPARE(performed.size(), 2);
+
+        UrlOpener::instance().clearOpenedUrls();
+        QVERIFY(UrlOpener::instance().openUrl(QUrl("mailto:support@pelmora.example")));
+        QCOMPARE(UrlOpener::instance().openedUrls(), QList<QUrl>{QUrl("mailto:support@pelmora.example")});
+
+        Share::instance().share(QStringLiteral("Pelmora VPN — share me"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Pelmora VPN — share me"));
+        QCOMPARE(Share::instance().sharedTexts().last(), QStringLiteral("Pelmora VPN — share me"));
+    }
+
+    void secretsNeverPrint() {
+        QString out;
+        const Sensitive token(QStringLiteral("eyJhbGciOi.secret"));
+        QDebug(&out) << "token" << token;
+        QVERIFY(!out.contains(QStringLiteral("secret")));
+        QVERIFY(out.contains(QStringLiteral("<redacted>")));
+        QCOMPARE(token.reveal(), QStringLiteral("eyJhbGciOi.secret"));
+    }
+
+    void filePicker() {
+        FilePicker& picker = FilePicker::instance();
+        QVERIFY_THROWS_EXCEPTION(PlatformException, task_wait::wait(picker.pickFile()));
+        picker.attachHost();
+        QSignalSpy requests(&picker, &FilePicker::requested);
+        QTemporaryDir dir;
+
+        auto chosen = picker.pickFolder(QStringLiteral("Choose a folder"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).at(0).value<FilePicker::Mode>(), FilePicker::Mode::Folder);
+        QVERIFY_THROWS_EXCEPTION(PlatformException, task_wait::wait(picker.pickFile()));
+        picker.complete(QUrl::fromLocalFile(dir.path()));
+        QCOMPARE(task_wait::wait(std::move(chosen)), std::optional(dir.path()));
+
+        auto cancelled = picker.pickFile();
+        picker.cancel();
+        QCOMPARE(task_wait::wait(std::move(cancelled)), std::nullopt);
+
+        auto orphaned = picker.pickFile();
+        picker.detachHost();
+        QCOMPARE(task_wait::wait(std::move(orphaned)), std::nullopt);
+    }
+
+    // The services reach QML as singletons of the module, and the QML helpers load.
+    void qmlFaces() {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        Feedback::instance().clearCalls();
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "import Pelmora\n"
+                          "Item {\n"
+                          "  property string version: PackageInfo.version + '+' + PackageInfo.buildNumber\n"
+                          "  WindowDragArea { anchors.fill: parent }\n"
+                          "  FilePickerHost {}\n"
+                          "  Component.onCompleted: {\n"
+                          "    Feedback.lightImpact(); UrlOpener.openUrl('https://pelmora.example/terms')\n"
+                          "  }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QCOMPARE(root->property("version").toString(),
+                 QStringLiteral(PELMORA_VERSION_NAME "+" PELMORA_BUILD_NUMBER));
+        QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
+        QCOMPARE(UrlOpener::instance().openedUrls().last(), QUrl("https://pelmora.example/terms"));
+        QVERIFY(task_wait::wait([]() -> QCoro::Task<bool> {
+            auto pending = FilePicker::instance().pickFile();
+            FilePicker::instance().cancel();
+            const std::optional<QString> path = co_await pending;
+            co_return !path.has_value();
+        }()));
+    }
+};
+
+QTEST_MAIN(TestPlatformServices)
+#include "tst_platform_services.moc"

@@ -1,0 +1,16 @@
+#include <QGuiApplication>
+#include <QTest>
+
+#include <memory>
+
+std::unique_ptr<QObject> makeSysExtActivatorTest();
+std::unique_ptr<QObject> makeMainWindowTest();
+std::unique_ptr<QObject> makeSingleInstanceTest();
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    int failures = 0;
+    for (const auto& test : {makeSysExtActivatorTest(), makeMainWindowTest(), makeSingleInstanceTest()})
+        failures += QTest::qExec(test.get(), argc, argv);
+    return failures;
+}
