@@ -23,7 +23,7 @@ ScriptedServer::Reply ScriptedServer::text(int status, const QByteArray& body,
     Reply reply;
     reply.status = status;
     reply.body = body;
-    reply.headers.append({"Content-Type", contentType});
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
     return reply;
 }
 
