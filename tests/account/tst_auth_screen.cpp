@@ -60,6 +60,13 @@ private:
         QVERIFY(!driver.state->busy());
     }
 
+    qint64 lastClientErrorId() const {
+        devserver::Database database(dataDir.filePath(QStringLiteral("devserver.sqlite3")));
+        return database.queryOne(QStringLiteral("SELECT coalesce(max(id), 0) AS id FROM client_errors"))
+            ->value(QStringLiteral("id"))
+            .toLongLong();
+    }
+
     void signOut() {
         if (Brain::instance().currentSession()) QCoro::waitFor(Brain::instance().signOut());
         QVERIFY(!Brain::instance().currentSession());
@@ -184,6 +191,7 @@ private slots:
         QFETCH(QList<Kind>, feedback);
         if (email == QLatin1String("DEMO")) email = server->demoEmail();
 
+        const qint64 lastLogged = lastClientErrorId();
         AuthScreenDriver driver;
         QVERIFY(driver.load());
         QVERIFY(driver.click(QStringLiteral("signInLink")));
@@ -199,6 +207,9 @@ private slots:
         QCOMPARE(driver.state->passwordError(), passwordError);
         QCOMPARE(driver.state->error(), banner);
         QCOMPARE(Feedback::instance().calls(), feedback);
+        // Sign-in refusals are not written to the client error log.
+        QTest::qWait(100);
+        QCOMPARE(lastClientErrorId(), lastLogged);
         QTRY_COMPARE(driver.focusedName(), focus);
         QVERIFY(!Brain::instance().currentSession());
         QVERIFY(driver.fixture.waitForFrame());
@@ -381,10 +392,7 @@ private slots:
 
     void unknownAddressHasNoAccount() {
         devserver::Database database(dataDir.filePath(QStringLiteral("devserver.sqlite3")));
-        const qint64 lastId =
-            database.queryOne(QStringLiteral("SELECT coalesce(max(id), 0) AS id FROM client_errors"))
-                ->value("id")
-                .toLongLong();
+        const qint64 lastId = lastClientErrorId();
         AuthScreenDriver driver;
         QVERIFY(driver.load());
         QVERIFY(driver.click(QStringLiteral("signInLink")));
