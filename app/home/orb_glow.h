@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 struct GlowShadow {
@@ -23,10 +22,10 @@ qreal glowReach(const GlowShadow& shadow);
 qreal blurredDiscAlpha(qreal discRadius, qreal sigma, qreal d);
 
 // Draws the glow of a circle centred in the item. The circle's diameter is the item's shorter side
-// minus 2 × reach, so place it with `anchors.fill: orb; anchors.margins: -reach`.
+// minus 2 × reach, so place it with `anchors.fill: orb; anchors.margins: -reach` (registered in
+// theme_qml.h).
 class OrbGlow : public QQuickPaintedItem {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(qreal glowOpacity READ glowOpacity WRITE setGlowOpacity NOTIFY glowChanged)
     Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY glowChanged)
     Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY glowChanged)

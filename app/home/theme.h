@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPalette>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 class QQuickWindow;
 
@@ -84,11 +83,10 @@ void applyPelmoraTheme();
 // window, not from the application).
 void applyPelmoraTheme(QQuickWindow* window);
 
-// The QML face of the palette: Theme.card, Theme.easing, Theme.fontFamily, …
+// The palette as QML reads it: Theme.card, Theme.easing, Theme.fontFamily, … (registered in
+// theme_qml.h).
 class Theme : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT)
     Q_PROPERTY(QColor card READ card CONSTANT)
     Q_PROPERTY(QColor raised READ raised CONSTANT)
