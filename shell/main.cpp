@@ -4,9 +4,9 @@
 #include "single_instance.h"
 #include "sysext_activator.h"
 
+#include "main_entry.h"
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
-#include "platform/log.h"
 #include "platform/messenger.h"
 
 #include <QGuiApplication>
@@ -15,9 +15,24 @@
 
 #include <cstdio>
 
+namespace {
+
+void bringForward(QQmlApplicationEngine& engine) {
+    for (QObject* root : engine.rootObjects()) {
+        if (auto* window = qobject_cast<QQuickWindow*>(root)) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     AppIdentity::apply();
     QGuiApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::identifier));
     const AppDelegate delegate(application);
 
     SingleInstance instance;
@@ -30,28 +45,17 @@ int main(int argc, char** argv) {
     }
 
     Messenger messenger;
-    Messenger::setDefaultInstance(&messenger);
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     registerPlugins(messenger, application.arguments());
     registerSysExtChannel(messenger, SysExtActivator::shared());
 
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &application, [](QObject* object) {
-        if (auto* window = qobject_cast<QQuickWindow*>(object))
-            MainWindow::applyMainWindowSetup(window, QGuiApplication::primaryScreen());
-    });
     QObject::connect(&instance, &SingleInstance::linkReceived, &application, [&engine](const QString& text) {
-        for (QObject* root : engine.rootObjects()) {
-            if (auto* window = qobject_cast<QQuickWindow*>(root)) {
-                window->show();
-                window->raise();
-                window->requestActivate();
-            }
-        }
+        bringForward(engine);
         if (const auto link = DeepLinks::linkFromArguments({text})) DeepLinks::instance().deliver(*link);
     });
 
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/ProbeMain.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
+    pelmora::startApp(engine, messenger, [](QQuickWindow* window) {
+        MainWindow::applyMainWindowSetup(window, QGuiApplication::primaryScreen());
+    });
     return application.exec();
 }

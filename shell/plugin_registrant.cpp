@@ -8,6 +8,7 @@
 #include "platform/preferences.h"
 #include "platform/share.h"
 #include "platform/url_opener.h"
+#include "wireguard_plugin.h"
 
 #include <array>
 #include <functional>
@@ -42,4 +43,8 @@ QStringList registerPlugins(Messenger& messenger, const QStringList& arguments) 
     }
     qCDebug(lcShell) << "plug-ins registered:" << registered;
     return registered;
+}
+
+void registerTunnelPlugin(Messenger& messenger) {
+    WireguardPlugin::registerWith(&messenger);
 }
