@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
+#include <QLoggingCategory>
+#include <exception>
 
 namespace {
 
@@ -61,9 +63,22 @@ GlobalOptions parse(const QStringList& arguments)
     return options;
 }
 
-QCoro::Task<QJsonObject> run(const cli::CliCommand& command, cli::CliContext& context)
+struct Outcome {
+    QJsonObject result;
+    std::exception_ptr failure;
+};
+
+// Failures are carried out of the coroutine by value: waiting on a task that throws does not
+// return on this QCoro version.
+QCoro::Task<Outcome> run(const cli::CliCommand& command, cli::CliContext& context)
 {
-    co_return co_await command.run(context);
+    Outcome outcome;
+    try {
+        outcome.result = co_await command.run(context);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
 }
 
 void reportFailure(const cli::CliFailure& failure, bool json)
@@ -83,6 +98,9 @@ int main(int argc, char** argv)
 {
     AppIdentity::apply();
     QCoreApplication app(argc, argv);
+    // The terminal gets results and failures; the services' progress notes stay out of it.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("pelmora.*.debug=false\npelmora.*.info=false"));
     bool json = app.arguments().contains(QStringLiteral("--json"));
     try {
         const GlobalOptions options = parse(app.arguments().mid(1));
@@ -103,9 +121,11 @@ int main(int argc, char** argv)
             AppSettings::instance().setAnonKeyOverride(options.anonKey);
         cli::CliContext context(options.json, options.args, options.dataDir);
         context.setUsage(command->usage);
-        const QJsonObject result = QCoro::waitFor(run(*command, context));
+        const Outcome outcome = QCoro::waitFor(run(*command, context));
+        if (outcome.failure)
+            std::rethrow_exception(outcome.failure);
         if (options.json)
-            QTextStream(stdout) << QJsonDocument(result).toJson(QJsonDocument::Compact) << Qt::endl;
+            QTextStream(stdout) << QJsonDocument(outcome.result).toJson(QJsonDocument::Compact) << Qt::endl;
         return 0;
     } catch (const std::exception& failure) {
         reportFailure(cli::CliRegistry::instance().translate(failure), json);
