@@ -132,8 +132,6 @@ private slots:
         QTest::newRow("present") << QStringLiteral("malware-db/test-object.json") << 200;
         QTest::newRow("missing") << QStringLiteral("malware-db/absent.json") << 400;
         QTest::newRow("bucket only") << QStringLiteral("malware-db") << 400;
-        QTest::newRow("climbs out") << QStringLiteral("malware-db/../../secrets.json") << 400;
-        QTest::newRow("encoded climb") << QStringLiteral("malware-db/%2E%2E/%2E%2E/secrets.json") << 400;
         QTest::newRow("hidden") << QStringLiteral("malware-db/.hidden") << 400;
     }
 
@@ -170,12 +168,30 @@ private slots:
         delete reply;
     }
 
+    void publicObjectsStayInTheirFolder_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("climbs out") << QByteArray("/storage/v1/object/public/malware-db/../../secrets.json");
+        QTest::newRow("encoded climb") << QByteArray("/storage/v1/object/public/malware-db/%2E%2E/%2E%2E/secrets.json");
+        QTest::newRow("encoded slash") << QByteArray("/storage/v1/object/public/malware-db%2F..%2F..%2Fsecrets.json");
+        QTest::newRow("backslash") << QByteArray("/storage/v1/object/public/malware-db/..\\..\\secrets.json");
+    }
+
+    void publicObjectsStayInTheirFolder()
+    {
+        QFETCH(QByteArray, target);
+        const QByteArray reply = rawExchange(m_fixture->server().port(), "GET " + target + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+        QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.left(60).constData());
+        QVERIFY(!reply.contains("jwt_secret"));
+    }
+
     void dataFolderIsPrivateAndKept()
     {
         const QString dir = m_fixture->dataDir();
-        for (const char* name : {"dev-config.json", "secrets.json", "devserver.sqlite3"})
-            QCOMPARE(QFile::permissions(dir + u'/' + QLatin1String(name)) & 0x0FFF,
-                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        constexpr auto groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+        for (const char* name : {".", "dev-config.json", "secrets.json", "devserver.sqlite3"})
+            QVERIFY2(!(QFile::permissions(dir + u'/' + QLatin1String(name)) & groupOrOther), name);
         QFile config(m_fixture->devConfigPath());
         QVERIFY(config.open(QIODevice::ReadOnly));
         const QJsonObject written = QJsonDocument::fromJson(config.readAll()).object();
