@@ -2,9 +2,11 @@
 #include "account/dwm_records.h"
 #include "backend/brain.h"
 #include "backend/format_exception.h"
+#include "platform/app_settings.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,7 @@ private slots:
     void looksLikeEmail();
     void digestParts_data();
     void digestParts();
+    void settingsPrecedence();
 };
 
 static QJsonObject object(const QByteArray& json) {
@@ -215,6 +218,32 @@ void TestBackendRecords::digestParts() {
     QCOMPARE(suffix.size(), 35);
     QCOMPARE(prefix + suffix, expected);
     if (password == u"password"_s) QCOMPARE(prefix + suffix, u"5BAA61E4C9B93F3F0682250B6CF8331B7EE68FD8"_s);
+}
+
+void TestBackendRecords::settingsPrecedence() {
+    QTemporaryDir folder;
+    QFile config(folder.filePath(u"dev-config.json"_s));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(R"({"baseUrl":"http://127.0.0.1:7000/","anonKey":"from-file"})");
+    config.close();
+    AppSettings& settings = AppSettings::instance();
+    qputenv("PELMORA_DEV_CONFIG", config.fileName().toUtf8());
+    QCOMPARE(settings.backendUrl(), u"http://127.0.0.1:7000"_s);
+    QCOMPARE(settings.anonKey(), u"from-file"_s);
+    qputenv("PELMORA_BACKEND_URL", "https://env.example");
+    qputenv("PELMORA_ANON_KEY", "from-env");
+    QCOMPARE(settings.backendUrl(), u"https://env.example"_s);
+    QCOMPARE(settings.anonKey(), u"from-env"_s);
+    settings.setBackendOverride(u"http://backend.example"_s);
+    QVERIFY_THROWS_EXCEPTION(SettingsException, settings.backendUrl());
+    settings.setBackendOverride(u"http://localhost:9/"_s);
+    settings.setAnonKeyOverride(u"from-flag"_s);
+    QCOMPARE(settings.backendUrl(), u"http://localhost:9"_s);
+    QCOMPARE(settings.anonKey(), u"from-flag"_s);
+    qunsetenv("PELMORA_SESSION_STORE");
+    QCOMPARE(settings.sessionStore(), AppSettings::SessionStore::Keychain);
+    qputenv("PELMORA_SESSION_STORE", "file");
+    QCOMPARE(settings.sessionStore(), AppSettings::SessionStore::File);
 }
 
 QTEST_GUILESS_MAIN(TestBackendRecords)
