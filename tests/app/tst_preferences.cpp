@@ -200,6 +200,9 @@ private slots:
     void failedRecentsWriteRaises() {
         RecentsStore recents{PreferencesFile(unwritableFile())};
         QVERIFY_THROWS_EXCEPTION(PreferencesException, run(recents.push(QStringLiteral("GB"))));
+        // The cache already holds the new list; pushing the first code again still writes, and fails.
+        QCOMPARE(run(recents.load()), QStringList{"GB"});
+        QVERIFY_THROWS_EXCEPTION(PreferencesException, run(recents.push(QStringLiteral("GB"))));
     }
 };
 
