@@ -19,6 +19,12 @@ ApplicationWindow {
         }
     }
 
+    // Dragging any bare background moves the window.
+    WindowDragArea {
+        anchors.fill: parent
+        z: -1
+    }
+
     PelmoraNavigator {
         id: navigator
         objectName: "navigator"
