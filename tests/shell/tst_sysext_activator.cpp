@@ -170,7 +170,7 @@ private slots:
 
     // The Linux side, over real program files in a private search path.
     void linuxSide_data() {
-        QTest::addColumn<QStringList>("programs"); // name, or name=exitcode
+        QTest::addColumn<QStringList>("programs"); // name, name=exitcode, or helper=missing
         QTest::addColumn<bool>("moduleLoaded");
         QTest::addColumn<bool>("privileged");
         QTest::addColumn<QString>("answer");
@@ -186,6 +186,9 @@ private slots:
             << QStringList{"wireguard-go", "wg-quick", "pkexec"} << false << false << "active";
         QTest::newRow("user without pkexec") << QStringList{"wireguard-go", "wg-quick"} << false << false
                                              << "error:Bringing a tunnel up needs administrator rights";
+        QTest::newRow("helper cannot start")
+            << QStringList{"wireguard-go", "wg-quick", "helper=missing"} << false << true
+            << "error:The tunnel cannot be set up: helper missing.";
     }
 
     void linuxSide() {
@@ -194,14 +197,20 @@ private slots:
         QFETCH(bool, privileged);
         QFETCH(QString, answer);
         QTemporaryDir bin, modules;
+        WireGuardEnvironment environment{{bin.path()}, modules.path(), privileged, {}};
         for (const QString& program : programs) {
+            if (program == QLatin1String("helper=missing")) {
+                environment.helperProblem = [] {
+                    return std::optional<QString>(QStringLiteral("helper missing"));
+                };
+                continue;
+            }
             const QStringList parts = program.split(QLatin1Char('='));
             makeExecutable(bin.path(), parts.at(0), parts.value(1, QStringLiteral("0")).toInt());
         }
         if (moduleLoaded) QVERIFY(QDir(modules.path()).mkdir(QStringLiteral("wireguard")));
 
-        SysExtActivator activator(
-            std::make_unique<LinuxSysExtOs>(WireGuardEnvironment{{bin.path()}, modules.path(), privileged}));
+        SysExtActivator activator(std::make_unique<LinuxSysExtOs>(environment));
         Messenger messenger;
         registerSysExtChannel(messenger, activator);
         Call call;

@@ -1,5 +1,7 @@
 #include "platform/linux/linux_sysext_os.h"
 
+#include "tunnel_availability.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -13,6 +15,11 @@
 WireGuardEnvironment WireGuardEnvironment::system() {
     WireGuardEnvironment environment;
     environment.privileged = ::geteuid() == 0;
+    environment.helperProblem = []() -> std::optional<QString> {
+        const TunnelAvailability availability = linuxTunnelAvailability();
+        if (availability.usable) return std::nullopt;
+        return availability.reason;
+    };
     return environment;
 }
 
@@ -47,6 +54,10 @@ LinuxSysExtOs::Verdict LinuxSysExtOs::check() const {
                 QStringLiteral("Bringing a tunnel up needs administrator rights, and pkexec (polkit) was "
                                "not found."),
                 EACCES};
+    if (m_environment.helperProblem) {
+        if (const auto problem = m_environment.helperProblem())
+            return {false, QStringLiteral("The tunnel cannot be set up: %1.").arg(*problem), EACCES};
+    }
     return {true, {}, 0};
 }
 

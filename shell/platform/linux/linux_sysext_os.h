@@ -4,11 +4,16 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // Where to look for a WireGuard implementation and wg-quick.
 struct WireGuardEnvironment {
     QStringList searchPaths;                           // empty: the PATH
     QString moduleDir = QStringLiteral("/sys/module"); // loaded kernel modules
     bool privileged = false;                           // the process may bring interfaces up itself
+    // What keeps the tunnel plug-in from starting its privileged helper, if anything.
+    std::function<std::optional<QString>()> helperProblem;
 
     static WireGuardEnvironment system();
 };
