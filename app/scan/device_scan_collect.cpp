@@ -64,8 +64,8 @@ public:
         return found;
     }
 
-    void addTarget(const QString& systemPath) {
-        const QString path = mapped(systemPath);
+    // path is already mapped under the root.
+    void addTarget(const QString& path) {
         if (isRegularFile(path) && DeviceScanService::withinSize(path)) m_files.add(path);
     }
 
@@ -80,7 +80,7 @@ public:
             if (m_setup.profile->isLaunchItem(path.toLower())) {
                 m_files.add(path);
                 for (const QString& target : m_setup.profile->launchTargets(path, existsMapped()))
-                    addTarget(target);
+                    addTarget(mapped(target));
             } else if (DeviceScanService::isScannable(DeviceScanService::basename(path)) &&
                        DeviceScanService::withinSize(path)) {
                 m_files.add(path);
@@ -99,7 +99,7 @@ public:
             if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
                 m_collected.appThreats.append({app->name, kKnownBadApp});
             if (app->executable)
-                addTarget(app->executable->startsWith(u'/') ? *app->executable
+                addTarget(app->executable->startsWith(u'/') ? mapped(*app->executable)
                                                             : path + u'/' + *app->executable);
         }
     }
@@ -158,6 +158,7 @@ public:
             }
         }
         m_collected.files = m_files.take();
+        qCDebug(lcScan) << "collected" << m_collected.files;
         return std::move(m_collected);
     }
 

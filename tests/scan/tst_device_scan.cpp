@@ -1,0 +1,301 @@
+#include "scan/device_scan_service.h"
+#include "scan/malware_db.h"
+#include "scan/scanner_exception.h"
+#include "scan/scanner_service.h"
+#include "scan_test_util.h"
+#include "support/scripted_server.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <plist/plist.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kScanFile = "/functions/v1/scan-file";
+const QByteArray kBad = "known bad program\n"; // the filter of every test holds its digest
+
+QString sha256Of(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeFile(path, bytes);
+}
+
+// A property list dictionary of text values and text lists, written as XML or binary.
+void putPlist(const QString& path, const QVariantMap& values, bool binary) {
+    plist_t dict = plist_new_dict();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        plist_t node;
+        if (it.value().typeId() == QMetaType::QStringList) {
+            node = plist_new_array();
+            for (const QString& item : it.value().toStringList())
+                plist_array_append_item(node, plist_new_string(item.toUtf8().constData()));
+        } else if (it.value().typeId() == QMetaType::Int) {
+            node = plist_new_uint(uint64_t(it.value().toInt()));
+        } else {
+            node = plist_new_string(it.value().toString().toUtf8().constData());
+        }
+        plist_dict_set_item(dict, it.key().toUtf8().constData(), node);
+    }
+    char* out = nullptr;
+    uint32_t size = 0;
+    if (binary)
+        plist_to_bin(dict, &out, &size);
+    else
+        plist_to_xml(dict, &out, &size);
+    put(path, QByteArray(out, qsizetype(size)));
+    free(out);
+    plist_free(dict);
+}
+
+QStringList names(const QList<DeviceThreat>& threats) {
+    QStringList out;
+    for (const DeviceThreat& t : threats)
+        out.append(t.name + ": " + t.reason);
+    return out;
+}
+
+struct Rig {
+    QTemporaryDir dir;
+    QString root = dir.filePath("root");
+    ScriptedServer server;
+    std::unique_ptr<MalwareDb> db;
+    std::unique_ptr<FunctionsOver> backend;
+    std::unique_ptr<ScannerService> scanner;
+
+    explicit Rig(QByteArray indicators =
+                     R"({"builtAt": 1, "pathSubstrings": ["/evil/"], "bundleIds": ["com.bad.app"]})") {
+        writeFile(dir.filePath("seed.bin"), filterBytes(1, {sha256Of(kBad)}, 7, 1 << 16));
+        writeFile(dir.filePath("seed.json"), indicators);
+        db = std::make_unique<MalwareDb>(
+            MalwareDb::Config{[this] { return dir.filePath("cache"); }, [this] { return server.baseUrl(); },
+                              dir.filePath("seed.bin"), dir.filePath("seed.json")});
+        backend = std::make_unique<FunctionsOver>(server.baseUrl());
+        scanner = std::make_unique<ScannerService>(*db, backend->caller());
+        server.script("POST", kScanFile, ScriptedServer::json(200, R"({"results": []})"));
+    }
+
+    DeviceScanService service(std::shared_ptr<const scan::ScanProfile> profile, QString home = "/Users/ann") {
+        QProcessEnvironment env;
+        if (!home.isEmpty()) env.insert("HOME", home);
+        return DeviceScanService(*db, *scanner, {std::move(profile), root, env});
+    }
+    QString at(const QString& systemPath) const { return root + systemPath; }
+};
+
+} // namespace
+
+class TestDeviceScan : public QObject {
+    Q_OBJECT
+private slots:
+    void realHome_data() {
+        QTest::addColumn<QStringList>("environment"); // NAME=value
+        QTest::addColumn<QString>("home");            // empty: none
+        QTest::newRow("plain") << QStringList{"HOME=/Users/ann"} << "/Users/ann";
+        QTest::newRow("container") << QStringList{"HOME=/Users/ann/Library/Containers/com.example.app/Data"}
+                                   << "/Users/ann";
+        QTest::newRow("container at start kept")
+            << QStringList{"HOME=/Library/Containers/x"} << "/Library/Containers/x";
+        QTest::newRow("user only") << QStringList{"USER=ann"} << "/Users/ann";
+        QTest::newRow("empty home, user") << QStringList{"HOME=", "USER=ann"} << "/Users/ann";
+        QTest::newRow("userprofile") << QStringList{"USERPROFILE=/home/bo"} << "/home/bo";
+        QTest::newRow("nothing") << QStringList{} << "";
+    }
+    void realHome() {
+        QFETCH(QStringList, environment);
+        QProcessEnvironment env;
+        for (const QString& entry : environment)
+            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        QTEST(DeviceScanService::realHome(env).value_or(QString()), "home");
+    }
+
+    void scannableNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("scannable");
+        QTest::newRow("hidden") << ".hidden.sh" << false;
+        QTest::newRow("unlisted extension") << "notes.txt" << false;
+        QTest::newRow("no extension") << "Installer" << true;
+        QTest::newRow("upper-case extension") << "setup.PKG" << true;
+        QTest::newRow("last extension counts") << "archive.txt.zip" << true;
+        QTest::newRow("trailing dot") << "odd." << false;
+    }
+    void scannableNames() {
+        QFETCH(QString, name);
+        QTEST(DeviceScanService::isScannable(name), "scannable");
+    }
+
+    void folderScanEdges() {
+        Rig rig;
+        const QString folder = rig.dir.filePath("pick");
+        put(folder + "/.hidden.sh", kBad);
+        put(folder + "/notes.txt", kBad);
+        put(folder + "/run.sh", "");                        // empty: skipped
+        put(folder + "/Installer", "#!/bin/sh\necho hi\n"); // scanned, clean
+        put(folder + "/a/first.sh", kBad);                  // a filter hit
+        put(folder + "/b/copy.sh", kBad);                   // identical copy: not a second threat
+        put(folder + "/evil/unreadable.sh", "secret");      // path hit even without a digest
+        ::chmod(QFile::encodeName(folder + "/evil/unreadable.sh").constData(), 0);
+        QFile big(folder + "/disk.dmg");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(200ll * 1024 * 1024)); // sparse, over the limit
+        big.close();
+        ::mkfifo(QFile::encodeName(folder + "/pipe.sh").constData(), 0600); // never opened
+        QFile::link(folder + "/a/first.sh", folder + "/link.sh");           // never followed
+
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        QList<std::pair<qint64, qint64>> progress;
+        const DeviceScanResult result = awaitTask(service.scanFolder(folder, [&](qint64 done, qint64 total) {
+            progress.append({done, total});
+        }));
+        QCOMPARE(result.filesChecked, 4); // Installer, first.sh, copy.sh, unreadable.sh
+        QCOMPARE(result.filesSkipped, 2); // run.sh, disk.dmg; a path hit is never skipped
+        QStringList threats = names(result.threats);
+        QCOMPARE(threats.size(), 2);
+        QVERIFY(threats.contains("unreadable.sh: Known-bad location"));
+        QVERIFY(threats.contains("first.sh: Known malware") || threats.contains("copy.sh: Known malware"));
+        QVERIFY(result.blockedFolders.isEmpty());
+        QCOMPARE(progress.size(), 4);
+        QCOMPARE(progress.last(), std::make_pair(qint64(4), qint64(4)));
+        for (int i = 0; i < progress.size(); ++i)
+            QCOMPARE(progress[i].first, i + 1);
+        // One batch lookup names only the filter's hit.
+        const auto lookups = rig.server.requestsTo(kScanFile);
+        QCOMPARE(lookups.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(lookups.first().body).object().value("hashes").toArray(),
+                 QJsonArray{sha256Of(kBad)});
+    }
+
+    void folderScanMissingAndEmpty() {
+        Rig rig;
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        try {
+            awaitTask(service.scanFolder(rig.dir.filePath("nope"), {}));
+            QFAIL("a missing folder was scanned");
+        } catch (const ScannerException& e) {
+            QCOMPARE(e.error(), QString("folder_not_found"));
+        }
+        QDir().mkpath(rig.dir.filePath("empty"));
+        bool called = false;
+        const DeviceScanResult empty =
+            awaitTask(service.scanFolder(rig.dir.filePath("empty"), [&](qint64, qint64) { called = true; }));
+        QCOMPARE(empty.filesChecked, 0);
+        QCOMPARE(empty.filesSkipped, 0);
+        QVERIFY(empty.clean());
+        QVERIFY(!called);
+    }
+
+    void folderScanCap() {
+        Rig rig;
+        const QString folder = rig.dir.filePath("many");
+        QDir().mkpath(folder);
+        for (int i = 0; i < 6100; ++i)
+            writeFile(QStringLiteral("%1/f%2.sh").arg(folder).arg(i), QByteArray::number(i));
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        QCOMPARE(awaitTask(service.scanFolder(folder, {})).filesChecked, 6000);
+    }
+
+    void serverNamesTheHit_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("reason");
+        const QString digest = sha256Of(kBad);
+        QTest::newRow("named") << QStringLiteral(
+                                      R"({"results":[{"sha256":"%1","found":true,"signature":"OSX.Bad"}]})")
+                                      .arg(digest)
+                                      .toUtf8()
+                               << "OSX.Bad";
+        QTest::newRow("server does not know it")
+            << QStringLiteral(R"({"results":[{"sha256":"%1","found":false}]})").arg(digest).toUtf8()
+            << "Known malware";
+        QTest::newRow("lookup fails") << QByteArray("not json") << "Known malware";
+    }
+    void serverNamesTheHit() {
+        QFETCH(QByteArray, reply);
+        Rig rig;
+        rig.server.script("POST", kScanFile, ScriptedServer::text(200, reply, "application/json"));
+        put(rig.dir.filePath("pick/x.sh"), kBad);
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        const DeviceScanResult result = awaitTask(service.scanFolder(rig.dir.filePath("pick"), {}));
+        QCOMPARE(result.threats.size(), 1);
+        QTEST(result.threats.first().reason, "reason");
+    }
+
+    // A fake Mac below a root folder: launch items with their targets, applications, the trees.
+    void macSystemScan_data() {
+        QTest::addColumn<bool>("fullDiskAccess");
+        QTest::newRow("with full disk access") << true;
+        QTest::newRow("without") << false;
+    }
+    void macSystemScan() {
+        QFETCH(bool, fullDiskAccess);
+        Rig rig;
+        const QString home = rig.at("/Users/ann");
+        putPlist(
+            home + "/Library/LaunchAgents/com.x.agent.plist",
+            {{"Program", "/usr/local/bin/agent"}, {"ProgramArguments", QStringList{"/usr/local/bin/agent"}}},
+            false);
+        put(rig.at("/usr/local/bin/agent"), kBad);
+        putPlist(rig.at("/Library/LaunchDaemons/com.y.daemon.plist"),
+                 {{"ProgramArguments", QStringList{"/opt/y/daemon", "--flag"}}}, true);
+        put(rig.at("/opt/y/daemon"), "daemon program");
+        putPlist(rig.at("/Library/LaunchAgents/numbers.plist"), {{"Program", ""}}, false);
+        put(rig.at("/Library/LaunchAgents/helper.sh"), "helper");
+        put(rig.at("/Library/LaunchAgents/readme.txt"), "not scannable");
+        putPlist(rig.at("/Applications/Bad.app/Contents/Info.plist"),
+                 {{"CFBundleIdentifier", "COM.BAD.APP"}, {"CFBundleExecutable", "Bad"}}, true);
+        put(rig.at("/Applications/Bad.app/Contents/MacOS/Bad"), "bad app binary");
+        putPlist(rig.at("/Applications/Good.app/Contents/Info.plist"),
+                 {{"CFBundleIdentifier", "com.good"}, {"CFBundleExecutable", "Missing"}}, false);
+        put(home + "/Downloads/setup.pkg", kBad); // same digest as the agent: not a second threat
+        put(home + "/Downloads/empty.sh", "");
+        put(home + "/Desktop/d.sh", "desktop");
+        put(home + "/Documents/evil/payload", "x");
+        QDir().mkpath(home + "/Library/Safari");
+        if (fullDiskAccess) QDir().mkpath(home + "/Library/Application Support/com.apple.TCC");
+
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        QCOMPARE(awaitTask(service.hasFullDiskAccess()), fullDiskAccess);
+        const DeviceScanResult result = awaitTask(service.scanSystem({}));
+        QStringList expectedThreats{"agent: Known malware", "Bad.app: Known-bad app"};
+        qint64 checked = 8; // 3 plists, agent, daemon, helper.sh, Bad, setup.pkg
+        if (fullDiskAccess) {
+            expectedThreats.insert(1, "payload: Known-bad location");
+            checked += 2;
+            QVERIFY(result.blockedFolders.isEmpty());
+        } else {
+            QCOMPARE(result.blockedFolders,
+                     (QStringList{home + "/Desktop", home + "/Documents", home + "/Library/Safari"}));
+        }
+        QCOMPARE(names(result.threats), expectedThreats);
+        QCOMPARE(result.filesChecked, checked);
+        QCOMPARE(result.filesSkipped, 1); // empty.sh
+    }
+
+    void linuxSystemScan() {
+        Rig rig;
+        const QString home = rig.at("/home/bo");
+        put(home + "/.config/autostart/miner.desktop",
+            "[Desktop Entry]\nType=Application\nExec=env A=1 \"/opt/miner/run me\" --quiet\n");
+        put(rig.at("/opt/miner/run me"), kBad);
+        put(home + "/.config/systemd/user/sync.service", "[Service]\nExecStart=-/usr/bin/syncd --daemon\n");
+        put(rig.at("/usr/bin/syncd"), "sync daemon");
+        put(rig.at("/usr/share/applications/org.bad.App.desktop"), "[Desktop Entry]\nExec=badapp %u\n");
+        put(rig.at("/usr/bin/badapp"), "bad app");
+        put(home + "/Documents/report.pdf", "pdf");
+        auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
+        QVERIFY(awaitTask(service.hasFullDiskAccess()));
+        const DeviceScanResult result = awaitTask(service.scanSystem({}));
+        QCOMPARE(names(result.threats), QStringList{"run me: Known malware"});
+        // miner.desktop, run me, sync.service, syncd, badapp, report.pdf
+        QCOMPARE(result.filesChecked, 6);
+        QVERIFY(result.blockedFolders.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceScan)
+#include "tst_device_scan.moc"
