@@ -1,6 +1,8 @@
 // Runs programs that print "first_frame_monotonic_ns=<n>" at their first frame, N times each,
-// alternating, and prints the median time from launch to first frame and the median peak RSS.
-//   pelmora-startup-bench [--runs N] NAME=PROGRAM [NAME=PROGRAM …]
+// alternating, and prints the median time from launch to first frame and the median peak RSS, each
+// also as a multiple of the first program's (the baseline). The programs' own output on standard
+// error is dropped unless --verbose is given.
+//   pelmora-startup-bench [--runs N] [--verbose] NAME=PROGRAM [NAME=PROGRAM …]
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,7 +31,7 @@ long long monotonicNs() {
 }
 
 // One launch; false when the program failed or printed no first frame.
-bool runOnce(const std::string& program, Sample& sample) {
+bool runOnce(const std::string& program, bool verbose, Sample& sample) {
     int out[2];
     if (pipe(out) != 0) return false;
     const long long launched = monotonicNs();
@@ -38,6 +41,9 @@ bool runOnce(const std::string& program, Sample& sample) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
+        if (!verbose) {
+            if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
+        }
         setenv("PELMORA_BENCH_FIRST_FRAME", "1", 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -69,42 +75,53 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     int runs = 10;
+    bool verbose = false;
     std::vector<std::pair<std::string, std::string>> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--verbose") {
+            verbose = true;
         } else if (const auto eq = arg.find('='); eq != std::string::npos) {
             programs.emplace_back(arg.substr(0, eq), arg.substr(eq + 1));
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] NAME=PROGRAM [NAME=PROGRAM ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--verbose] NAME=PROGRAM [NAME=PROGRAM ...]\n",
+                         argv[0]);
             return 2;
         }
     }
     if (programs.empty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] NAME=PROGRAM [NAME=PROGRAM ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--verbose] NAME=PROGRAM [NAME=PROGRAM ...]\n", argv[0]);
         return 2;
     }
     std::vector<std::vector<Sample>> samples(programs.size());
     for (int run = 0; run < runs; ++run) {
         for (size_t p = 0; p < programs.size(); ++p) {
             Sample sample;
-            if (!runOnce(programs[p].second, sample)) {
+            if (!runOnce(programs[p].second, verbose, sample)) {
                 std::fprintf(stderr, "%s: no first frame (run %d)\n", programs[p].first.c_str(), run + 1);
                 return 1;
             }
             samples[p].push_back(sample);
         }
     }
-    std::printf("%-24s %8s %16s %14s\n", "program", "runs", "first frame ms", "peak RSS MB");
+    std::printf("%-20s %5s %15s %8s %12s %8s\n", "program", "runs", "first frame ms", "x base", "peak RSS MB",
+                "x base");
+    double baseFrame = 0, baseRss = 0;
     for (size_t p = 0; p < programs.size(); ++p) {
         std::vector<double> frames, rss;
         for (const Sample& s : samples[p]) {
             frames.push_back(s.firstFrameMs);
             rss.push_back(s.peakRssMb);
         }
-        std::printf("%-24s %8d %16.1f %14.1f\n", programs[p].first.c_str(), runs, median(frames),
-                    median(rss));
+        const double frame = median(frames), memory = median(rss);
+        if (p == 0) {
+            baseFrame = frame;
+            baseRss = memory;
+        }
+        std::printf("%-20s %5d %15.1f %8.2f %12.1f %8.2f\n", programs[p].first.c_str(), runs, frame,
+                    frame / baseFrame, memory, memory / baseRss);
     }
     return 0;
 }
