@@ -163,8 +163,7 @@ QString CliContext::readLine(const QString& prompt)
     if (stdinIsTerminal() && !prompt.isEmpty())
         standardError() << prompt << Qt::flush;
     std::string line;
-    if (!std::getline(std::cin, line) && line.empty())
-        throw CliFailure(QStringLiteral("no_input"), std::nullopt, QStringLiteral("Nothing was given on standard input."));
+    std::getline(std::cin, line);
     return withoutLineEnd(line);
 }
 

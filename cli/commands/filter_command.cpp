@@ -1,0 +1,103 @@
+// filter build … | filter query FILE HEX…: writes and reads "PLMB" malware filter files.
+#include "backend/format_exception.h"
+#include "cli_command.h"
+#include "scan/bloom.h"
+#include "scan/filter_writer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+#include <sstream>
+
+namespace {
+
+quint32 number(cli::CliContext& ctx, const QString& flag, const QString& text, quint64 max) {
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    if (!ok || value > max)
+        ctx.usageError(QStringLiteral("%1 needs a number up to %2").arg(flag).arg(max));
+    return quint32(value);
+}
+
+QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
+    scan::FilterSpec spec;
+    QString input = QStringLiteral("-"), output;
+    bool haveK = false, haveM = false, haveStamp = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == u"--hash-count" && hasValue) {
+            spec.hashCount = number(ctx, arg, args[++i], 255);
+            haveK = true;
+        } else if (arg == u"--bits" && hasValue) {
+            spec.bitCount = number(ctx, arg, args[++i], 0xFFFFFFFFu);
+            haveM = true;
+        } else if (arg == u"--built-at" && hasValue) {
+            spec.builtAt = number(ctx, arg, args[++i], 0xFFFFFFFFu);
+            haveStamp = true;
+        } else if (arg == u"-o" && hasValue) {
+            output = args[++i];
+        } else {
+            input = arg;
+        }
+    }
+    if (!haveK || !haveM || !haveStamp || output.isEmpty() || spec.hashCount == 0 || spec.bitCount == 0)
+        ctx.usageError(QStringLiteral("filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N "
+                                      "and -o OUT"));
+    QByteArray lines;
+    if (input == u"-") {
+        lines = ctx.readAllStdin().toUtf8();
+    } else {
+        QFile file(input);
+        if (!file.open(QIODevice::ReadOnly))
+            throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, "cannot read " + input);
+        lines = file.readAll();
+    }
+    scan::FilterWriter writer(spec);
+    std::istringstream in(lines.toStdString());
+    try {
+        writer.addLines(in);
+    } catch (const std::runtime_error& failure) {
+        throw cli::CliFailure(QStringLiteral("bad_digest"), std::nullopt, QString::fromUtf8(failure.what()));
+    }
+    const std::string bytes = writer.bytes();
+    QFile out(output);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        throw cli::CliFailure(QStringLiteral("unwritable"), std::nullopt, "cannot write " + output);
+    ctx.say(QStringLiteral("wrote %1: %2 digests, k = %3, m = %4").arg(output).arg(writer.members()).arg(spec.hashCount).arg(spec.bitCount));
+    return {{"hashCount", int(spec.hashCount)},
+            {"bitCount", qint64(spec.bitCount)},
+            {"builtAt", qint64(spec.builtAt)},
+            {"members", qint64(writer.members())}};
+}
+
+QJsonObject query(cli::CliContext& ctx, const QStringList& args) {
+    if (args.size() < 2)
+        ctx.usageError(QStringLiteral("filter query takes a file and one or more digests"));
+    QFile file(args.first());
+    if (!file.open(QIODevice::ReadOnly))
+        throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, "cannot read " + args.first());
+    const scan::Bloom bloom = scan::Bloom::parse(file.readAll());
+    QJsonArray results;
+    for (const QString& hex : args.mid(1))
+        results.append(QJsonObject{{"sha256", hex}, {"mightContain", bloom.mightContainHex(hex)}});
+    const QJsonObject out{{"results", results}};
+    if (!ctx.json()) // the answer is JSON in both modes
+        QTextStream(stdout) << QJsonDocument(out).toJson(QJsonDocument::Compact) << Qt::endl;
+    return out;
+}
+
+QCoro::Task<QJsonObject> filter(cli::CliContext& ctx) {
+    const QStringList& args = ctx.args();
+    if (args.value(0) == u"build")
+        co_return build(ctx, args.mid(1));
+    if (args.value(0) == u"query")
+        co_return query(ctx, args.mid(1));
+    ctx.usageError(QStringLiteral("filter build … or filter query …"));
+}
+
+} // namespace
+
+PELMORA_CLI_COMMAND("filter", "filter build --hash-count K --bits M --built-at N [FILE|-] -o OUT | filter query FILE HEX…",
+                    filter);

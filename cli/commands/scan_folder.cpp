@@ -1,0 +1,21 @@
+// scan-folder PATH: hashes a folder's files and matches them against the malware database.
+#include "scan_setup.h"
+
+namespace {
+
+QCoro::Task<QJsonObject> scanFolder(cli::CliContext& ctx) {
+    if (ctx.args().size() != 1)
+        ctx.usageError(QStringLiteral("scan-folder takes one path"));
+    cli::ScanServices services = co_await cli::scanServices(ctx);
+    co_await cli::loadMalwareDb(*services.db);
+    DeviceScanService scanner(*services.db, *services.scanner, {});
+    auto bar = std::make_shared<cli::CliProgress>(ctx.progress(QStringLiteral("Hashing")));
+    const DeviceScanResult result = co_await scanner.scanFolder(ctx.args().first(), cli::progressBar(bar));
+    bar->finish();
+    cli::sayDeviceScan(ctx, result);
+    co_return cli::deviceScanJson(result);
+}
+
+} // namespace
+
+PELMORA_CLI_COMMAND("scan-folder", "scan-folder PATH", scanFolder);

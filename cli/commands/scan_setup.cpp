@@ -1,0 +1,80 @@
+#include "scan_setup.h"
+
+#include "backend/brain.h"
+#include "cli_backend.h"
+#include "scan/file_hasher.h"
+#include "scan/scanner_exception.h"
+#include "scan/type_error.h"
+
+#include <QJsonArray>
+
+namespace cli {
+namespace {
+
+QCoro::Task<FunctionResponse> callBackend(QString name, QJsonObject body) {
+    co_return co_await Brain::instance().invokeFunction(name, body);
+}
+
+QCoro::Task<FunctionResponse> noBackend(QString, QJsonObject) {
+    throw FunctionException::connectionFailed();
+    co_return FunctionResponse{};
+}
+
+std::optional<CliFailure> translateScan(const std::exception& failure) {
+    if (const auto* scanner = dynamic_cast<const ScannerException*>(&failure))
+        return CliFailure(scanner->error(), std::nullopt);
+    if (const auto* type = dynamic_cast<const scan::TypeError*>(&failure))
+        return CliFailure(QStringLiteral("type_error"), std::nullopt, type->message());
+    if (dynamic_cast<const scan::HashException*>(&failure))
+        return CliFailure(QStringLiteral("file_unreadable"), std::nullopt, QString::fromUtf8(failure.what()));
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<ScanServices> scanServices(CliContext& ctx, bool offline) {
+    if (!offline)
+        co_await ensureBackend();
+    MalwareDb::Config config = MalwareDb::defaultConfig();
+    const QString dataDir = ctx.dataDir();
+    config.cacheDir = [dataDir] { return dataDir; };
+    ScanServices services;
+    services.db = std::make_unique<MalwareDb>(config);
+    services.scanner = std::make_unique<ScannerService>(*services.db, offline ? noBackend : callBackend);
+    co_return services;
+}
+
+QCoro::Task<> loadMalwareDb(MalwareDb& db) {
+    co_await db.ensureLoaded();
+    co_await db.refresh();
+}
+
+QJsonValue optionalJson(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
+
+QJsonObject deviceScanJson(const DeviceScanResult& result) {
+    QJsonArray threats;
+    for (const DeviceThreat& threat : result.threats)
+        threats.append(QJsonObject{{"name", threat.name}, {"reason", threat.reason}});
+    return {{"filesChecked", result.filesChecked},
+            {"filesSkipped", result.filesSkipped},
+            {"threats", threats},
+            {"blockedFolders", QJsonArray::fromStringList(result.blockedFolders)},
+            {"clean", result.clean()}};
+}
+
+void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result) {
+    ctx.say(QStringLiteral("%1 files checked, %2 skipped").arg(result.filesChecked).arg(result.filesSkipped));
+    for (const DeviceThreat& threat : result.threats)
+        ctx.say(QStringLiteral("threat: %1 — %2").arg(threat.name, threat.reason));
+    for (const QString& folder : result.blockedFolders)
+        ctx.say(QStringLiteral("not scanned: %1").arg(folder));
+    ctx.say(result.clean() ? QStringLiteral("No threats found.") : QStringLiteral("Threats found."));
+}
+
+ScanProgress progressBar(std::shared_ptr<CliProgress> bar) {
+    return [bar](qint64 done, qint64 total) { bar->update(done, total); };
+}
+
+PELMORA_CLI_ERROR_TRANSLATOR(translateScan);
+
+} // namespace cli

@@ -1,0 +1,32 @@
+// scan-system [--profile macos|linux] [--root DIR]: the device scan of the system's malware places.
+#include "scan_setup.h"
+
+namespace {
+
+QCoro::Task<QJsonObject> scanSystem(cli::CliContext& ctx) {
+    DeviceScanService::Options options;
+    const QStringList& args = ctx.args();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--profile" && i + 1 < args.size()) {
+            options.profile = scan::ScanProfile::named(args[++i]);
+            if (!options.profile)
+                ctx.usageError(QStringLiteral("--profile is macos or linux"));
+        } else if (args[i] == u"--root" && i + 1 < args.size()) {
+            options.root = QDir(args[++i]).absolutePath();
+        } else {
+            ctx.usageError(QStringLiteral("unknown argument \"%1\"").arg(args[i]));
+        }
+    }
+    cli::ScanServices services = co_await cli::scanServices(ctx);
+    co_await cli::loadMalwareDb(*services.db);
+    DeviceScanService scanner(*services.db, *services.scanner, options);
+    auto bar = std::make_shared<cli::CliProgress>(ctx.progress(QStringLiteral("Hashing")));
+    const DeviceScanResult result = co_await scanner.scanSystem(cli::progressBar(bar));
+    bar->finish();
+    cli::sayDeviceScan(ctx, result);
+    co_return cli::deviceScanJson(result);
+}
+
+} // namespace
+
+PELMORA_CLI_COMMAND("scan-system", "scan-system [--profile macos|linux] [--root DIR]", scanSystem);
