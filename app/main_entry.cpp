@@ -13,7 +13,9 @@
 #include <QQuickStyle>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace pelmora {
 namespace {
@@ -22,9 +24,10 @@ constexpr auto rootUrl = "qrc:/qt/qml/Pelmora/DovuvevUdeApp.qml";
 constexpr auto benchVariable = "PELMORA_BENCH_FIRST_FRAME";
 
 void reportFirstFrameAndQuit(QQuickWindow* window) {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
-        QObject::disconnect(*connection);
+    // frameSwapped may come from the render thread, so more than one can be queued already.
+    auto reported = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [reported] {
+        if (std::exchange(*reported, true)) return;
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::printf("first_frame_monotonic_ns=%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
