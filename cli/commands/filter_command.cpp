@@ -15,8 +15,7 @@ namespace {
 quint32 number(cli::CliContext& ctx, const QString& flag, const QString& text, quint64 max) {
     bool ok = false;
     const quint64 value = text.toULongLong(&ok);
-    if (!ok || value > max)
-        ctx.usageError(QStringLiteral("%1 needs a number up to %2").arg(flag).arg(max));
+    if (!ok || value > max) ctx.usageError(QStringLiteral("%1 needs a number up to %2").arg(flag).arg(max));
     return quint32(value);
 }
 
@@ -43,8 +42,9 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
         }
     }
     if (!haveK || !haveM || !haveStamp || output.isEmpty() || spec.hashCount == 0 || spec.bitCount == 0)
-        ctx.usageError(QStringLiteral("filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N "
-                                      "and -o OUT"));
+        ctx.usageError(
+            QStringLiteral("filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N "
+                           "and -o OUT"));
     QByteArray lines;
     if (input == u"-") {
         lines = ctx.readAllStdin().toUtf8();
@@ -63,9 +63,14 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
     }
     const std::string bytes = writer.bytes();
     QFile out(output);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         throw cli::CliFailure(QStringLiteral("unwritable"), std::nullopt, "cannot write " + output);
-    ctx.say(QStringLiteral("wrote %1: %2 digests, k = %3, m = %4").arg(output).arg(writer.members()).arg(spec.hashCount).arg(spec.bitCount));
+    ctx.say(QStringLiteral("wrote %1: %2 digests, k = %3, m = %4")
+                .arg(output)
+                .arg(writer.members())
+                .arg(spec.hashCount)
+                .arg(spec.bitCount));
     return {{"hashCount", int(spec.hashCount)},
             {"bitCount", qint64(spec.bitCount)},
             {"builtAt", qint64(spec.builtAt)},
@@ -73,8 +78,7 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
 }
 
 QJsonObject query(cli::CliContext& ctx, const QStringList& args) {
-    if (args.size() < 2)
-        ctx.usageError(QStringLiteral("filter query takes a file and one or more digests"));
+    if (args.size() < 2) ctx.usageError(QStringLiteral("filter query takes a file and one or more digests"));
     QFile file(args.first());
     if (!file.open(QIODevice::ReadOnly))
         throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, "cannot read " + args.first());
@@ -90,14 +94,13 @@ QJsonObject query(cli::CliContext& ctx, const QStringList& args) {
 
 QCoro::Task<QJsonObject> filter(cli::CliContext& ctx) {
     const QStringList& args = ctx.args();
-    if (args.value(0) == u"build")
-        co_return build(ctx, args.mid(1));
-    if (args.value(0) == u"query")
-        co_return query(ctx, args.mid(1));
+    if (args.value(0) == u"build") co_return build(ctx, args.mid(1));
+    if (args.value(0) == u"query") co_return query(ctx, args.mid(1));
     ctx.usageError(QStringLiteral("filter build … or filter query …"));
 }
 
 } // namespace
 
-PELMORA_CLI_COMMAND("filter", "filter build --hash-count K --bits M --built-at N [FILE|-] -o OUT | filter query FILE HEX…",
-                    filter);
+PELMORA_CLI_COMMAND(
+    "filter", "filter build --hash-count K --bits M --built-at N [FILE|-] -o OUT | filter query FILE HEX…",
+    filter);

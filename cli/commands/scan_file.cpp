@@ -4,15 +4,15 @@
 
 namespace {
 
-QCoro::Task<QJsonObject> file(cli::CliContext& ctx) {
-    if (ctx.args().size() != 1)
-        ctx.usageError(QStringLiteral("file takes one path"));
+QCoro::Task<QJsonObject> scanFile(cli::CliContext& ctx) {
+    if (ctx.args().size() != 1) ctx.usageError(QStringLiteral("file takes one path"));
     cli::ScanServices services = co_await cli::scanServices(ctx);
     co_await cli::loadMalwareDb(*services.db);
     const QString digest = scan::sha256File(ctx.args().first());
     const FileScanResult result = co_await services.scanner->scanFileHash(digest);
-    ctx.say(result.found ? QStringLiteral("Known malware: %1").arg(result.signature.value_or(QStringLiteral("?")))
-                         : QStringLiteral("Not known malware."));
+    ctx.say(result.found
+                ? QStringLiteral("Known malware: %1").arg(result.signature.value_or(QStringLiteral("?")))
+                : QStringLiteral("Not known malware."));
     co_return QJsonObject{{"found", result.found},
                           {"signature", cli::optionalJson(result.signature)},
                           {"fileType", cli::optionalJson(result.fileType)},
@@ -21,4 +21,4 @@ QCoro::Task<QJsonObject> file(cli::CliContext& ctx) {
 
 } // namespace
 
-PELMORA_CLI_COMMAND("file", "file PATH", file);
+PELMORA_CLI_COMMAND("file", "file PATH", scanFile);

@@ -4,8 +4,7 @@
 namespace {
 
 QCoro::Task<QJsonObject> scanFolder(cli::CliContext& ctx) {
-    if (ctx.args().size() != 1)
-        ctx.usageError(QStringLiteral("scan-folder takes one path"));
+    if (ctx.args().size() != 1) ctx.usageError(QStringLiteral("scan-folder takes one path"));
     cli::ScanServices services = co_await cli::scanServices(ctx);
     co_await cli::loadMalwareDb(*services.db);
     DeviceScanService scanner(*services.db, *services.scanner, {});

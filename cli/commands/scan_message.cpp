@@ -9,8 +9,7 @@ namespace {
 QCoro::Task<QJsonObject> message(cli::CliContext& ctx) {
     QStringList args = ctx.args();
     const bool offline = args.removeAll(QStringLiteral("--offline")) > 0;
-    if (args.size() > 1)
-        ctx.usageError(QStringLiteral("message takes one text, or - for standard input"));
+    if (args.size() > 1) ctx.usageError(QStringLiteral("message takes one text, or - for standard input"));
     const QString text = args.isEmpty() || args.first() == u"-" ? ctx.readAllStdin() : args.first();
     const ScamRules rules = ScamRules::analyse(text);
     ScamScanResult result{rules.escalateWith({}), rules.reasons(), {}};

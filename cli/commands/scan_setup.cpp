@@ -30,16 +30,19 @@ std::optional<CliFailure> translateScan(const std::exception& failure) {
     return std::nullopt;
 }
 
+// Made outside the coroutine: GCC 12 miscompiles captures inside a coroutine body.
+MalwareDb::Config configOver(const QString& dataDir) {
+    MalwareDb::Config config = MalwareDb::defaultConfig();
+    config.cacheDir = [dataDir] { return dataDir; };
+    return config;
+}
+
 } // namespace
 
 QCoro::Task<ScanServices> scanServices(CliContext& ctx, bool offline) {
-    if (!offline)
-        co_await ensureBackend();
-    MalwareDb::Config config = MalwareDb::defaultConfig();
-    const QString dataDir = ctx.dataDir();
-    config.cacheDir = [dataDir] { return dataDir; };
+    if (!offline) co_await ensureBackend();
     ScanServices services;
-    services.db = std::make_unique<MalwareDb>(config);
+    services.db = std::make_unique<MalwareDb>(configOver(ctx.dataDir()));
     services.scanner = std::make_unique<ScannerService>(*services.db, offline ? noBackend : callBackend);
     co_return services;
 }
@@ -49,7 +52,9 @@ QCoro::Task<> loadMalwareDb(MalwareDb& db) {
     co_await db.refresh();
 }
 
-QJsonValue optionalJson(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
+QJsonValue optionalJson(const std::optional<QString>& text) {
+    return text ? QJsonValue(*text) : QJsonValue();
+}
 
 QJsonObject deviceScanJson(const DeviceScanResult& result) {
     QJsonArray threats;

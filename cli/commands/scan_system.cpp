@@ -1,6 +1,8 @@
 // scan-system [--profile macos|linux] [--root DIR]: the device scan of the system's malware places.
 #include "scan_setup.h"
 
+#include <QDir>
+
 namespace {
 
 QCoro::Task<QJsonObject> scanSystem(cli::CliContext& ctx) {
@@ -9,8 +11,7 @@ QCoro::Task<QJsonObject> scanSystem(cli::CliContext& ctx) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == u"--profile" && i + 1 < args.size()) {
             options.profile = scan::ScanProfile::named(args[++i]);
-            if (!options.profile)
-                ctx.usageError(QStringLiteral("--profile is macos or linux"));
+            if (!options.profile) ctx.usageError(QStringLiteral("--profile is macos or linux"));
         } else if (args[i] == u"--root" && i + 1 < args.size()) {
             options.root = QDir(args[++i]).absolutePath();
         } else {
