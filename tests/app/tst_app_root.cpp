@@ -88,12 +88,15 @@ private slots:
 
         m_engine = std::make_unique<QQmlApplicationEngine>();
         bool setUpBeforeShow = false;
+        bool stepsDoneBeforeShow = false;
         m_window = QCoro::waitFor(pelmora::runApp(*m_engine, m_messenger, [&](QQuickWindow* window) {
             setUpBeforeShow = !window->isVisible();
+            stepsDoneBeforeShow = Brain::instance().isInitialized() && SettingsStore::instance().isLoaded();
             window->resize(testing::windowWidth, testing::windowHeight);
         }));
         QVERIFY(m_window);
         QVERIFY(setUpBeforeShow);
+        QVERIFY(stepsDoneBeforeShow);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QCOMPARE(Messenger::defaultInstance(), &m_messenger);
         QVERIFY(SettingsStore::instance().isLoaded());
@@ -127,8 +130,10 @@ private slots:
         QCOMPARE(Navigator::instance().depth(), 2);
 
         setSignedIn(true);
-        QTRY_COMPARE(gateKey(), QStringLiteral("home"));
-        QTRY_VERIFY(loaded("homeLoader"));
+        QCOMPARE(gateKey(), QStringLiteral("home"));
+        // Cross-fade: the incoming screen is there at once, the outgoing one until it has faded.
+        QVERIFY(loaded("homeLoader"));
+        QVERIFY(loaded("authLoader"));
         // The outgoing screen is released once it has faded out.
         QTRY_VERIFY_WITH_TIMEOUT(!loaded("authLoader"), 3000);
         QCOMPARE(Navigator::instance().depth(), 2);
