@@ -13,8 +13,7 @@ namespace cli {
 
 namespace {
 
-std::optional<CliFailure> translateBackend(const std::exception& failure)
-{
+std::optional<CliFailure> translateBackend(const std::exception& failure) {
     if (const auto* brain = dynamic_cast<const BrainException*>(&failure))
         return CliFailure(brain->error(), brain->status(), brain->toString());
     if (const auto* auth = dynamic_cast<const AuthException*>(&failure))
@@ -28,7 +27,8 @@ std::optional<CliFailure> translateBackend(const std::exception& failure)
     if (const auto* table = dynamic_cast<const PostgrestException*>(&failure)) {
         if (table->status() == 0)
             return CliFailure(QStringLiteral("connection failed"), 0, table->toString());
-        return CliFailure(table->code().isEmpty() ? table->message() : table->code(), table->status(), table->toString());
+        return CliFailure(table->code().isEmpty() ? table->message() : table->code(), table->status(),
+                          table->toString());
     }
     if (const auto* format = dynamic_cast<const FormatException*>(&failure))
         return CliFailure(format->message(), std::nullopt, format->toString());

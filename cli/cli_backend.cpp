@@ -5,16 +5,15 @@
 
 namespace cli {
 
-QCoro::Task<> ensureBackend()
-{
+QCoro::Task<> ensureBackend() {
     co_await Brain::instance().initialize();
 }
 
-User requireUser()
-{
+User requireUser() {
     const auto user = Brain::instance().currentUser();
     if (!user)
-        throw CliFailure(QStringLiteral("no_session"), 401, QStringLiteral("Not signed in. Run: pelmora-cli login EMAIL"));
+        throw CliFailure(QStringLiteral("no_session"), 401,
+                         QStringLiteral("Not signed in. Run: pelmora-cli login EMAIL"));
     return *user;
 }
 

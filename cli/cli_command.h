@@ -6,12 +6,12 @@
 //
 // A command returns its --json success object (human output goes through ctx.say) and fails by
 // throwing: CliFailure for its own failures, or any exception a registered translator knows.
+#include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
-#include <QCoro/QCoroTask>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -118,8 +118,9 @@ private:
 #define PELMORA_CLI_CONCAT_INNER(a, b) a##b
 #define PELMORA_CLI_CONCAT(a, b) PELMORA_CLI_CONCAT_INNER(a, b)
 #define PELMORA_CLI_COMMAND(name, usage, fn)                                                                 \
-    static const bool PELMORA_CLI_CONCAT(pelmoraCliCommand_, __LINE__) = ::cli::CliRegistry::instance().addCommand( \
-        ::cli::CliCommand{QStringLiteral(name), QStringLiteral(usage), fn})
+    static const bool PELMORA_CLI_CONCAT(pelmoraCliCommand_, __LINE__) =                                     \
+        ::cli::CliRegistry::instance().addCommand(                                                           \
+            ::cli::CliCommand{QStringLiteral(name), QStringLiteral(usage), fn})
 #define PELMORA_CLI_ERROR_TRANSLATOR(fn)                                                                     \
-    static const bool PELMORA_CLI_CONCAT(pelmoraCliTranslator_, __LINE__) =                                 \
+    static const bool PELMORA_CLI_CONCAT(pelmoraCliTranslator_, __LINE__) =                                  \
         ::cli::CliRegistry::instance().addTranslator(fn)

@@ -13,42 +13,34 @@ namespace cli {
 
 namespace {
 
-QTextStream& standardOutput()
-{
+QTextStream& standardOutput() {
     static QTextStream stream(stdout);
     return stream;
 }
 
-QTextStream& standardError()
-{
+QTextStream& standardError() {
     static QTextStream stream(stderr);
     return stream;
 }
 
-QString withoutLineEnd(std::string text)
-{
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
+QString withoutLineEnd(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     return QString::fromStdString(text);
 }
 
 // Turns terminal echo off for its lifetime.
 class EchoOff {
 public:
-    EchoOff() : m_active(::tcgetattr(STDIN_FILENO, &m_saved) == 0)
-    {
-        if (!m_active)
-            return;
+    EchoOff()
+        : m_active(::tcgetattr(STDIN_FILENO, &m_saved) == 0) {
+        if (!m_active) return;
         termios quiet = m_saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
-    ~EchoOff()
-    {
-        if (m_active)
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+    ~EchoOff() {
+        if (m_active) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
     }
 
 private:
@@ -62,25 +54,21 @@ CliFailure::CliFailure(QString error, std::optional<int> status, QString message
     : std::runtime_error(error.toStdString())
     , m_error(std::move(error))
     , m_status(status)
-    , m_message(message.isEmpty() ? m_error : std::move(message))
-{
-}
+    , m_message(message.isEmpty() ? m_error : std::move(message)) {}
 
-CliProgress::CliProgress(bool enabled, QString label) : m_enabled(enabled), m_label(std::move(label)) {}
+CliProgress::CliProgress(bool enabled, QString label)
+    : m_enabled(enabled)
+    , m_label(std::move(label)) {}
 
-CliProgress::~CliProgress()
-{
+CliProgress::~CliProgress() {
     finish();
 }
 
-void CliProgress::update(qint64 done, qint64 total)
-{
-    if (!m_enabled)
-        return;
+void CliProgress::update(qint64 done, qint64 total) {
+    if (!m_enabled) return;
     // A terminal redraw is cheap, but not at the rate of a file walk.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_drawn && now - m_lastDrawMs < 80 && (total <= 0 || done < total))
-        return;
+    if (m_drawn && now - m_lastDrawMs < 80 && (total <= 0 || done < total)) return;
     m_lastDrawMs = now;
     QString line;
     if (total > 0) {
@@ -94,60 +82,48 @@ void CliProgress::update(qint64 done, qint64 total)
                    .arg(total);
     } else {
         static const char frames[] = {'|', '/', '-', '\\'};
-        line = QStringLiteral("\r%1 %2 %3").arg(m_label).arg(QChar::fromLatin1(frames[m_spin++ % 4])).arg(done);
+        line =
+            QStringLiteral("\r%1 %2 %3").arg(m_label).arg(QChar::fromLatin1(frames[m_spin++ % 4])).arg(done);
     }
     standardError() << line << "\x1b[K" << Qt::flush;
     m_drawn = true;
 }
 
-void CliProgress::finish()
-{
-    if (m_enabled && m_drawn)
-        standardError() << "\r\x1b[K" << Qt::flush;
+void CliProgress::finish() {
+    if (m_enabled && m_drawn) standardError() << "\r\x1b[K" << Qt::flush;
     m_drawn = false;
 }
 
 CliContext::CliContext(bool json, QStringList args, QString dataDir)
     : m_json(json)
     , m_args(std::move(args))
-    , m_dataDir(std::move(dataDir))
-{
-}
+    , m_dataDir(std::move(dataDir)) {}
 
-QString CliContext::dataDir() const
-{
-    if (m_dataDir.isEmpty())
-        return AppDirs::applicationSupportDir();
+QString CliContext::dataDir() const {
+    if (m_dataDir.isEmpty()) return AppDirs::applicationSupportDir();
     if (!QDir().mkpath(m_dataDir))
         throw CliFailure(QStringLiteral("Cannot create the folder %1").arg(m_dataDir), std::nullopt);
     return QDir(m_dataDir).absolutePath();
 }
 
-void CliContext::say(const QString& line)
-{
-    if (!m_json)
-        standardOutput() << line << Qt::endl;
+void CliContext::say(const QString& line) {
+    if (!m_json) standardOutput() << line << Qt::endl;
 }
 
-void CliContext::note(const QString& line)
-{
+void CliContext::note(const QString& line) {
     standardError() << line << Qt::endl;
 }
 
-CliProgress CliContext::progress(const QString& label) const
-{
+CliProgress CliContext::progress(const QString& label) const {
     return CliProgress(!m_json && ::isatty(STDERR_FILENO), label);
 }
 
-bool CliContext::stdinIsTerminal() const
-{
+bool CliContext::stdinIsTerminal() const {
     return ::isatty(STDIN_FILENO);
 }
 
-QString CliContext::readSecret(const QString& prompt)
-{
-    if (!stdinIsTerminal())
-        return readLine({});
+QString CliContext::readSecret(const QString& prompt) {
+    if (!stdinIsTerminal()) return readLine({});
     standardError() << prompt << Qt::flush;
     std::string line;
     {
@@ -158,55 +134,46 @@ QString CliContext::readSecret(const QString& prompt)
     return withoutLineEnd(line);
 }
 
-QString CliContext::readLine(const QString& prompt)
-{
-    if (stdinIsTerminal() && !prompt.isEmpty())
-        standardError() << prompt << Qt::flush;
+QString CliContext::readLine(const QString& prompt) {
+    if (stdinIsTerminal() && !prompt.isEmpty()) standardError() << prompt << Qt::flush;
     std::string line;
     std::getline(std::cin, line);
     return withoutLineEnd(line);
 }
 
-QString CliContext::readAllStdin()
-{
+QString CliContext::readAllStdin() {
     std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     return withoutLineEnd(all);
 }
 
-void CliContext::usageError(const QString& message) const
-{
+void CliContext::usageError(const QString& message) const {
     throw CliFailure(QStringLiteral("usage"), std::nullopt,
-                     m_usage.isEmpty() ? message : message + QStringLiteral("\nusage: pelmora-cli ") + m_usage);
+                     m_usage.isEmpty() ? message
+                                       : message + QStringLiteral("\nusage: pelmora-cli ") + m_usage);
 }
 
-CliRegistry& CliRegistry::instance()
-{
+CliRegistry& CliRegistry::instance() {
     static CliRegistry registry;
     return registry;
 }
 
-bool CliRegistry::addCommand(CliCommand command)
-{
+bool CliRegistry::addCommand(CliCommand command) {
     m_commands.push_back(std::move(command));
     return true;
 }
 
-bool CliRegistry::addTranslator(CliErrorTranslator translator)
-{
+bool CliRegistry::addTranslator(CliErrorTranslator translator) {
     m_translators.push_back(std::move(translator));
     return true;
 }
 
-const CliCommand* CliRegistry::find(const QString& name) const
-{
+const CliCommand* CliRegistry::find(const QString& name) const {
     for (const CliCommand& command : m_commands)
-        if (command.name == name)
-            return &command;
+        if (command.name == name) return &command;
     return nullptr;
 }
 
-std::vector<const CliCommand*> CliRegistry::commands() const
-{
+std::vector<const CliCommand*> CliRegistry::commands() const {
     std::vector<const CliCommand*> sorted;
     for (const CliCommand& command : m_commands)
         sorted.push_back(&command);
@@ -214,13 +181,10 @@ std::vector<const CliCommand*> CliRegistry::commands() const
     return sorted;
 }
 
-CliFailure CliRegistry::translate(const std::exception& failure) const
-{
-    if (const auto* own = dynamic_cast<const CliFailure*>(&failure))
-        return *own;
+CliFailure CliRegistry::translate(const std::exception& failure) const {
+    if (const auto* own = dynamic_cast<const CliFailure*>(&failure)) return *own;
     for (const CliErrorTranslator& translator : m_translators)
-        if (auto translated = translator(failure))
-            return *translated;
+        if (auto translated = translator(failure)) return *translated;
     return CliFailure(QString::fromUtf8(failure.what()), std::nullopt);
 }
 

@@ -21,22 +21,22 @@ struct GlobalOptions {
     QStringList args;
 };
 
-QString helpText()
-{
-    QString text = QStringLiteral("usage: pelmora-cli [--json] [--backend URL] [--anon-key KEY] [--data-dir DIR] COMMAND [ARGS]\n\n"
-                                  "commands:\n");
+QString helpText() {
+    QString text = QStringLiteral(
+        "usage: pelmora-cli [--json] [--backend URL] [--anon-key KEY] [--data-dir DIR] COMMAND [ARGS]\n\n"
+        "commands:\n");
     for (const cli::CliCommand* command : cli::CliRegistry::instance().commands())
         text += QStringLiteral("  ") + command->usage + u'\n';
     return text;
 }
 
-GlobalOptions parse(const QStringList& arguments)
-{
+GlobalOptions parse(const QStringList& arguments) {
     GlobalOptions options;
     int i = 0;
     const auto value = [&](const QString& flag) {
         if (i + 1 >= arguments.size())
-            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt, flag + QStringLiteral(" needs a value"));
+            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt,
+                                  flag + QStringLiteral(" needs a value"));
         return arguments.at(++i);
     };
     for (; i < arguments.size(); ++i) {
@@ -52,7 +52,8 @@ GlobalOptions parse(const QStringList& arguments)
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help"))
             options.help = true;
         else if (arg.startsWith(QLatin1String("--")))
-            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt, QStringLiteral("unknown option ") + arg);
+            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt,
+                                  QStringLiteral("unknown option ") + arg);
         else
             break;
     }
@@ -70,8 +71,7 @@ struct Outcome {
 
 // Failures are carried out of the coroutine by value: waiting on a task that throws does not
 // return on this QCoro version.
-QCoro::Task<Outcome> run(const cli::CliCommand& command, cli::CliContext& context)
-{
+QCoro::Task<Outcome> run(const cli::CliCommand& command, cli::CliContext& context) {
     Outcome outcome;
     try {
         outcome.result = co_await command.run(context);
@@ -81,21 +81,20 @@ QCoro::Task<Outcome> run(const cli::CliCommand& command, cli::CliContext& contex
     co_return outcome;
 }
 
-void reportFailure(const cli::CliFailure& failure, bool json)
-{
+void reportFailure(const cli::CliFailure& failure, bool json) {
     QTextStream err(stderr);
     err << "pelmora-cli: " << failure.message() << Qt::endl;
     if (json) {
-        const QJsonObject object{{QStringLiteral("error"), failure.error()},
-                                 {QStringLiteral("status"), failure.status() ? QJsonValue(*failure.status()) : QJsonValue()}};
+        const QJsonObject object{
+            {QStringLiteral("error"), failure.error()},
+            {QStringLiteral("status"), failure.status() ? QJsonValue(*failure.status()) : QJsonValue()}};
         QTextStream(stdout) << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
     }
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     AppIdentity::apply();
     QCoreApplication app(argc, argv);
     // The terminal gets results and failures; the services' progress notes stay out of it.
@@ -111,19 +110,18 @@ int main(int argc, char** argv)
         }
         const cli::CliCommand* command = cli::CliRegistry::instance().find(options.command);
         if (!command)
-            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt,
-                                  QStringLiteral("unknown command \"%1\"; see pelmora-cli --help").arg(options.command));
+            throw cli::CliFailure(
+                QStringLiteral("usage"), std::nullopt,
+                QStringLiteral("unknown command \"%1\"; see pelmora-cli --help").arg(options.command));
         if (!options.backend.isEmpty()) {
             AppSettings::checkBackendUrl(options.backend);
             AppSettings::instance().setBackendOverride(options.backend);
         }
-        if (!options.anonKey.isEmpty())
-            AppSettings::instance().setAnonKeyOverride(options.anonKey);
+        if (!options.anonKey.isEmpty()) AppSettings::instance().setAnonKeyOverride(options.anonKey);
         cli::CliContext context(options.json, options.args, options.dataDir);
         context.setUsage(command->usage);
         const Outcome outcome = QCoro::waitFor(run(*command, context));
-        if (outcome.failure)
-            std::rethrow_exception(outcome.failure);
+        if (outcome.failure) std::rethrow_exception(outcome.failure);
         if (options.json)
             QTextStream(stdout) << QJsonDocument(outcome.result).toJson(QJsonDocument::Compact) << Qt::endl;
         return 0;

@@ -6,10 +6,8 @@ namespace devserver {
 
 namespace {
 
-FunctionReply adminDeleteUser(const FunctionContext& ctx)
-{
-    if (!ctx.user)
-        return FunctionReply::error(401, QStringLiteral("not_authenticated"));
+FunctionReply adminDeleteUser(const FunctionContext& ctx) {
+    if (!ctx.user) return FunctionReply::error(401, QStringLiteral("not_authenticated"));
     // Sessions, tokens, the profile and the monitor go with the account.
     ctx.db.transaction([&] {
         ctx.db.exec(QStringLiteral("DELETE FROM otp_codes WHERE email = ?1"), {ctx.user->email});

@@ -14,13 +14,14 @@ constexpr QLatin1String apiVersionHeader("x-supabase-api-version");
 
 class AuthReply {
 public:
-    explicit AuthReply(const HttpRequest& request) : m_version(request.header(apiVersionHeader.data())) {}
+    explicit AuthReply(const HttpRequest& request)
+        : m_version(request.header(apiVersionHeader.data())) {}
 
-    HttpResponse error(int status, const QString& code, const QString& message) const
-    {
+    HttpResponse error(int status, const QString& code, const QString& message) const {
         HttpResponse response;
         if (m_version && *m_version >= "2024-01-01") {
-            response = HttpResponse::json(status, QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}});
+            response = HttpResponse::json(
+                status, QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}});
             response.setHeader("X-Supabase-Api-Version", *m_version);
         } else {
             response = HttpResponse::json(status, QJsonObject{{QStringLiteral("code"), status},
@@ -31,11 +32,9 @@ public:
         return response;
     }
 
-    HttpResponse ok(const QJsonObject& body) const
-    {
+    HttpResponse ok(const QJsonObject& body) const {
         HttpResponse response = HttpResponse::json(200, body);
-        if (m_version)
-            response.setHeader("X-Supabase-Api-Version", *m_version);
+        if (m_version) response.setHeader("X-Supabase-Api-Version", *m_version);
         return response;
     }
 
@@ -48,8 +47,7 @@ struct Body {
     QString problem;
 };
 
-Body parseBody(const HttpRequest& request)
-{
+Body parseBody(const HttpRequest& request) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
     if (error.error != QJsonParseError::NoError)
@@ -59,93 +57,79 @@ Body parseBody(const HttpRequest& request)
     return {document.object(), {}};
 }
 
-bool plausibleEmail(const QString& email)
-{
+bool plausibleEmail(const QString& email) {
     const qsizetype at = email.indexOf(u'@');
     return at > 0 && at < email.size() - 1 && !email.contains(u' ') && email.size() <= 254;
 }
 
 // Reads an optional text member; a member of another type is a validation failure.
-bool textMember(const QJsonObject& body, const char* key, QString& out)
-{
+bool textMember(const QJsonObject& body, const char* key, QString& out) {
     const QJsonValue value = body.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull())
-        return true;
-    if (!value.isString())
-        return false;
+    if (value.isUndefined() || value.isNull()) return true;
+    if (!value.isString()) return false;
     out = value.toString();
     return true;
 }
 
 class Auth {
 public:
-    explicit Auth(const ServiceContext& ctx) : m_ctx(ctx), m_reply(ctx.request) {}
+    explicit Auth(const ServiceContext& ctx)
+        : m_ctx(ctx)
+        , m_reply(ctx.request) {}
 
-    HttpResponse handle()
-    {
+    HttpResponse handle() {
         const QByteArray& method = m_ctx.request.method;
         const QString& path = m_ctx.subpath;
-        if (path == QLatin1String("/token") && method == "POST")
-            return token();
-        if (path == QLatin1String("/otp") && method == "POST")
-            return otp();
-        if (path == QLatin1String("/verify") && method == "POST")
-            return verify();
+        if (path == QLatin1String("/token") && method == "POST") return token();
+        if (path == QLatin1String("/otp") && method == "POST") return otp();
+        if (path == QLatin1String("/verify") && method == "POST") return verify();
         if (path == QLatin1String("/user") && (method == "GET" || method == "PUT"))
             return method == "GET" ? currentUser() : updateUser();
-        if (path == QLatin1String("/logout") && method == "POST")
-            return logout();
+        if (path == QLatin1String("/logout") && method == "POST") return logout();
         if (path == QLatin1String("/health") && method == "GET")
             return m_reply.ok({{QStringLiteral("name"), QStringLiteral("pelmora-devserver auth")}});
         for (const char* known : {"/token", "/otp", "/verify", "/user", "/logout"})
             if (path == QLatin1String(known))
-                return m_reply.error(405, QStringLiteral("method_not_allowed"), QStringLiteral("Method not allowed"));
+                return m_reply.error(405, QStringLiteral("method_not_allowed"),
+                                     QStringLiteral("Method not allowed"));
         return m_reply.error(404, QStringLiteral("not_found"), QStringLiteral("Not found"));
     }
 
 private:
-    HttpResponse invalid(const QString& message) const
-    {
+    HttpResponse invalid(const QString& message) const {
         return m_reply.error(400, QStringLiteral("validation_failed"), message);
     }
 
-    std::optional<HttpResponse> readBody(QJsonObject& body) const
-    {
+    std::optional<HttpResponse> readBody(QJsonObject& body) const {
         Body parsed = parseBody(m_ctx.request);
-        if (!parsed.object)
-            return m_reply.error(400, QStringLiteral("bad_json"), parsed.problem);
+        if (!parsed.object) return m_reply.error(400, QStringLiteral("bad_json"), parsed.problem);
         body = *parsed.object;
         return std::nullopt;
     }
 
-    HttpResponse token()
-    {
+    HttpResponse token() {
         QJsonObject body;
-        if (auto bad = readBody(body))
-            return *bad;
+        if (auto bad = readBody(body)) return *bad;
         const QString grant = m_ctx.request.query.queryItemValue(QStringLiteral("grant_type"));
-        if (grant == QLatin1String("password"))
-            return passwordGrant(body);
-        if (grant == QLatin1String("refresh_token"))
-            return refreshGrant(body);
-        return m_reply.error(400, QStringLiteral("unsupported_grant_type"), QStringLiteral("unsupported_grant_type"));
+        if (grant == QLatin1String("password")) return passwordGrant(body);
+        if (grant == QLatin1String("refresh_token")) return refreshGrant(body);
+        return m_reply.error(400, QStringLiteral("unsupported_grant_type"),
+                             QStringLiteral("unsupported_grant_type"));
     }
 
-    HttpResponse passwordGrant(const QJsonObject& body)
-    {
+    HttpResponse passwordGrant(const QJsonObject& body) {
         QString email, password;
         if (!textMember(body, "email", email) || !textMember(body, "password", password))
             return invalid(QStringLiteral("email and password must be text"));
-        if (email.isEmpty())
-            return invalid(QStringLiteral("missing email or phone"));
+        if (email.isEmpty()) return invalid(QStringLiteral("missing email or phone"));
         const auto user = m_ctx.state.userByEmail(email);
         if (!user || password.isEmpty() || !m_ctx.state.passwordMatches(*user, password))
-            return m_reply.error(400, QStringLiteral("invalid_credentials"), QStringLiteral("Invalid login credentials"));
+            return m_reply.error(400, QStringLiteral("invalid_credentials"),
+                                 QStringLiteral("Invalid login credentials"));
         return m_reply.ok(m_ctx.state.signIn(user->value(QStringLiteral("id")).toString()));
     }
 
-    HttpResponse refreshGrant(const QJsonObject& body)
-    {
+    HttpResponse refreshGrant(const QJsonObject& body) {
         QString refreshToken;
         if (!textMember(body, "refresh_token", refreshToken) || refreshToken.isEmpty())
             return m_reply.error(400, QStringLiteral("refresh_token_not_found"),
@@ -164,11 +148,9 @@ private:
                              QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"));
     }
 
-    HttpResponse otp()
-    {
+    HttpResponse otp() {
         QJsonObject body;
-        if (auto bad = readBody(body))
-            return *bad;
+        if (auto bad = readBody(body)) return *bad;
         QString email, method, challenge;
         if (!textMember(body, "email", email) || !textMember(body, "code_challenge_method", method) ||
             !textMember(body, "code_challenge", challenge))
@@ -177,47 +159,49 @@ private:
         if (!createUser.isUndefined() && !createUser.isNull() && !createUser.isBool())
             return invalid(QStringLiteral("create_user must be a boolean"));
         email = email.trimmed().toLower();
-        if (email.isEmpty())
-            return invalid(QStringLiteral("An email address is required"));
+        if (email.isEmpty()) return invalid(QStringLiteral("An email address is required"));
         if (!plausibleEmail(email))
             return invalid(QStringLiteral("Unable to validate email address: invalid format"));
-        if (!method.isEmpty() && method.toLower() != QLatin1String("s256") && method.toLower() != QLatin1String("plain"))
+        if (!method.isEmpty() && method.toLower() != QLatin1String("s256") &&
+            method.toLower() != QLatin1String("plain"))
             return invalid(QStringLiteral("Code challenge method not supported"));
         if (!method.isEmpty() && challenge.isEmpty())
             return invalid(QStringLiteral("PKCE flow requires code_challenge and code_challenge_method"));
         if (!m_ctx.state.userByEmail(email)) {
             if (!createUser.toBool(true))
-                return m_reply.error(422, QStringLiteral("otp_disabled"), QStringLiteral("Signups not allowed for otp"));
+                return m_reply.error(422, QStringLiteral("otp_disabled"),
+                                     QStringLiteral("Signups not allowed for otp"));
             m_ctx.state.createUser(email, std::nullopt);
         }
         if (const auto wait = m_ctx.state.secondsUntilNextCode(email))
             return m_reply.error(
                 429, QStringLiteral("over_email_send_rate_limit"),
-                QStringLiteral("For security purposes, you can only request this after %1 seconds.").arg(*wait));
+                QStringLiteral("For security purposes, you can only request this after %1 seconds.")
+                    .arg(*wait));
         m_ctx.state.sendCode(email);
         return m_reply.ok({});
     }
 
-    HttpResponse verify()
-    {
+    HttpResponse verify() {
         QJsonObject body;
-        if (auto bad = readBody(body))
-            return *bad;
+        if (auto bad = readBody(body)) return *bad;
         QString email, code, type;
-        if (!textMember(body, "email", email) || !textMember(body, "token", code) || !textMember(body, "type", type))
+        if (!textMember(body, "email", email) || !textMember(body, "token", code) ||
+            !textMember(body, "type", type))
             return invalid(QStringLiteral("email, token and type must be text"));
-        if (type != QLatin1String("email") && type != QLatin1String("magiclink") && type != QLatin1String("signup"))
+        if (type != QLatin1String("email") && type != QLatin1String("magiclink") &&
+            type != QLatin1String("signup"))
             return invalid(QStringLiteral("Verify requires a verification type"));
         email = email.trimmed().toLower();
         const auto user = m_ctx.state.userByEmail(email);
         if (email.isEmpty() || code.isEmpty() || !user || !m_ctx.state.consumeCode(email, code.trimmed()))
-            return m_reply.error(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
+            return m_reply.error(403, QStringLiteral("otp_expired"),
+                                 QStringLiteral("Token has expired or is invalid"));
         return m_reply.ok(m_ctx.state.signIn(user->value(QStringLiteral("id")).toString()));
     }
 
     // The caller of an endpoint that needs a user, or the refusal to send.
-    std::optional<HttpResponse> requireUser(AuthUser& out) const
-    {
+    std::optional<HttpResponse> requireUser(AuthUser& out) const {
         const Caller caller = m_ctx.state.identify(m_ctx.request.header("authorization"));
         switch (caller.kind) {
         case Caller::Kind::User:
@@ -227,13 +211,16 @@ private:
             return m_reply.error(401, QStringLiteral("no_authorization"),
                                  QStringLiteral("This endpoint requires a valid Bearer token"));
         case Caller::Kind::Anonymous:
-            return m_reply.error(403, QStringLiteral("bad_jwt"), QStringLiteral("invalid claim: missing sub claim"));
+            return m_reply.error(403, QStringLiteral("bad_jwt"),
+                                 QStringLiteral("invalid claim: missing sub claim"));
         case Caller::Kind::Expired:
             return m_reply.error(403, QStringLiteral("bad_jwt"),
-                                 QStringLiteral("invalid JWT: unable to parse or verify signature, token has invalid claims: token is expired"));
+                                 QStringLiteral("invalid JWT: unable to parse or verify signature, token has "
+                                                "invalid claims: token is expired"));
         case Caller::Kind::Malformed:
-            return m_reply.error(403, QStringLiteral("bad_jwt"),
-                                 QStringLiteral("invalid JWT: unable to parse or verify signature, token is malformed"));
+            return m_reply.error(
+                403, QStringLiteral("bad_jwt"),
+                QStringLiteral("invalid JWT: unable to parse or verify signature, token is malformed"));
         case Caller::Kind::SessionGone:
             return m_reply.error(403, QStringLiteral("session_not_found"),
                                  QStringLiteral("Session from session_id claim in JWT does not exist"));
@@ -244,22 +231,17 @@ private:
         return m_reply.error(403, QStringLiteral("bad_jwt"), QStringLiteral("invalid JWT"));
     }
 
-    HttpResponse currentUser()
-    {
+    HttpResponse currentUser() {
         AuthUser caller;
-        if (auto refused = requireUser(caller))
-            return *refused;
+        if (auto refused = requireUser(caller)) return *refused;
         return m_reply.ok(m_ctx.state.userJson(m_ctx.state.userById(caller.id).value_or(QVariantMap{})));
     }
 
-    HttpResponse updateUser()
-    {
+    HttpResponse updateUser() {
         AuthUser caller;
-        if (auto refused = requireUser(caller))
-            return *refused;
+        if (auto refused = requireUser(caller)) return *refused;
         QJsonObject body;
-        if (auto bad = readBody(body))
-            return *bad;
+        if (auto bad = readBody(body)) return *bad;
         QString email, password;
         if (!textMember(body, "email", email) || !textMember(body, "password", password))
             return invalid(QStringLiteral("email and password must be text"));
@@ -270,37 +252,36 @@ private:
             if (!plausibleEmail(email))
                 return invalid(QStringLiteral("Unable to validate email address: invalid format"));
             if (m_ctx.state.userByEmail(email))
-                return m_reply.error(422, QStringLiteral("email_exists"),
-                                     QStringLiteral("A user with this email address has already been registered"));
+                return m_reply.error(
+                    422, QStringLiteral("email_exists"),
+                    QStringLiteral("A user with this email address has already been registered"));
         }
         if (hasPassword) {
             if (password.size() < 6)
                 return m_reply.error(422, QStringLiteral("weak_password"),
                                      QStringLiteral("Password should be at least 6 characters."));
             if (m_ctx.state.passwordMatches(user, password))
-                return m_reply.error(422, QStringLiteral("same_password"),
-                                     QStringLiteral("New password should be different from the old password."));
+                return m_reply.error(
+                    422, QStringLiteral("same_password"),
+                    QStringLiteral("New password should be different from the old password."));
         }
-        if (!email.isEmpty())
-            m_ctx.state.setEmail(caller.id, email);
-        if (hasPassword)
-            m_ctx.state.setPassword(caller.id, password);
+        if (!email.isEmpty()) m_ctx.state.setEmail(caller.id, email);
+        if (hasPassword) m_ctx.state.setPassword(caller.id, password);
         return m_reply.ok(m_ctx.state.userJson(m_ctx.state.userById(caller.id).value_or(QVariantMap{})));
     }
 
-    HttpResponse logout()
-    {
+    HttpResponse logout() {
         AuthUser caller;
-        if (auto refused = requireUser(caller))
-            return *refused;
+        if (auto refused = requireUser(caller)) return *refused;
         const QString scope = m_ctx.request.query.queryItemValue(QStringLiteral("scope"));
         if (scope.isEmpty() || scope == QLatin1String("global")) {
             m_ctx.state.endAllSessions(caller.id);
         } else if (scope == QLatin1String("local")) {
             m_ctx.state.endSession(caller.sessionId);
         } else if (scope == QLatin1String("others")) {
-            for (const auto& row : m_ctx.db.query(QStringLiteral("SELECT id FROM sessions WHERE user_id = ?1 AND id <> ?2"),
-                                                  {caller.id, caller.sessionId}))
+            for (const auto& row :
+                 m_ctx.db.query(QStringLiteral("SELECT id FROM sessions WHERE user_id = ?1 AND id <> ?2"),
+                                {caller.id, caller.sessionId}))
                 m_ctx.state.endSession(row.value(QStringLiteral("id")).toString());
         } else {
             return invalid(QStringLiteral("Unsupported logout scope \"%1\"").arg(scope));
@@ -316,8 +297,7 @@ private:
 
 } // namespace
 
-HttpResponse authService(const ServiceContext& ctx)
-{
+HttpResponse authService(const ServiceContext& ctx) {
     return Auth(ctx).handle();
 }
 

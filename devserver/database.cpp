@@ -10,16 +10,14 @@ namespace {
 
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql) : m_db(db)
-    {
+    Statement(sqlite3* db, const QString& sql)
+        : m_db(db) {
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-            fail();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) fail();
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
 
-    void bind(const QVariantList& params)
-    {
+    void bind(const QVariantList& params) {
         for (int i = 0; i < params.size(); ++i) {
             const QVariant& value = params.at(i);
             const int index = i + 1;
@@ -42,23 +40,18 @@ public:
                 rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
                                          SQLITE_TRANSIENT, SQLITE_UTF8);
             }
-            if (rc != SQLITE_OK)
-                fail();
+            if (rc != SQLITE_OK) fail();
         }
     }
 
-    bool step()
-    {
+    bool step() {
         const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            fail();
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) fail();
         return false;
     }
 
-    QVariantMap row() const
-    {
+    QVariantMap row() const {
         QVariantMap row;
         const int columns = sqlite3_column_count(m_stmt);
         for (int c = 0; c < columns; ++c) {
@@ -78,18 +71,16 @@ public:
                                             sqlite3_column_bytes(m_stmt, c)));
                 break;
             default:
-                row.insert(name, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c)),
-                                                   sqlite3_column_bytes(m_stmt, c)));
+                row.insert(name,
+                           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c)),
+                                             sqlite3_column_bytes(m_stmt, c)));
             }
         }
         return row;
     }
 
 private:
-    [[noreturn]] void fail() const
-    {
-        throw DevServerError(std::string("database: ") + sqlite3_errmsg(m_db));
-    }
+    [[noreturn]] void fail() const { throw DevServerError(std::string("database: ") + sqlite3_errmsg(m_db)); }
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
@@ -97,10 +88,10 @@ private:
 
 } // namespace
 
-Database::Database(const QString& path)
-{
+Database::Database(const QString& path) {
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw DevServerError("cannot open the database " + path.toStdString() + ": " + message);
@@ -109,21 +100,18 @@ Database::Database(const QString& path)
     script(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
 }
 
-Database::~Database()
-{
+Database::~Database() {
     sqlite3_close(m_db);
 }
 
-void Database::exec(const QString& sql, const QVariantList& params)
-{
+void Database::exec(const QString& sql, const QVariantList& params) {
     Statement statement(m_db, sql);
     statement.bind(params);
     while (statement.step()) {
     }
 }
 
-std::vector<QVariantMap> Database::query(const QString& sql, const QVariantList& params)
-{
+std::vector<QVariantMap> Database::query(const QString& sql, const QVariantList& params) {
     Statement statement(m_db, sql);
     statement.bind(params);
     std::vector<QVariantMap> rows;
@@ -132,17 +120,14 @@ std::vector<QVariantMap> Database::query(const QString& sql, const QVariantList&
     return rows;
 }
 
-std::optional<QVariantMap> Database::queryOne(const QString& sql, const QVariantList& params)
-{
+std::optional<QVariantMap> Database::queryOne(const QString& sql, const QVariantList& params) {
     Statement statement(m_db, sql);
     statement.bind(params);
-    if (!statement.step())
-        return std::nullopt;
+    if (!statement.step()) return std::nullopt;
     return statement.row();
 }
 
-void Database::script(const QString& sql)
-{
+void Database::script(const QString& sql) {
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
@@ -151,8 +136,7 @@ void Database::script(const QString& sql)
     }
 }
 
-void Database::transaction(const std::function<void()>& work)
-{
+void Database::transaction(const std::function<void()>& work) {
     script(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         work();
@@ -163,13 +147,11 @@ void Database::transaction(const std::function<void()>& work)
     script(QStringLiteral("COMMIT"));
 }
 
-qint64 Database::lastInsertId() const
-{
+qint64 Database::lastInsertId() const {
     return sqlite3_last_insert_rowid(m_db);
 }
 
-int Database::changes() const
-{
+int Database::changes() const {
     return sqlite3_changes(m_db);
 }
 

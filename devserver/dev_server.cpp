@@ -18,28 +18,24 @@ namespace devserver {
 
 namespace {
 
-void makePrivateDir(const QString& path)
-{
-    if (!QDir().mkpath(path))
-        throw DevServerError("cannot create " + path.toStdString());
+void makePrivateDir(const QString& path) {
+    if (!QDir().mkpath(path)) throw DevServerError("cannot create " + path.toStdString());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace
 
-DevServer::DevServer(DevServerConfig config, QObject* parent) : QObject(parent), m_config(std::move(config)) {}
+DevServer::DevServer(DevServerConfig config, QObject* parent)
+    : QObject(parent)
+    , m_config(std::move(config)) {}
 
-DevServer::~DevServer()
-{
+DevServer::~DevServer() {
     stop();
 }
 
-void DevServer::start()
-{
-    if (m_listener)
-        return;
-    if (m_config.dataDir.isEmpty())
-        throw DevServerError("no data folder given (--data DIR)");
+void DevServer::start() {
+    if (m_listener) return;
+    if (m_config.dataDir.isEmpty()) throw DevServerError("no data folder given (--data DIR)");
     m_config.dataDir = QDir(m_config.dataDir).absolutePath();
     makePrivateDir(m_config.dataDir);
     const QString storage = m_config.dataDir + QStringLiteral("/storage");
@@ -55,12 +51,14 @@ void DevServer::start()
     m_router = std::make_unique<Router>(m_config, *m_db, *m_state);
 
     auto* listener = new QTcpServer(this);
-    const QHostAddress address =
-        m_config.host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(m_config.host);
+    const QHostAddress address = m_config.host == QLatin1String("localhost")
+                                     ? QHostAddress(QHostAddress::LocalHost)
+                                     : QHostAddress(m_config.host);
     if (!listener->listen(address, m_config.port)) {
         const std::string why = listener->errorString().toStdString();
         delete listener;
-        throw DevServerError("cannot listen on " + m_config.host.toStdString() + ":" + std::to_string(m_config.port) + ": " + why);
+        throw DevServerError("cannot listen on " + m_config.host.toStdString() + ":" +
+                             std::to_string(m_config.port) + ": " + why);
     }
     m_listener = listener;
     connect(m_listener, &QTcpServer::newConnection, this, &DevServer::acceptConnections);
@@ -74,12 +72,10 @@ void DevServer::start()
                                            {QStringLiteral("demoEmail"), demoEmail()},
                                            {QStringLiteral("demoPassword"), demoPassword()}})
                      .toJson());
-    if (!config.commit())
-        throw DevServerError("cannot write " + devConfigPath().toStdString());
+    if (!config.commit()) throw DevServerError("cannot write " + devConfigPath().toStdString());
 }
 
-void DevServer::stop()
-{
+void DevServer::stop() {
     if (m_listener) {
         m_listener->close();
         delete m_listener;
@@ -93,65 +89,52 @@ void DevServer::stop()
     m_db.reset();
 }
 
-void DevServer::acceptConnections()
-{
+void DevServer::acceptConnections() {
     while (QTcpSocket* socket = m_listener->nextPendingConnection())
         new HttpConnection(socket, *m_router, this);
 }
 
-bool DevServer::isListening() const
-{
+bool DevServer::isListening() const {
     return m_listener && m_listener->isListening();
 }
 
-quint16 DevServer::port() const
-{
+quint16 DevServer::port() const {
     return m_listener ? m_listener->serverPort() : m_config.port;
 }
 
-QString DevServer::baseUrl() const
-{
+QString DevServer::baseUrl() const {
     const QString host = m_config.host.contains(u':') ? u'[' + m_config.host + u']' : m_config.host;
     return QStringLiteral("http://%1:%2").arg(host).arg(port());
 }
 
-QString DevServer::anonKey() const
-{
+QString DevServer::anonKey() const {
     return m_state ? m_state->anonKey() : QString();
 }
 
-QString DevServer::demoEmail() const
-{
+QString DevServer::demoEmail() const {
     return m_state ? m_state->demoEmail() : QString();
 }
 
-QString DevServer::demoPassword() const
-{
+QString DevServer::demoPassword() const {
     return m_state ? m_state->demoPassword() : QString();
 }
 
-QString DevServer::mailboxPath() const
-{
+QString DevServer::mailboxPath() const {
     return m_config.dataDir + QStringLiteral("/mailbox.jsonl");
 }
 
-QString DevServer::devConfigPath() const
-{
+QString DevServer::devConfigPath() const {
     return m_config.dataDir + QStringLiteral("/dev-config.json");
 }
 
-QString DevServer::dataDir() const
-{
+QString DevServer::dataDir() const {
     return m_config.dataDir;
 }
 
-std::optional<QString> DevServer::userIdFor(const QString& email) const
-{
-    if (!m_state)
-        return std::nullopt;
+std::optional<QString> DevServer::userIdFor(const QString& email) const {
+    if (!m_state) return std::nullopt;
     const auto user = m_state->userByEmail(email);
-    if (!user)
-        return std::nullopt;
+    if (!user) return std::nullopt;
     return user->value(QStringLiteral("id")).toString();
 }
 

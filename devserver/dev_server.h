@@ -29,9 +29,9 @@ struct DevServerConfig {
     quint16 port = 54321; // 0 picks a free port
     QString dataDir;
     std::vector<std::pair<QString, QString>> users; // extra accounts: e-mail, password
-    int tokenLifetime = 3600;                        // access token lifetime, seconds
-    int otpWindow = 60;                              // seconds between two code requests for an address
-    QStringList refuseCodes{QStringLiteral("SG")};   // country codes "get-vpn-config" refuses
+    int tokenLifetime = 3600;                       // access token lifetime, seconds
+    int otpWindow = 60;                             // seconds between two code requests for an address
+    QStringList refuseCodes{QStringLiteral("SG")};  // country codes "get-vpn-config" refuses
     // The exit peer behind "get-vpn-config".
     QString exitInterface;
     QString exitNetns;

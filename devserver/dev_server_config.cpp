@@ -17,22 +17,20 @@ struct Flag {
     std::function<void(DevServerConfig&, const QString&)> apply;
 };
 
-[[noreturn]] void bad(const QString& flag, const QString& why)
-{
+[[noreturn]] void bad(const QString& flag, const QString& why) {
     throw DevServerError(QStringLiteral("%1: %2").arg(flag, why).toStdString());
 }
 
-int number(const QString& flag, const QString& value, int min, int max)
-{
+int number(const QString& flag, const QString& value, int min, int max) {
     bool ok = false;
     const int n = value.toInt(&ok);
     if (!ok || n < min || n > max)
-        bad(flag, QStringLiteral("expected a whole number from %1 to %2, got \"%3\"").arg(min).arg(max).arg(value));
+        bad(flag,
+            QStringLiteral("expected a whole number from %1 to %2, got \"%3\"").arg(min).arg(max).arg(value));
     return n;
 }
 
-QString subnets(const QString& flag, const QString& value)
-{
+QString subnets(const QString& flag, const QString& value) {
     for (const QString& part : value.split(u',')) {
         const auto subnet = QHostAddress::parseSubnet(part.trimmed());
         if (subnet.first.isNull() || !part.contains(u'/'))
@@ -41,17 +39,14 @@ QString subnets(const QString& flag, const QString& value)
     return value;
 }
 
-QString hostPort(const QString& flag, const QString& value)
-{
+QString hostPort(const QString& flag, const QString& value) {
     const int colon = value.lastIndexOf(u':');
-    if (colon <= 0)
-        bad(flag, QStringLiteral("expected HOST:PORT, got \"%1\"").arg(value));
+    if (colon <= 0) bad(flag, QStringLiteral("expected HOST:PORT, got \"%1\"").arg(value));
     number(flag, value.mid(colon + 1), 1, 65535);
     return value;
 }
 
-const std::vector<Flag>& flags()
-{
+const std::vector<Flag>& flags() {
     static const std::vector<Flag> list = {
         {"--host", "ADDR", "address to listen on (default 127.0.0.1)",
          [](DevServerConfig& c, const QString& v) {
@@ -60,7 +55,9 @@ const std::vector<Flag>& flags()
              c.host = v;
          }},
         {"--port", "N", "port to listen on; 0 picks a free one (default 54321)",
-         [](DevServerConfig& c, const QString& v) { c.port = quint16(number(QStringLiteral("--port"), v, 0, 65535)); }},
+         [](DevServerConfig& c, const QString& v) {
+             c.port = quint16(number(QStringLiteral("--port"), v, 0, 65535));
+         }},
         {"--data", "DIR", "data folder: database, secrets, mailbox, storage (created 0700)",
          [](DevServerConfig& c, const QString& v) { c.dataDir = QDir(v).absolutePath(); }},
         {"--user", "EMAIL:PASSWORD", "an extra account; repeatable",
@@ -85,7 +82,8 @@ const std::vector<Flag>& flags()
              for (const QString& part : v.split(u',', Qt::SkipEmptyParts)) {
                  const QString upper = part.trimmed().toUpper();
                  if (!code.match(upper).hasMatch())
-                     bad(QStringLiteral("--refuse-codes"), QStringLiteral("\"%1\" is not a country code").arg(part));
+                     bad(QStringLiteral("--refuse-codes"),
+                         QStringLiteral("\"%1\" is not a country code").arg(part));
                  c.refuseCodes << upper;
              }
          }},
@@ -94,7 +92,9 @@ const std::vector<Flag>& flags()
         {"--exit-netns", "NS", "network namespace where the exit interface lives",
          [](DevServerConfig& c, const QString& v) { c.exitNetns = v; }},
         {"--exit-endpoint", "HOST:PORT", "the exit peer's address as clients reach it",
-         [](DevServerConfig& c, const QString& v) { c.exitEndpoint = hostPort(QStringLiteral("--exit-endpoint"), v); }},
+         [](DevServerConfig& c, const QString& v) {
+             c.exitEndpoint = hostPort(QStringLiteral("--exit-endpoint"), v);
+         }},
         {"--exit-public-key", "KEY", "the exit peer's WireGuard public key",
          [](DevServerConfig& c, const QString& v) {
              if (QByteArray::fromBase64(v.toLatin1()).size() != 32 || v.size() != 44)
@@ -102,9 +102,13 @@ const std::vector<Flag>& flags()
              c.exitPublicKey = v;
          }},
         {"--address-pool", "CIDR", "client tunnel addresses (default 10.66.66.0/24)",
-         [](DevServerConfig& c, const QString& v) { c.addressPool = subnets(QStringLiteral("--address-pool"), v); }},
+         [](DevServerConfig& c, const QString& v) {
+             c.addressPool = subnets(QStringLiteral("--address-pool"), v);
+         }},
         {"--allowed-ips", "CIDRS", "routes given to clients (default: the address pool, never 0.0.0.0/0)",
-         [](DevServerConfig& c, const QString& v) { c.allowedIps = subnets(QStringLiteral("--allowed-ips"), v); }},
+         [](DevServerConfig& c, const QString& v) {
+             c.allowedIps = subnets(QStringLiteral("--allowed-ips"), v);
+         }},
         {"--dns", "ADDR", "DNS server given to clients (default none)",
          [](DevServerConfig& c, const QString& v) {
              if (QHostAddress(v).isNull())
@@ -118,8 +122,7 @@ const std::vector<Flag>& flags()
 
 } // namespace
 
-DevServerConfig DevServerConfig::fromArguments(const QStringList& arguments)
-{
+DevServerConfig DevServerConfig::fromArguments(const QStringList& arguments) {
     DevServerConfig config;
     for (int i = 0; i < arguments.size(); ++i) {
         QString name = arguments.at(i);
@@ -128,15 +131,15 @@ DevServerConfig DevServerConfig::fromArguments(const QStringList& arguments)
             value = name.mid(eq + 1);
             name = name.left(eq);
         }
-        if (name == QLatin1String("-h"))
-            name = QStringLiteral("--help");
+        if (name == QLatin1String("-h")) name = QStringLiteral("--help");
         const auto& all = flags();
-        const auto flag = std::find_if(all.begin(), all.end(), [&](const Flag& f) { return name == QLatin1String(f.name); });
+        const auto flag = std::find_if(all.begin(), all.end(),
+                                       [&](const Flag& f) { return name == QLatin1String(f.name); });
         if (flag == all.end())
-            throw DevServerError(QStringLiteral("unknown option \"%1\" (see --help)").arg(name).toStdString());
+            throw DevServerError(
+                QStringLiteral("unknown option \"%1\" (see --help)").arg(name).toStdString());
         if (flag->value && !value) {
-            if (i + 1 >= arguments.size())
-                bad(name, QStringLiteral("needs a value"));
+            if (i + 1 >= arguments.size()) bad(name, QStringLiteral("needs a value"));
             value = arguments.at(++i);
         } else if (!flag->value && value) {
             bad(name, QStringLiteral("takes no value"));
@@ -149,14 +152,13 @@ DevServerConfig DevServerConfig::fromArguments(const QStringList& arguments)
     return config;
 }
 
-QString DevServerConfig::helpText()
-{
+QString DevServerConfig::helpText() {
     QString text = QStringLiteral("Usage: pelmora-devserver [OPTIONS]\n\n"
                                   "The local backend for development and tests. It prints where its\n"
                                   "dev-config.json (base URL, public key, demo account) is.\n\nOptions:\n");
     for (const Flag& flag : flags()) {
-        const QString left = QStringLiteral("  %1%2").arg(QLatin1String(flag.name),
-                                                         flag.value ? u' ' + QLatin1String(flag.value) : QString());
+        const QString left = QStringLiteral("  %1%2").arg(
+            QLatin1String(flag.name), flag.value ? u' ' + QLatin1String(flag.value) : QString());
         text += left.leftJustified(30) + QLatin1String(flag.help) + u'\n';
     }
     return text;

@@ -5,8 +5,7 @@
 
 namespace devserver {
 
-FunctionReply FunctionReply::json(int status, const QJsonValue& value)
-{
+FunctionReply FunctionReply::json(int status, const QJsonValue& value) {
     FunctionReply reply;
     reply.status = status;
     if (value.isObject())
@@ -21,13 +20,11 @@ FunctionReply FunctionReply::json(int status, const QJsonValue& value)
     return reply;
 }
 
-FunctionReply FunctionReply::error(int status, const QString& code)
-{
+FunctionReply FunctionReply::error(int status, const QString& code) {
     return json(status, QJsonObject{{QStringLiteral("error"), code}});
 }
 
-FunctionReply FunctionReply::bytes(int status, QByteArray body, QByteArray contentType)
-{
+FunctionReply FunctionReply::bytes(int status, QByteArray body, QByteArray contentType) {
     FunctionReply reply;
     reply.status = status;
     reply.body = std::move(body);
@@ -35,49 +32,40 @@ FunctionReply FunctionReply::bytes(int status, QByteArray body, QByteArray conte
     return reply;
 }
 
-FunctionReply FunctionReply::text(int status, const QString& body)
-{
+FunctionReply FunctionReply::text(int status, const QString& body) {
     return bytes(status, body.toUtf8(), "text/plain; charset=utf-8");
 }
 
-FunctionRegistry& FunctionRegistry::instance()
-{
+FunctionRegistry& FunctionRegistry::instance() {
     static FunctionRegistry registry;
     return registry;
 }
 
-bool FunctionRegistry::addFunction(const QString& name, FunctionHandler handler)
-{
+bool FunctionRegistry::addFunction(const QString& name, FunctionHandler handler) {
     m_functions.emplace_back(name, std::move(handler));
     return true;
 }
 
-bool FunctionRegistry::addRoute(const QString& method, const QString& path, FunctionHandler handler)
-{
+bool FunctionRegistry::addRoute(const QString& method, const QString& path, FunctionHandler handler) {
     m_routes.emplace_back(method.toUpper() + u' ' + path, std::move(handler));
     return true;
 }
 
-bool FunctionRegistry::addSeed(SeedHandler handler)
-{
+bool FunctionRegistry::addSeed(SeedHandler handler) {
     m_seeds.push_back(std::move(handler));
     return true;
 }
 
-const FunctionHandler* FunctionRegistry::function(const QString& name) const
-{
+const FunctionHandler* FunctionRegistry::function(const QString& name) const {
     for (const auto& [key, handler] : m_functions)
-        if (key == name)
-            return &handler;
+        if (key == name) return &handler;
     return nullptr;
 }
 
-const FunctionHandler* FunctionRegistry::route(const QString& method, const QString& path) const
-{
+const FunctionHandler* FunctionRegistry::route(const QString& method, const QString& path) const {
     const QString key = method.toUpper() + u' ' + path;
     for (const auto& [routeKey, handler] : m_routes)
-        if (routeKey == key)
-            return &handler;
+        if (routeKey == key) return &handler;
     return nullptr;
 }
 

@@ -49,7 +49,8 @@ struct FunctionReply {
 
     static FunctionReply json(int status, const QJsonValue& value);
     static FunctionReply error(int status, const QString& code); // {"error": code}
-    static FunctionReply bytes(int status, QByteArray body, QByteArray contentType = "application/octet-stream");
+    static FunctionReply bytes(int status, QByteArray body,
+                               QByteArray contentType = "application/octet-stream");
     static FunctionReply text(int status, const QString& body);
 };
 
@@ -90,7 +91,8 @@ private:
         ::devserver::FunctionRegistry::instance().addFunction(QStringLiteral(name), handler)
 #define DEVSERVER_ROUTE(method, path, handler)                                                               \
     static const bool DEVSERVER_CONCAT(devserverRoute_, __LINE__) =                                          \
-        ::devserver::FunctionRegistry::instance().addRoute(QStringLiteral(method), QStringLiteral(path), handler)
+        ::devserver::FunctionRegistry::instance().addRoute(QStringLiteral(method), QStringLiteral(path),     \
+                                                           handler)
 #define DEVSERVER_SEED(handler)                                                                              \
     static const bool DEVSERVER_CONCAT(devserverSeed_, __LINE__) =                                           \
         ::devserver::FunctionRegistry::instance().addSeed(handler)

@@ -12,20 +12,17 @@ namespace devserver {
 
 namespace {
 
-HttpResponse toResponse(const FunctionReply& reply)
-{
+HttpResponse toResponse(const FunctionReply& reply) {
     HttpResponse response;
     response.status = reply.status;
     response.body = reply.body;
-    if (!reply.contentType.isEmpty())
-        response.setHeader("Content-Type", reply.contentType);
+    if (!reply.contentType.isEmpty()) response.setHeader("Content-Type", reply.contentType);
     for (const auto& [name, value] : reply.headers)
         response.setHeader(name, value);
     return response;
 }
 
-FunctionContext contextFor(const ServiceContext& ctx, const QString& name, std::optional<AuthUser> user)
-{
+FunctionContext contextFor(const ServiceContext& ctx, const QString& name, std::optional<AuthUser> user) {
     std::optional<QJsonValue> json;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(ctx.request.body, &error);
@@ -42,8 +39,7 @@ FunctionContext contextFor(const ServiceContext& ctx, const QString& name, std::
                            ctx.db};
 }
 
-HttpResponse run(const FunctionHandler& handler, const FunctionContext& context)
-{
+HttpResponse run(const FunctionHandler& handler, const FunctionContext& context) {
     try {
         return toResponse(handler(context));
     } catch (const std::exception& failure) {
@@ -54,31 +50,33 @@ HttpResponse run(const FunctionHandler& handler, const FunctionContext& context)
 
 } // namespace
 
-HttpResponse functionsService(const ServiceContext& ctx)
-{
+HttpResponse functionsService(const ServiceContext& ctx) {
     const QString name = ctx.subpath.mid(1);
     const FunctionHandler* handler = FunctionRegistry::instance().function(name);
     const Caller caller = ctx.state.identify(ctx.request.header("authorization"));
     if (caller.kind == Caller::Kind::Missing)
-        return HttpResponse::json(401, QJsonObject{{QStringLiteral("code"), 401},
-                                                   {QStringLiteral("message"), QStringLiteral("Missing authorization header")}});
+        return HttpResponse::json(
+            401, QJsonObject{{QStringLiteral("code"), 401},
+                             {QStringLiteral("message"), QStringLiteral("Missing authorization header")}});
     if (caller.kind == Caller::Kind::Malformed || caller.kind == Caller::Kind::Expired)
-        return HttpResponse::json(401, QJsonObject{{QStringLiteral("code"), 401}, {QStringLiteral("message"), QStringLiteral("Invalid JWT")}});
+        return HttpResponse::json(401,
+                                  QJsonObject{{QStringLiteral("code"), 401},
+                                              {QStringLiteral("message"), QStringLiteral("Invalid JWT")}});
     if (!handler)
         return HttpResponse::json(404, QJsonObject{{QStringLiteral("code"), QStringLiteral("NOT_FOUND")},
-                                                   {QStringLiteral("message"), QStringLiteral("Requested function was not found")}});
+                                                   {QStringLiteral("message"),
+                                                    QStringLiteral("Requested function was not found")}});
     // A signed token whose session or account has ended reaches the function as nobody.
     std::optional<AuthUser> user = caller.kind == Caller::Kind::User ? caller.user : std::nullopt;
     return run(*handler, contextFor(ctx, name, std::move(user)));
 }
 
-HttpResponse routeService(const ServiceContext& ctx)
-{
-    const FunctionHandler* handler = FunctionRegistry::instance().route(QString::fromLatin1(ctx.request.method), ctx.subpath);
+HttpResponse routeService(const ServiceContext& ctx) {
+    const FunctionHandler* handler =
+        FunctionRegistry::instance().route(QString::fromLatin1(ctx.request.method), ctx.subpath);
     if (!handler && ctx.request.method == "HEAD")
         handler = FunctionRegistry::instance().route(QStringLiteral("GET"), ctx.subpath);
-    if (!handler)
-        return gatewayMessage(404, QStringLiteral("no Route matched with those values"));
+    if (!handler) return gatewayMessage(404, QStringLiteral("no Route matched with those values"));
     return run(*handler, contextFor(ctx, ctx.subpath, std::nullopt));
 }
 

@@ -13,8 +13,7 @@ constexpr int idleLimitMs = 30'000;
 HttpConnection::HttpConnection(QTcpSocket* socket, Router& router, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
-    , m_router(router)
-{
+    , m_router(router) {
     m_socket->setParent(this);
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimitMs);
@@ -25,13 +24,11 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Router& router, QObject* pare
     readAvailable();
 }
 
-void HttpConnection::send(const QByteArray& bytes)
-{
+void HttpConnection::send(const QByteArray& bytes) {
     m_socket->write(bytes);
 }
 
-void HttpConnection::readAvailable()
-{
+void HttpConnection::readAvailable() {
     if (m_closing) {
         m_socket->readAll();
         return;

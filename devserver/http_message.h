@@ -15,7 +15,7 @@ struct HttpRequest {
     QByteArray target;
     QString path; // percent-decoded, without the query
     QUrlQuery query;
-    QByteArray version; // "HTTP/1.1"
+    QByteArray version;                                     // "HTTP/1.1"
     std::vector<std::pair<QByteArray, QByteArray>> headers; // names lower-cased
     QByteArray body;
 

@@ -4,13 +4,13 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        const devserver::DevServerConfig config = devserver::DevServerConfig::fromArguments(app.arguments().mid(1));
+        const devserver::DevServerConfig config =
+            devserver::DevServerConfig::fromArguments(app.arguments().mid(1));
         if (config.help) {
             out << devserver::DevServerConfig::helpText();
             return 0;

@@ -25,33 +25,30 @@ const Mount mounts[] = {
 
 } // namespace
 
-HttpResponse gatewayMessage(int status, const QString& message)
-{
+HttpResponse gatewayMessage(int status, const QString& message) {
     return HttpResponse::json(status, QJsonObject{{QStringLiteral("message"), message}});
 }
 
-Router::Router(const DevServerConfig& config, Database& db, ServerState& state) : m_config(config), m_db(db), m_state(state)
-{
-}
+Router::Router(const DevServerConfig& config, Database& db, ServerState& state)
+    : m_config(config)
+    , m_db(db)
+    , m_state(state) {}
 
-HttpResponse Router::handle(const HttpRequest& request)
-{
+HttpResponse Router::handle(const HttpRequest& request) {
     try {
         for (const Mount& mount : mounts) {
             const QLatin1String prefix(mount.prefix);
-            if (request.path != prefix && !request.path.startsWith(prefix + u'/'))
-                continue;
+            if (request.path != prefix && !request.path.startsWith(prefix + u'/')) continue;
             if (mount.needsKey) {
                 const auto key = request.header("apikey");
-                const QString given = key ? QString::fromLatin1(*key) : request.query.queryItemValue(QStringLiteral("apikey"));
+                const QString given =
+                    key ? QString::fromLatin1(*key) : request.query.queryItemValue(QStringLiteral("apikey"));
                 if (given.isEmpty())
                     return gatewayMessage(401, QStringLiteral("No API key found in request"));
-                if (given != m_state.anonKey())
-                    return gatewayMessage(401, QStringLiteral("Invalid API key"));
+                if (given != m_state.anonKey()) return gatewayMessage(401, QStringLiteral("Invalid API key"));
             }
             QString subpath = request.path.mid(prefix.size());
-            if (subpath.isEmpty())
-                subpath = QStringLiteral("/");
+            if (subpath.isEmpty()) subpath = QStringLiteral("/");
             return mount.service({request, subpath, m_config, m_db, m_state});
         }
         return routeService({request, request.path, m_config, m_db, m_state});

@@ -24,46 +24,40 @@ constexpr qint64 codeLifetime = 3600;
 constexpr int codeAttempts = 5;
 constexpr auto base64url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
-QByteArray randomBytes(int n)
-{
+QByteArray randomBytes(int n) {
     QByteArray bytes(n, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), n) != 1)
         throw DevServerError("no random bytes available");
     return bytes;
 }
 
-QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations)
-{
+QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations) {
     const QByteArray utf8 = password.toUtf8();
     QByteArray out(32, Qt::Uninitialized);
-    PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                      int(salt.size()), iterations, EVP_sha256(), int(out.size()),
-                      reinterpret_cast<unsigned char*>(out.data()));
+    PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()),
+                      reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+                      EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char*>(out.data()));
     return out;
 }
 
-QString passwordHash(const QString& password)
-{
+QString passwordHash(const QString& password) {
     const QByteArray salt = randomBytes(16);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(pbkdf2Iterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(pbkdf2(password, salt, pbkdf2Iterations).toBase64()));
+        .arg(QString::fromLatin1(salt.toBase64()),
+             QString::fromLatin1(pbkdf2(password, salt, pbkdf2Iterations).toBase64()));
 }
 
-QString tokenKey(const QString& token)
-{
+QString tokenKey(const QString& token) {
     return QString::fromLatin1(jwt::sha256(token.toUtf8()).toHex());
 }
 
-void writePrivateFile(const QString& path, const QByteArray& content)
-{
+void writePrivateFile(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DevServerError("cannot write " + path.toStdString());
+    if (!file.open(QIODevice::WriteOnly)) throw DevServerError("cannot write " + path.toStdString());
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     file.write(content);
-    if (!file.commit())
-        throw DevServerError("cannot write " + path.toStdString());
+    if (!file.commit()) throw DevServerError("cannot write " + path.toStdString());
 }
 
 const char* schema = R"sql(
@@ -107,20 +101,19 @@ CREATE TABLE IF NOT EXISTS client_errors (
 
 } // namespace
 
-QString rfc3339(qint64 unixSeconds)
-{
+QString rfc3339(qint64 unixSeconds) {
     return QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC).toString(Qt::ISODate);
 }
 
-QString nowRfc3339()
-{
+QString nowRfc3339() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
 }
 
-ServerState::ServerState(const DevServerConfig& config, Database& db) : m_config(config), m_db(db) {}
+ServerState::ServerState(const DevServerConfig& config, Database& db)
+    : m_config(config)
+    , m_db(db) {}
 
-void ServerState::open()
-{
+void ServerState::open() {
     m_db.script(QString::fromLatin1(schema));
     loadSecrets();
     ensureUser(m_demoEmail, m_demoPassword);
@@ -128,13 +121,11 @@ void ServerState::open()
         ensureUser(email, password);
 }
 
-void ServerState::loadSecrets()
-{
+void ServerState::loadSecrets() {
     const QString path = m_config.dataDir + QStringLiteral("/secrets.json");
     QFile file(path);
     QJsonObject secrets;
-    if (file.open(QIODevice::ReadOnly))
-        secrets = QJsonDocument::fromJson(file.readAll()).object();
+    if (file.open(QIODevice::ReadOnly)) secrets = QJsonDocument::fromJson(file.readAll()).object();
     if (secrets.value(QStringLiteral("jwt_secret")).toString().isEmpty()) {
         secrets = QJsonObject{
             {QStringLiteral("jwt_secret"), QString::fromLatin1(randomBytes(32).toBase64())},
@@ -154,8 +145,7 @@ void ServerState::loadSecrets()
                           m_secret);
 }
 
-void ServerState::ensureUser(const QString& email, const QString& password)
-{
+void ServerState::ensureUser(const QString& email, const QString& password) {
     if (const auto user = userByEmail(email)) {
         if (!passwordMatches(*user, password))
             setPassword(user->value(QStringLiteral("id")).toString(), password);
@@ -164,89 +154,83 @@ void ServerState::ensureUser(const QString& email, const QString& password)
     createUser(email, password);
 }
 
-QString ServerState::mailboxPath() const
-{
+QString ServerState::mailboxPath() const {
     return m_config.dataDir + QStringLiteral("/mailbox.jsonl");
 }
 
-Caller ServerState::identify(const std::optional<QByteArray>& authorization) const
-{
+Caller ServerState::identify(const std::optional<QByteArray>& authorization) const {
     if (!authorization || !authorization->startsWith("Bearer ") || authorization->size() <= 7)
         return {Caller::Kind::Missing, std::nullopt};
     const QString token = QString::fromLatin1(authorization->mid(7).trimmed());
     const jwt::Verified verified = jwt::verify(token, m_secret);
     if (!verified.claims)
-        return {verified.failure == jwt::Failure::Expired ? Caller::Kind::Expired : Caller::Kind::Malformed, std::nullopt};
+        return {verified.failure == jwt::Failure::Expired ? Caller::Kind::Expired : Caller::Kind::Malformed,
+                std::nullopt};
     const QJsonObject& claims = *verified.claims;
     const QString role = claims.value(QStringLiteral("role")).toString();
-    if (role == QLatin1String("anon"))
-        return {Caller::Kind::Anonymous, std::nullopt};
-    if (role != QLatin1String("authenticated"))
-        return {Caller::Kind::Malformed, std::nullopt};
-    AuthUser user{claims.value(QStringLiteral("sub")).toString(), claims.value(QStringLiteral("email")).toString(),
+    if (role == QLatin1String("anon")) return {Caller::Kind::Anonymous, std::nullopt};
+    if (role != QLatin1String("authenticated")) return {Caller::Kind::Malformed, std::nullopt};
+    AuthUser user{claims.value(QStringLiteral("sub")).toString(),
+                  claims.value(QStringLiteral("email")).toString(),
                   claims.value(QStringLiteral("session_id")).toString()};
-    if (user.id.isEmpty())
-        return {Caller::Kind::Malformed, std::nullopt};
+    if (user.id.isEmpty()) return {Caller::Kind::Malformed, std::nullopt};
     const auto row = userById(user.id);
-    if (!row)
-        return {Caller::Kind::UserGone, user};
-    if (!m_db.queryOne(QStringLiteral("SELECT id FROM sessions WHERE id = ?1 AND user_id = ?2"), {user.sessionId, user.id}))
+    if (!row) return {Caller::Kind::UserGone, user};
+    if (!m_db.queryOne(QStringLiteral("SELECT id FROM sessions WHERE id = ?1 AND user_id = ?2"),
+                       {user.sessionId, user.id}))
         return {Caller::Kind::SessionGone, user};
     user.email = row->value(QStringLiteral("email")).toString();
     return {Caller::Kind::User, user};
 }
 
-std::optional<QVariantMap> ServerState::userByEmail(const QString& email) const
-{
+std::optional<QVariantMap> ServerState::userByEmail(const QString& email) const {
     return m_db.queryOne(QStringLiteral("SELECT * FROM users WHERE email = ?1"), {email.trimmed()});
 }
 
-std::optional<QVariantMap> ServerState::userById(const QString& id) const
-{
+std::optional<QVariantMap> ServerState::userById(const QString& id) const {
     return m_db.queryOne(QStringLiteral("SELECT * FROM users WHERE id = ?1"), {id});
 }
 
-QString ServerState::createUser(const QString& email, const std::optional<QString>& password)
-{
+QString ServerState::createUser(const QString& email, const std::optional<QString>& password) {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString now = nowRfc3339();
-    m_db.exec(QStringLiteral("INSERT INTO users (id, email, password_hash, created_at, updated_at, email_confirmed_at) "
-                             "VALUES (?1, ?2, ?3, ?4, ?4, ?4)"),
-              {id, email.trimmed().toLower(), password ? QVariant(passwordHash(*password)) : QVariant(), now});
+    m_db.exec(
+        QStringLiteral(
+            "INSERT INTO users (id, email, password_hash, created_at, updated_at, email_confirmed_at) "
+            "VALUES (?1, ?2, ?3, ?4, ?4, ?4)"),
+        {id, email.trimmed().toLower(), password ? QVariant(passwordHash(*password)) : QVariant(), now});
     return id;
 }
 
-bool ServerState::passwordMatches(const QVariantMap& user, const QString& password) const
-{
+bool ServerState::passwordMatches(const QVariantMap& user, const QString& password) const {
     const QStringList parts = user.value(QStringLiteral("password_hash")).toString().split(u'$');
-    if (parts.size() != 4)
-        return false;
+    if (parts.size() != 4) return false;
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     const QByteArray actual = pbkdf2(password, QByteArray::fromBase64(parts[2].toLatin1()), parts[1].toInt());
-    return expected.size() == actual.size() && CRYPTO_memcmp(expected.constData(), actual.constData(), size_t(actual.size())) == 0;
+    return expected.size() == actual.size() &&
+           CRYPTO_memcmp(expected.constData(), actual.constData(), size_t(actual.size())) == 0;
 }
 
-void ServerState::setPassword(const QString& userId, const QString& password)
-{
+void ServerState::setPassword(const QString& userId, const QString& password) {
     m_db.exec(QStringLiteral("UPDATE users SET password_hash = ?2, updated_at = ?3 WHERE id = ?1"),
               {userId, passwordHash(password), nowRfc3339()});
 }
 
-void ServerState::setEmail(const QString& userId, const QString& email)
-{
-    m_db.exec(QStringLiteral("UPDATE users SET email = ?2, email_confirmed_at = ?3, updated_at = ?3 WHERE id = ?1"),
-              {userId, email.trimmed().toLower(), nowRfc3339()});
+void ServerState::setEmail(const QString& userId, const QString& email) {
+    m_db.exec(
+        QStringLiteral("UPDATE users SET email = ?2, email_confirmed_at = ?3, updated_at = ?3 WHERE id = ?1"),
+        {userId, email.trimmed().toLower(), nowRfc3339()});
 }
 
-QJsonObject ServerState::userJson(const QVariantMap& user) const
-{
+QJsonObject ServerState::userJson(const QVariantMap& user) const {
     QJsonObject json{
         {QStringLiteral("id"), user.value(QStringLiteral("id")).toString()},
         {QStringLiteral("aud"), QStringLiteral("authenticated")},
         {QStringLiteral("role"), QStringLiteral("authenticated")},
         {QStringLiteral("phone"), QString()},
-        {QStringLiteral("app_metadata"), QJsonObject{{QStringLiteral("provider"), QStringLiteral("email")},
-                                                     {QStringLiteral("providers"), QJsonArray{QStringLiteral("email")}}}},
+        {QStringLiteral("app_metadata"),
+         QJsonObject{{QStringLiteral("provider"), QStringLiteral("email")},
+                     {QStringLiteral("providers"), QJsonArray{QStringLiteral("email")}}}},
         {QStringLiteral("user_metadata"), QJsonObject{}},
         {QStringLiteral("identities"), QJsonArray{}},
         {QStringLiteral("created_at"), user.value(QStringLiteral("created_at")).toString()},
@@ -255,21 +239,20 @@ QJsonObject ServerState::userJson(const QVariantMap& user) const
     };
     for (const char* key : {"email", "email_confirmed_at", "last_sign_in_at"}) {
         const QVariant value = user.value(QLatin1String(key));
-        if (!value.isNull() && !value.toString().isEmpty())
-            json.insert(QLatin1String(key), value.toString());
+        if (!value.isNull() && !value.toString().isEmpty()) json.insert(QLatin1String(key), value.toString());
     }
     return json;
 }
 
-QString ServerState::newRefreshToken(const QString& sessionId)
-{
+QString ServerState::newRefreshToken(const QString& sessionId) {
     const QString token = QString::fromLatin1(randomBytes(24).toBase64(base64url));
-    m_db.exec(QStringLiteral("INSERT INTO refresh_tokens (token_hash, session_id) VALUES (?1, ?2)"), {tokenKey(token), sessionId});
+    m_db.exec(QStringLiteral("INSERT INTO refresh_tokens (token_hash, session_id) VALUES (?1, ?2)"),
+              {tokenKey(token), sessionId});
     return token;
 }
 
-QJsonObject ServerState::sessionJson(const QString& userId, const QString& sessionId, const QString& refreshToken)
-{
+QJsonObject ServerState::sessionJson(const QString& userId, const QString& sessionId,
+                                     const QString& refreshToken) {
     const auto user = userById(userId).value_or(QVariantMap{});
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 expiresAt = now + m_config.tokenLifetime;
@@ -296,28 +279,28 @@ QJsonObject ServerState::sessionJson(const QString& userId, const QString& sessi
     };
 }
 
-QJsonObject ServerState::signIn(const QString& userId)
-{
+QJsonObject ServerState::signIn(const QString& userId) {
     const QString sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString now = nowRfc3339();
     QString refreshToken;
     m_db.transaction([&] {
-        m_db.exec(QStringLiteral("INSERT INTO sessions (id, user_id, created_at) VALUES (?1, ?2, ?3)"), {sessionId, userId, now});
+        m_db.exec(QStringLiteral("INSERT INTO sessions (id, user_id, created_at) VALUES (?1, ?2, ?3)"),
+                  {sessionId, userId, now});
         m_db.exec(QStringLiteral("UPDATE users SET last_sign_in_at = ?2 WHERE id = ?1"), {userId, now});
-        m_db.exec(QStringLiteral("INSERT OR IGNORE INTO profiles (id, created_at, updated_at) VALUES (?1, ?2, ?2)"), {userId, now});
+        m_db.exec(
+            QStringLiteral("INSERT OR IGNORE INTO profiles (id, created_at, updated_at) VALUES (?1, ?2, ?2)"),
+            {userId, now});
         refreshToken = newRefreshToken(sessionId);
     });
     return sessionJson(userId, sessionId, refreshToken);
 }
 
-ServerState::RefreshOutcome ServerState::refresh(const QString& refreshToken, QJsonObject& session)
-{
-    const auto row = m_db.queryOne(
-        QStringLiteral("SELECT t.session_id, t.revoked, s.user_id FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id "
-                       "WHERE t.token_hash = ?1"),
-        {tokenKey(refreshToken)});
-    if (!row)
-        return RefreshOutcome::NotFound;
+ServerState::RefreshOutcome ServerState::refresh(const QString& refreshToken, QJsonObject& session) {
+    const auto row = m_db.queryOne(QStringLiteral("SELECT t.session_id, t.revoked, s.user_id FROM "
+                                                  "refresh_tokens t JOIN sessions s ON s.id = t.session_id "
+                                                  "WHERE t.token_hash = ?1"),
+                                   {tokenKey(refreshToken)});
+    if (!row) return RefreshOutcome::NotFound;
     const QString sessionId = row->value(QStringLiteral("session_id")).toString();
     if (row->value(QStringLiteral("revoked")).toInt() != 0) {
         // A used token coming back means it leaked: end the whole session.
@@ -326,46 +309,42 @@ ServerState::RefreshOutcome ServerState::refresh(const QString& refreshToken, QJ
     }
     QString next;
     m_db.transaction([&] {
-        m_db.exec(QStringLiteral("UPDATE refresh_tokens SET revoked = 1 WHERE token_hash = ?1"), {tokenKey(refreshToken)});
+        m_db.exec(QStringLiteral("UPDATE refresh_tokens SET revoked = 1 WHERE token_hash = ?1"),
+                  {tokenKey(refreshToken)});
         next = newRefreshToken(sessionId);
     });
     session = sessionJson(row->value(QStringLiteral("user_id")).toString(), sessionId, next);
     return RefreshOutcome::Ok;
 }
 
-void ServerState::endSession(const QString& sessionId)
-{
+void ServerState::endSession(const QString& sessionId) {
     m_db.exec(QStringLiteral("DELETE FROM sessions WHERE id = ?1"), {sessionId});
 }
 
-void ServerState::endAllSessions(const QString& userId)
-{
+void ServerState::endAllSessions(const QString& userId) {
     m_db.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ?1"), {userId});
 }
 
-std::optional<qint64> ServerState::secondsUntilNextCode(const QString& email) const
-{
+std::optional<qint64> ServerState::secondsUntilNextCode(const QString& email) const {
     const auto row = m_db.queryOne(QStringLiteral("SELECT sent_at FROM otp_codes WHERE email = ?1"), {email});
-    if (!row)
-        return std::nullopt;
+    if (!row) return std::nullopt;
     const qint64 wait = row->value(QStringLiteral("sent_at")).toLongLong() + m_config.otpWindow -
                         QDateTime::currentSecsSinceEpoch();
     return wait > 0 ? std::optional<qint64>(wait) : std::nullopt;
 }
 
-void ServerState::sendCode(const QString& email)
-{
+void ServerState::sendCode(const QString& email) {
     const QByteArray random = randomBytes(4);
-    const quint32 n = quint32(uchar(random[0])) << 24 | quint32(uchar(random[1])) << 16 | quint32(uchar(random[2])) << 8 |
-                      quint32(uchar(random[3]));
+    const quint32 n = quint32(uchar(random[0])) << 24 | quint32(uchar(random[1])) << 16 |
+                      quint32(uchar(random[2])) << 8 | quint32(uchar(random[3]));
     const QString code = QStringLiteral("%1").arg(n % 1000000, 6, 10, QLatin1Char('0'));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    m_db.exec(QStringLiteral("INSERT OR REPLACE INTO otp_codes (email, code_hash, sent_at, expires_at, attempts) "
-                             "VALUES (?1, ?2, ?3, ?4, 0)"),
-              {email.toLower(), tokenKey(code), now, now + codeLifetime});
+    m_db.exec(
+        QStringLiteral("INSERT OR REPLACE INTO otp_codes (email, code_hash, sent_at, expires_at, attempts) "
+                       "VALUES (?1, ?2, ?3, ?4, 0)"),
+        {email.toLower(), tokenKey(code), now, now + codeLifetime});
     QFile mailbox(mailboxPath());
-    if (!mailbox.open(QIODevice::Append))
-        throw DevServerError("cannot write the mailbox");
+    if (!mailbox.open(QIODevice::Append)) throw DevServerError("cannot write the mailbox");
     mailbox.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QJsonObject message{{QStringLiteral("to"), email.toLower()},
                               {QStringLiteral("sent_at"), rfc3339(now)},
@@ -374,16 +353,16 @@ void ServerState::sendCode(const QString& email)
     mailbox.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
 }
 
-bool ServerState::consumeCode(const QString& email, const QString& code)
-{
+bool ServerState::consumeCode(const QString& email, const QString& code) {
     const auto row = m_db.queryOne(QStringLiteral("SELECT * FROM otp_codes WHERE email = ?1"), {email});
-    if (!row)
-        return false;
-    const bool live = row->value(QStringLiteral("expires_at")).toLongLong() > QDateTime::currentSecsSinceEpoch() &&
-                      row->value(QStringLiteral("attempts")).toInt() < codeAttempts;
+    if (!row) return false;
+    const bool live =
+        row->value(QStringLiteral("expires_at")).toLongLong() > QDateTime::currentSecsSinceEpoch() &&
+        row->value(QStringLiteral("attempts")).toInt() < codeAttempts;
     if (live && row->value(QStringLiteral("code_hash")).toString() == tokenKey(code)) {
         // Keep sent_at for the rate limit; the code itself is spent.
-        m_db.exec(QStringLiteral("UPDATE otp_codes SET code_hash = '', attempts = ?2 WHERE email = ?1"), {email, codeAttempts});
+        m_db.exec(QStringLiteral("UPDATE otp_codes SET code_hash = '', attempts = ?2 WHERE email = ?1"),
+                  {email, codeAttempts});
         return true;
     }
     m_db.exec(QStringLiteral("UPDATE otp_codes SET attempts = attempts + 1 WHERE email = ?1"), {email});

@@ -7,15 +7,12 @@
 
 namespace {
 
-QJsonValue optionalText(const std::optional<QString>& text)
-{
+QJsonValue optionalText(const std::optional<QString>& text) {
     return text ? QJsonValue(*text) : QJsonValue();
 }
 
-QCoro::Task<QJsonObject> breaches(cli::CliContext& ctx)
-{
-    if (!ctx.args().isEmpty())
-        ctx.usageError(QStringLiteral("breaches takes no arguments"));
+QCoro::Task<QJsonObject> breaches(cli::CliContext& ctx) {
+    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("breaches takes no arguments"));
     co_await cli::ensureBackend();
     cli::requireUser();
     const DwmSummary summary = co_await Brain::instance().listBreaches();
@@ -29,15 +26,20 @@ QCoro::Task<QJsonObject> breaches(cli::CliContext& ctx)
     QJsonArray hits;
     for (const DwmHit& hit : summary.hits) {
         const std::optional<QString> date =
-            hit.breachDate ? std::optional<QString>(hit.breachDate->toUTC().toString(Qt::ISODate)) : std::nullopt;
-        hits.append(QJsonObject{{QStringLiteral("breachName"), hit.breachName},
-                                {QStringLiteral("breachTitle"), optionalText(hit.breachTitle)},
-                                {QStringLiteral("breachDate"), optionalText(date)},
-                                {QStringLiteral("dataClasses"), QJsonArray::fromStringList(hit.dataClasses)}});
-        ctx.say(QStringLiteral("breach  %1%2%3")
-                    .arg(hit.breachTitle.value_or(hit.breachName),
-                         hit.breachDate ? QStringLiteral(" (%1)").arg(hit.breachDate->date().year()) : QString(),
-                         hit.dataClasses.isEmpty() ? QString() : QStringLiteral(": ") + hit.dataClasses.join(QStringLiteral(", "))));
+            hit.breachDate ? std::optional<QString>(hit.breachDate->toUTC().toString(Qt::ISODate))
+                           : std::nullopt;
+        hits.append(
+            QJsonObject{{QStringLiteral("breachName"), hit.breachName},
+                        {QStringLiteral("breachTitle"), optionalText(hit.breachTitle)},
+                        {QStringLiteral("breachDate"), optionalText(date)},
+                        {QStringLiteral("dataClasses"), QJsonArray::fromStringList(hit.dataClasses)}});
+        ctx.say(
+            QStringLiteral("breach  %1%2%3")
+                .arg(hit.breachTitle.value_or(hit.breachName),
+                     hit.breachDate ? QStringLiteral(" (%1)").arg(hit.breachDate->date().year()) : QString(),
+                     hit.dataClasses.isEmpty()
+                         ? QString()
+                         : QStringLiteral(": ") + hit.dataClasses.join(QStringLiteral(", "))));
     }
     ctx.say(QStringLiteral("%1 breach(es) found; monitoring is %2.")
                 .arg(summary.totalHits)

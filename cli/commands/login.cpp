@@ -5,12 +5,10 @@
 
 namespace {
 
-QCoro::Task<QJsonObject> login(cli::CliContext& ctx)
-{
+QCoro::Task<QJsonObject> login(cli::CliContext& ctx) {
     QStringList args = ctx.args();
     const bool byCode = args.removeAll(QStringLiteral("--code")) > 0;
-    if (args.size() != 1)
-        ctx.usageError(QStringLiteral("login needs one e-mail address"));
+    if (args.size() != 1) ctx.usageError(QStringLiteral("login needs one e-mail address"));
     const QString email = args.first().trimmed();
     if (!looksLikeEmail(email))
         throw cli::CliFailure(QStringLiteral("invalid_email"), std::nullopt,
@@ -22,12 +20,14 @@ QCoro::Task<QJsonObject> login(cli::CliContext& ctx)
         ctx.note(QStringLiteral("A sign-in code was sent to %1.").arg(email));
         const QString code = ctx.readLine(QStringLiteral("Code: ")).trimmed();
         if (code.size() < 6)
-            throw cli::CliFailure(QStringLiteral("invalid_code"), std::nullopt, QStringLiteral("The code has 6 digits."));
+            throw cli::CliFailure(QStringLiteral("invalid_code"), std::nullopt,
+                                  QStringLiteral("The code has 6 digits."));
         co_await brain.verifyEmailOtp(email, code);
     } else {
         const QString password = ctx.readSecret(QStringLiteral("Password: "));
         if (password.isEmpty())
-            throw cli::CliFailure(QStringLiteral("no_password"), std::nullopt, QStringLiteral("No password was given."));
+            throw cli::CliFailure(QStringLiteral("no_password"), std::nullopt,
+                                  QStringLiteral("No password was given."));
         co_await brain.signIn(email, password);
     }
     const User user = cli::requireUser();

@@ -5,10 +5,8 @@
 
 namespace {
 
-QCoro::Task<QJsonObject> logout(cli::CliContext& ctx)
-{
-    if (!ctx.args().isEmpty())
-        ctx.usageError(QStringLiteral("logout takes no arguments"));
+QCoro::Task<QJsonObject> logout(cli::CliContext& ctx) {
+    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("logout takes no arguments"));
     co_await cli::ensureBackend();
     co_await Brain::instance().signOut();
     ctx.say(QStringLiteral("Signed out."));

@@ -5,10 +5,8 @@
 
 namespace {
 
-QCoro::Task<QJsonObject> monitor(cli::CliContext& ctx)
-{
-    if (ctx.args().size() != 1)
-        ctx.usageError(QStringLiteral("monitor needs one e-mail address"));
+QCoro::Task<QJsonObject> monitor(cli::CliContext& ctx) {
+    if (ctx.args().size() != 1) ctx.usageError(QStringLiteral("monitor needs one e-mail address"));
     const QString email = ctx.args().first().trimmed();
     if (!looksLikeEmail(email))
         throw cli::CliFailure(QStringLiteral("invalid_email"), std::nullopt,

@@ -5,18 +5,20 @@
 
 namespace {
 
-QCoro::Task<QJsonObject> passwordCheck(cli::CliContext& ctx)
-{
+QCoro::Task<QJsonObject> passwordCheck(cli::CliContext& ctx) {
     if (!ctx.args().isEmpty())
         ctx.usageError(QStringLiteral("password-check reads the password from standard input"));
-    const QString password = ctx.stdinIsTerminal() ? ctx.readSecret(QStringLiteral("Password: ")) : ctx.readAllStdin();
+    const QString password =
+        ctx.stdinIsTerminal() ? ctx.readSecret(QStringLiteral("Password: ")) : ctx.readAllStdin();
     if (password.isEmpty())
-        throw cli::CliFailure(QStringLiteral("no_password"), std::nullopt, QStringLiteral("No password was given."));
+        throw cli::CliFailure(QStringLiteral("no_password"), std::nullopt,
+                              QStringLiteral("No password was given."));
     co_await cli::ensureBackend();
     cli::requireUser();
     const PasswordCheckResult result = co_await Brain::instance().checkPassword(password);
-    ctx.say(result.leaked ? QStringLiteral("Found in %1 breaches. Stop using this password.").arg(result.count)
-                          : QStringLiteral("Not found in any breach."));
+    ctx.say(result.leaked
+                ? QStringLiteral("Found in %1 breaches. Stop using this password.").arg(result.count)
+                : QStringLiteral("Not found in any breach."));
     co_return QJsonObject{{QStringLiteral("count"), result.count}, {QStringLiteral("leaked"), result.leaked}};
 }
 

@@ -5,10 +5,10 @@
 
 namespace {
 
-QCoro::Task<QJsonObject> threat(cli::CliContext& ctx)
-{
+QCoro::Task<QJsonObject> threat(cli::CliContext& ctx) {
     const QStringList& args = ctx.args();
-    if (args.size() > 1 || (args.size() == 1 && args.first() != QLatin1String("on") && args.first() != QLatin1String("off")))
+    if (args.size() > 1 ||
+        (args.size() == 1 && args.first() != QLatin1String("on") && args.first() != QLatin1String("off")))
         ctx.usageError(QStringLiteral("threat takes \"on\", \"off\" or nothing"));
     co_await cli::ensureBackend();
     cli::requireUser();
@@ -20,7 +20,8 @@ QCoro::Task<QJsonObject> threat(cli::CliContext& ctx)
         enabled = args.first() == QLatin1String("on");
         co_await brain.setThreatProtection(enabled);
     }
-    ctx.say(QStringLiteral("Threat Protection is %1.").arg(enabled ? QStringLiteral("on") : QStringLiteral("off")));
+    ctx.say(QStringLiteral("Threat Protection is %1.")
+                .arg(enabled ? QStringLiteral("on") : QStringLiteral("off")));
     co_return QJsonObject{{QStringLiteral("enabled"), enabled}};
 }
 

@@ -5,10 +5,8 @@
 
 namespace {
 
-QCoro::Task<QJsonObject> whoami(cli::CliContext& ctx)
-{
-    if (!ctx.args().isEmpty())
-        ctx.usageError(QStringLiteral("whoami takes no arguments"));
+QCoro::Task<QJsonObject> whoami(cli::CliContext& ctx) {
+    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("whoami takes no arguments"));
     co_await cli::ensureBackend();
     const User user = cli::requireUser();
     ctx.say(QStringLiteral("%1 (%2)").arg(user.email.value_or(QStringLiteral("no e-mail address")), user.id));

@@ -17,8 +17,7 @@ struct CliRun {
 
 class CliRunner {
 public:
-    explicit CliRunner(const QString& devConfigPath)
-    {
+    explicit CliRunner(const QString& devConfigPath) {
         m_env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"PELMORA_BACKEND_URL", "PELMORA_ANON_KEY", "QT_LOGGING_RULES"})
             m_env.remove(QLatin1String(name));
@@ -33,15 +32,13 @@ public:
     QProcessEnvironment& environment() { return m_env; }
     QString home() const { return m_home.path(); }
 
-    void start(QProcess& process, const QStringList& args) const
-    {
+    void start(QProcess& process, const QStringList& args) const {
         process.setProcessEnvironment(m_env);
         process.start(program(), args);
         process.waitForStarted(5000);
     }
 
-    CliRun run(const QStringList& args, const QByteArray& input = {}) const
-    {
+    CliRun run(const QStringList& args, const QByteArray& input = {}) const {
         QProcess process;
         start(process, args);
         process.write(input);

@@ -10,26 +10,26 @@
 namespace {
 const QString bob = QStringLiteral("bob@pelmora.test");
 const QString bobPassword = QStringLiteral("bob-password-1");
-}
+} // namespace
 
 class TestCliAccount : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY2(QFile::exists(CliRunner::program()), "pelmora-cli is not built");
-        m_fixture = std::make_unique<DevServerFixture>(DevServerFixture::Options{{{bob, bobPassword}}, 3600, 60, false});
+        m_fixture = std::make_unique<DevServerFixture>(
+            DevServerFixture::Options{{{bob, bobPassword}}, 3600, 60, false});
     }
     void cleanupTestCase() { m_fixture.reset(); }
 
-    void accountCommandsEndToEnd()
-    {
+    void accountCommandsEndToEnd() {
         CliRunner cli(m_fixture->devConfigPath());
         const QString userId = *m_fixture->userIdFor(m_fixture->demoEmail());
         const QJsonObject me{{"email", m_fixture->demoEmail()}, {"userId", userId}};
 
-        const CliRun login = cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
+        const CliRun login =
+            cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
         QCOMPARE(login.exitCode, 0);
         QCOMPARE(login.json(), me);
         QCOMPARE(login.out.count('\n'), 1); // exactly one object
@@ -64,11 +64,14 @@ private slots:
         QCOMPARE(QStringList(summary.keys()), (QStringList{"assets", "enabled", "hits", "totalHits"}));
         QCOMPARE(summary.value("enabled"), QJsonValue(true));
         QCOMPARE(summary.value("totalHits").toInt(), 4);
-        QCOMPARE(summary.value("assets").toArray(),
-                 (QJsonArray{QJsonObject{{"kind", "email"}, {"value", m_fixture->demoEmail()}, {"status", "leaked"}},
-                             QJsonObject{{"kind", "email"}, {"value", "leaked@pelmora.test"}, {"status", "leaked"}}}));
+        QCOMPARE(
+            summary.value("assets").toArray(),
+            (QJsonArray{
+                QJsonObject{{"kind", "email"}, {"value", m_fixture->demoEmail()}, {"status", "leaked"}},
+                QJsonObject{{"kind", "email"}, {"value", "leaked@pelmora.test"}, {"status", "leaked"}}}));
         const QJsonObject hit = summary.value("hits").toArray().first().toObject();
-        QCOMPARE(QStringList(hit.keys()), (QStringList{"breachDate", "breachName", "breachTitle", "dataClasses"}));
+        QCOMPARE(QStringList(hit.keys()),
+                 (QStringList{"breachDate", "breachName", "breachTitle", "dataClasses"}));
         QCOMPARE(hit.value("breachName").toString(), QStringLiteral("NimbusNotes"));
         QVERIFY(QDateTime::fromString(hit.value("breachDate").toString(), Qt::ISODate).isValid());
         // A breach without a title says so with null.
@@ -86,29 +89,36 @@ private slots:
         QCOMPARE(after.json(), (QJsonObject{{"error", "no_session"}, {"status", 401}}));
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QJsonValue>("status");
-        QTest::newRow("whoami signed out") << QStringList{"whoami"} << QByteArray() << "no_session" << QJsonValue(401);
-        QTest::newRow("breaches signed out") << QStringList{"breaches"} << QByteArray() << "no_session" << QJsonValue(401);
+        QTest::newRow("whoami signed out")
+            << QStringList{"whoami"} << QByteArray() << "no_session" << QJsonValue(401);
+        QTest::newRow("breaches signed out")
+            << QStringList{"breaches"} << QByteArray() << "no_session" << QJsonValue(401);
         QTest::newRow("wrong password") << QStringList{"login", "bob@pelmora.test"} << QByteArray("nope\n")
                                         << "Invalid login credentials" << QJsonValue(400);
-        QTest::newRow("code for unknown address") << QStringList{"login", "ghost@pelmora.test", "--code"} << QByteArray()
-                                                  << "Signups not allowed for otp" << QJsonValue(422);
-        QTest::newRow("backend unreachable") << QStringList{"--backend", "http://127.0.0.1:1", "login", "bob@pelmora.test"}
-                                             << QByteArray("pw\n") << "connection failed" << QJsonValue(0);
-        QTest::newRow("not an address") << QStringList{"login", "bob"} << QByteArray() << "invalid_email" << QJsonValue();
-        QTest::newRow("no password") << QStringList{"login", "bob@pelmora.test"} << QByteArray() << "no_password" << QJsonValue();
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << QByteArray() << "usage" << QJsonValue();
-        QTest::newRow("bad switch value") << QStringList{"threat", "maybe"} << QByteArray() << "usage" << QJsonValue();
-        QTest::newRow("unknown option") << QStringList{"--verbose", "whoami"} << QByteArray() << "usage" << QJsonValue();
+        QTest::newRow("code for unknown address")
+            << QStringList{"login", "ghost@pelmora.test", "--code"} << QByteArray()
+            << "Signups not allowed for otp" << QJsonValue(422);
+        QTest::newRow("backend unreachable")
+            << QStringList{"--backend", "http://127.0.0.1:1", "login", "bob@pelmora.test"}
+            << QByteArray("pw\n") << "connection failed" << QJsonValue(0);
+        QTest::newRow("not an address")
+            << QStringList{"login", "bob"} << QByteArray() << "invalid_email" << QJsonValue();
+        QTest::newRow("no password") << QStringList{"login", "bob@pelmora.test"} << QByteArray()
+                                     << "no_password" << QJsonValue();
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << QByteArray() << "usage" << QJsonValue();
+        QTest::newRow("bad switch value")
+            << QStringList{"threat", "maybe"} << QByteArray() << "usage" << QJsonValue();
+        QTest::newRow("unknown option")
+            << QStringList{"--verbose", "whoami"} << QByteArray() << "usage" << QJsonValue();
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, input);
         QFETCH(QString, error);
@@ -125,8 +135,7 @@ private slots:
         QVERIFY(human.err.contains("pelmora-cli: "));
     }
 
-    void insecureBackendIsRefused()
-    {
+    void insecureBackendIsRefused() {
         CliRunner cli(m_fixture->devConfigPath());
         const CliRun run = cli.run({"--json", "--backend", "http://backend.example", "whoami"});
         QCOMPARE(run.exitCode, 1);
@@ -134,8 +143,7 @@ private slots:
         QCOMPARE(run.json().value("status"), QJsonValue());
     }
 
-    void loginWithEmailedCode()
-    {
+    void loginWithEmailedCode() {
         CliRunner cli(m_fixture->devConfigPath());
         QProcess process;
         cli.start(process, {"--json", "login", bob, "--code"});
@@ -156,8 +164,7 @@ private slots:
                  (QJsonObject{{"email", bob}, {"userId", *m_fixture->userIdFor(bob)}}));
     }
 
-    void humanOutputAndNoSecrets()
-    {
+    void humanOutputAndNoSecrets() {
         CliRunner cli(m_fixture->devConfigPath());
         // Every category on: the most the program would ever print.
         cli.environment().insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));

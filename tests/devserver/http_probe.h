@@ -17,8 +17,7 @@ struct ProbeReply {
 
     QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
     QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
-    QByteArray header(const QByteArray& name) const
-    {
+    QByteArray header(const QByteArray& name) const {
         const auto it = headers.find(name.toLower());
         return it == headers.end() ? QByteArray() : it->second;
     }
@@ -26,18 +25,18 @@ struct ProbeReply {
 
 class HttpProbe {
 public:
-    explicit HttpProbe(QString baseUrl, QString anonKey) : m_base(std::move(baseUrl)), m_key(std::move(anonKey)) {}
+    explicit HttpProbe(QString baseUrl, QString anonKey)
+        : m_base(std::move(baseUrl))
+        , m_key(std::move(anonKey)) {}
 
     // bearer: empty sends the public key; "-" sends no Authorization header.
-    ProbeReply send(const QByteArray& method, const QString& path, const QByteArray& body = {}, const QString& bearer = {},
-                    std::map<QByteArray, QByteArray> extra = {}) const
-    {
+    ProbeReply send(const QByteArray& method, const QString& path, const QByteArray& body = {},
+                    const QString& bearer = {}, std::map<QByteArray, QByteArray> extra = {}) const {
         QNetworkRequest request(QUrl(m_base + path));
         request.setRawHeader("apikey", m_key.toLatin1());
         if (bearer != QLatin1String("-"))
             request.setRawHeader("Authorization", "Bearer " + (bearer.isEmpty() ? m_key : bearer).toLatin1());
-        if (!body.isEmpty())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (!body.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         for (const auto& [name, value] : extra) {
             if (value.isNull())
                 request.setRawHeader(name, QByteArray());
@@ -59,14 +58,13 @@ public:
     }
 
     ProbeReply post(const QString& path, const QJsonObject& body, const QString& bearer = {},
-                    std::map<QByteArray, QByteArray> extra = {}) const
-    {
-        return send("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact), bearer, std::move(extra));
+                    std::map<QByteArray, QByteArray> extra = {}) const {
+        return send("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact), bearer,
+                    std::move(extra));
     }
 
     // Signs in with a password; the session object.
-    QJsonObject signIn(const QString& email, const QString& password) const
-    {
+    QJsonObject signIn(const QString& email, const QString& password) const {
         return post(QStringLiteral("/auth/v1/token?grant_type=password"),
                     {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}})
             .object();
@@ -79,12 +77,10 @@ private:
 };
 
 // Raw bytes in, the whole reply out (until the server closes or a time limit passes).
-inline QByteArray rawExchange(quint16 port, const QByteArray& bytes, int waitMs = 3000)
-{
+inline QByteArray rawExchange(quint16 port, const QByteArray& bytes, int waitMs = 3000) {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(3000))
-        return {};
+    if (!socket.waitForConnected(3000)) return {};
     socket.write(bytes);
     socket.waitForBytesWritten(3000);
     QByteArray reply;

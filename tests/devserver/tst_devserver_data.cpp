@@ -10,9 +10,9 @@ namespace {
 const QString bob = QStringLiteral("bob@pelmora.test");
 const QString bobPassword = QStringLiteral("bob-password-1");
 
-std::pair<QString, QString> digestParts(const QString& password)
-{
-    const QString hex = QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
+std::pair<QString, QString> digestParts(const QString& password) {
+    const QString hex = QString::fromLatin1(
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
     return {hex.left(5), hex.mid(5)};
 }
 
@@ -22,31 +22,33 @@ class TestDevServerData : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_fixture = std::make_unique<DevServerFixture>(DevServerFixture::Options{{{bob, bobPassword}}, 3600, 60, false});
+    void initTestCase() {
+        m_fixture = std::make_unique<DevServerFixture>(
+            DevServerFixture::Options{{{bob, bobPassword}}, 3600, 60, false});
         m_probe = std::make_unique<HttpProbe>(m_fixture->baseUrl(), m_fixture->anonKey());
-        m_demo = m_probe->signIn(m_fixture->demoEmail(), m_fixture->demoPassword()).value("access_token").toString();
+        m_demo = m_probe->signIn(m_fixture->demoEmail(), m_fixture->demoPassword())
+                     .value("access_token")
+                     .toString();
         m_bob = m_probe->signIn(bob, bobPassword).value("access_token").toString();
         m_demoId = *m_fixture->userIdFor(m_fixture->demoEmail());
         m_bobId = *m_fixture->userIdFor(bob);
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_probe.reset();
         m_fixture.reset();
     }
 
-    void profileRowsBelongToTheirUser()
-    {
-        const QString demoRow = QStringLiteral("/rest/v1/profiles?select=threat_protection_enabled&id=eq.") + m_demoId;
+    void profileRowsBelongToTheirUser() {
+        const QString demoRow =
+            QStringLiteral("/rest/v1/profiles?select=threat_protection_enabled&id=eq.") + m_demoId;
         // Created at first sign-in, on by default.
         const ProbeReply own = m_probe->send("GET", demoRow, {}, m_demo);
         QCOMPARE(own.status, 200);
         QCOMPARE(own.array(), (QJsonArray{QJsonObject{{"threat_protection_enabled", true}}}));
         // Someone else's row does not exist for them, nor for the public key.
         QCOMPARE(m_probe->send("GET", demoRow, {}, m_bob).array(), QJsonArray{});
-        QCOMPARE(m_probe->send("GET", QStringLiteral("/rest/v1/profiles?select=*"), {}, QString()).array(), QJsonArray{});
+        QCOMPARE(m_probe->send("GET", QStringLiteral("/rest/v1/profiles?select=*"), {}, QString()).array(),
+                 QJsonArray{});
         QCOMPARE(m_probe->send("GET", QStringLiteral("/rest/v1/profiles?select=id"), {}, m_bob).array(),
                  (QJsonArray{QJsonObject{{"id", m_bobId}}}));
 
@@ -56,76 +58,101 @@ private slots:
         const QString demoFilter = QStringLiteral("/rest/v1/profiles?id=eq.") + m_demoId;
         QCOMPARE(m_probe->send("PATCH", demoFilter, off, m_bob, minimal).status, 204);
         QCOMPARE(m_probe->send("PATCH", demoFilter, off, QString(), minimal).status, 204);
-        QCOMPARE(m_probe->send("GET", demoRow, {}, m_demo).array().first().toObject().value("threat_protection_enabled"), QJsonValue(true));
+        QCOMPARE(m_probe->send("GET", demoRow, {}, m_demo)
+                     .array()
+                     .first()
+                     .toObject()
+                     .value("threat_protection_enabled"),
+                 QJsonValue(true));
         QCOMPARE(m_probe->send("PATCH", demoFilter, off, m_demo, minimal).status, 204);
-        QCOMPARE(m_probe->send("GET", demoRow, {}, m_demo).array().first().toObject().value("threat_protection_enabled"), QJsonValue(false));
-        const ProbeReply back = m_probe->send("PATCH", demoFilter, R"({"threat_protection_enabled":true})", m_demo,
-                                              {{"Prefer", "return=representation"}});
+        QCOMPARE(m_probe->send("GET", demoRow, {}, m_demo)
+                     .array()
+                     .first()
+                     .toObject()
+                     .value("threat_protection_enabled"),
+                 QJsonValue(false));
+        const ProbeReply back = m_probe->send("PATCH", demoFilter, R"({"threat_protection_enabled":true})",
+                                              m_demo, {{"Prefer", "return=representation"}});
         QCOMPARE(back.status, 200);
         QCOMPARE(back.array().first().toObject().value("threat_protection_enabled"), QJsonValue(true));
     }
 
-    void clientErrorInserts_data()
-    {
-        QTest::addColumn<QString>("who"); // demo, bob, anon
+    void clientErrorInserts_data() {
+        QTest::addColumn<QString>("who");    // demo, bob, anon
         QTest::addColumn<QString>("userId"); // demo, bob, none
         QTest::addColumn<int>("status");
-        QTest::newRow("own id") << "demo" << "demo" << 201;
-        QTest::newRow("no id, signed in") << "demo" << "none" << 201;
-        QTest::newRow("no id, anonymous") << "anon" << "none" << 201;
-        QTest::newRow("someone else's id") << "bob" << "demo" << 403;
-        QTest::newRow("an id, anonymous") << "anon" << "demo" << 401;
+        QTest::newRow("own id") << "demo"
+                                << "demo" << 201;
+        QTest::newRow("no id, signed in") << "demo"
+                                          << "none" << 201;
+        QTest::newRow("no id, anonymous") << "anon"
+                                          << "none" << 201;
+        QTest::newRow("someone else's id") << "bob"
+                                           << "demo" << 403;
+        QTest::newRow("an id, anonymous") << "anon"
+                                          << "demo" << 401;
     }
 
-    void clientErrorInserts()
-    {
+    void clientErrorInserts() {
         QFETCH(QString, who);
         QFETCH(QString, userId);
         QFETCH(int, status);
-        QJsonObject row{{"platform", "linux"}, {"app_version", "1.0.0+1"}, {"area", "connect"}, {"message", "unexpected"}};
+        QJsonObject row{{"platform", "linux"},
+                        {"app_version", "1.0.0+1"},
+                        {"area", "connect"},
+                        {"message", "unexpected"}};
         if (userId != QLatin1String("none"))
             row.insert(QStringLiteral("user_id"), userId == QLatin1String("demo") ? m_demoId : m_bobId);
-        const QString bearer = who == QLatin1String("demo") ? m_demo : who == QLatin1String("bob") ? m_bob : QString();
-        const ProbeReply reply = m_probe->send("POST", QStringLiteral("/rest/v1/client_errors"), QJsonDocument(row).toJson(), bearer,
-                                               {{"Prefer", "return=minimal"}});
+        const QString bearer = who == QLatin1String("demo")  ? m_demo
+                               : who == QLatin1String("bob") ? m_bob
+                                                             : QString();
+        const ProbeReply reply =
+            m_probe->send("POST", QStringLiteral("/rest/v1/client_errors"), QJsonDocument(row).toJson(),
+                          bearer, {{"Prefer", "return=minimal"}});
         QCOMPARE(reply.status, status);
         if (status == 201)
             QVERIFY(reply.body.isEmpty());
         else
             QCOMPARE(reply.object().value(QStringLiteral("code")).toString(), QStringLiteral("42501"));
         // Error rows are write-only for clients.
-        QCOMPARE(m_probe->send("GET", QStringLiteral("/rest/v1/client_errors?select=*"), {}, bearer).array(), QJsonArray{});
+        QCOMPARE(m_probe->send("GET", QStringLiteral("/rest/v1/client_errors?select=*"), {}, bearer).array(),
+                 QJsonArray{});
     }
 
-    void tableErrors_data()
-    {
+    void tableErrors_data() {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
-        QTest::newRow("unknown table") << QByteArray("GET") << "/rest/v1/accounts?select=*" << QByteArray() << 404 << "PGRST205";
-        QTest::newRow("unknown column") << QByteArray("GET") << "/rest/v1/profiles?select=password" << QByteArray() << 400 << "42703";
-        QTest::newRow("unknown filter column") << QByteArray("GET") << "/rest/v1/profiles?select=id&owner=eq.1" << QByteArray()
-                                               << 400 << "42703";
-        QTest::newRow("unsupported operator") << QByteArray("GET") << "/rest/v1/profiles?select=id&id=like.*" << QByteArray()
-                                              << 400 << "PGRST100";
-        QTest::newRow("quote in filter") << QByteArray("GET") << "/rest/v1/profiles?select=id&id=eq.x'%20OR%20'1'='1"
-                                         << QByteArray() << 200 << QString();
-        QTest::newRow("bad json") << QByteArray("PATCH") << "/rest/v1/profiles?id=eq.x" << QByteArray("{nope") << 400 << "PGRST102";
+        QTest::newRow("unknown table")
+            << QByteArray("GET") << "/rest/v1/accounts?select=*" << QByteArray() << 404 << "PGRST205";
+        QTest::newRow("unknown column")
+            << QByteArray("GET") << "/rest/v1/profiles?select=password" << QByteArray() << 400 << "42703";
+        QTest::newRow("unknown filter column")
+            << QByteArray("GET") << "/rest/v1/profiles?select=id&owner=eq.1" << QByteArray() << 400
+            << "42703";
+        QTest::newRow("unsupported operator") << QByteArray("GET") << "/rest/v1/profiles?select=id&id=like.*"
+                                              << QByteArray() << 400 << "PGRST100";
+        QTest::newRow("quote in filter")
+            << QByteArray("GET") << "/rest/v1/profiles?select=id&id=eq.x'%20OR%20'1'='1" << QByteArray()
+            << 200 << QString();
+        QTest::newRow("bad json") << QByteArray("PATCH") << "/rest/v1/profiles?id=eq.x" << QByteArray("{nope")
+                                  << 400 << "PGRST102";
         QTest::newRow("wrong type") << QByteArray("PATCH") << "/rest/v1/profiles?id=eq.x"
                                     << QByteArray(R"({"threat_protection_enabled":"yes"})") << 400 << "22P02";
-        QTest::newRow("read-only column") << QByteArray("PATCH") << "/rest/v1/profiles?id=eq.x" << QByteArray(R"({"id":"y"})")
-                                          << 400 << "PGRST204";
+        QTest::newRow("read-only column") << QByteArray("PATCH") << "/rest/v1/profiles?id=eq.x"
+                                          << QByteArray(R"({"id":"y"})") << 400 << "PGRST204";
         QTest::newRow("unknown insert column") << QByteArray("POST") << "/rest/v1/client_errors"
                                                << QByteArray(R"({"severity":"high"})") << 400 << "PGRST204";
-        QTest::newRow("insert a profile") << QByteArray("POST") << "/rest/v1/profiles"
-                                          << QByteArray(R"({"threat_protection_enabled":true})") << 403 << "42501";
-        QTest::newRow("delete") << QByteArray("DELETE") << "/rest/v1/profiles?id=eq.x" << QByteArray() << 405 << "PGRST117";
+        QTest::newRow("insert a profile")
+            << QByteArray("POST") << "/rest/v1/profiles"
+            << QByteArray(R"({"threat_protection_enabled":true})") << 403 << "42501";
+        QTest::newRow("delete") << QByteArray("DELETE") << "/rest/v1/profiles?id=eq.x" << QByteArray() << 405
+                                << "PGRST117";
     }
 
-    void tableErrors()
-    {
+    void tableErrors() {
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
@@ -142,79 +169,87 @@ private slots:
         QCOMPARE(QStringList(error.keys()), (QStringList{"code", "details", "hint", "message"}));
     }
 
-    void functionGateway_data()
-    {
+    void functionGateway_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("bearer"); // "-" none, "" public key, "bad"
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no token") << "dwm-list" << "-" << 401 << R"({"code":401,"message":"Missing authorization header"})";
-        QTest::newRow("bad token") << "dwm-list" << "bad" << 401 << R"({"code":401,"message":"Invalid JWT"})";
-        QTest::newRow("unknown function") << "no-such-function" << "" << 404
-                                          << R"({"code":"NOT_FOUND","message":"Requested function was not found"})";
+        QTest::newRow("no token") << "dwm-list"
+                                  << "-" << 401 << R"({"code":401,"message":"Missing authorization header"})";
+        QTest::newRow("bad token") << "dwm-list"
+                                   << "bad" << 401 << R"({"code":401,"message":"Invalid JWT"})";
+        QTest::newRow("unknown function")
+            << "no-such-function"
+            << "" << 404 << R"({"code":"NOT_FOUND","message":"Requested function was not found"})";
         for (const char* name : {"dwm-list", "dwm-add-asset", "dwm-check-password", "admin-delete-user"})
             QTest::addRow("%s signed out", name) << name << "" << 401 << R"({"error":"not_authenticated"})";
     }
 
-    void functionGateway()
-    {
+    void functionGateway() {
         QFETCH(QString, name);
         QFETCH(QString, bearer);
         QFETCH(int, status);
         QFETCH(QString, expected);
-        const ProbeReply reply = m_probe->post(QStringLiteral("/functions/v1/") + name, {{"ack", false}},
-                                               bearer == QLatin1String("bad") ? QStringLiteral("a.b.c") : bearer);
+        const ProbeReply reply =
+            m_probe->post(QStringLiteral("/functions/v1/") + name, {{"ack", false}},
+                          bearer == QLatin1String("bad") ? QStringLiteral("a.b.c") : bearer);
         QCOMPARE(reply.status, status);
         QCOMPARE(reply.object(), QJsonDocument::fromJson(expected.toUtf8()).object());
     }
 
-    void passwordCheck_data()
-    {
+    void passwordCheck_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("leaked");
-        for (const char* common : {"123456", "password", "123456789", "12345678", "12345", "qwerty", "1234567", "111111",
-                                   "123123", "abc123", "1234567890", "password1", "000000", "iloveyou", "1234", "qwerty123",
-                                   "1q2w3e4r", "admin", "dragon", "monkey"})
+        for (const char* common :
+             {"123456", "password",  "123456789", "12345678",   "12345",     "qwerty", "1234567",
+              "111111", "123123",    "abc123",    "1234567890", "password1", "000000", "iloveyou",
+              "1234",   "qwerty123", "1q2w3e4r",  "admin",      "dragon",    "monkey"})
             QTest::newRow(common) << QString::fromLatin1(common) << true;
         QTest::newRow("uncommon") << QStringLiteral("violet-harbour-anvil-73") << false;
         QTest::newRow("trailing space") << QStringLiteral("password ") << false;
     }
 
-    void passwordCheck()
-    {
+    void passwordCheck() {
         QFETCH(QString, password);
         QFETCH(bool, leaked);
         const auto [prefix, suffix] = digestParts(password);
-        const QJsonObject answer =
-            m_probe->post(QStringLiteral("/functions/v1/dwm-check-password"), {{"prefix", prefix}, {"suffix", suffix}}, m_bob).object();
+        const QJsonObject answer = m_probe
+                                       ->post(QStringLiteral("/functions/v1/dwm-check-password"),
+                                              {{"prefix", prefix}, {"suffix", suffix}}, m_bob)
+                                       .object();
         QCOMPARE(answer.value(QStringLiteral("leaked")).toBool(), leaked);
         QCOMPARE(answer.value(QStringLiteral("count")).toInteger() > 0, leaked);
         // Lower-case hex is the same digest.
-        const QJsonObject lower = m_probe->post(QStringLiteral("/functions/v1/dwm-check-password"),
-                                                {{"prefix", prefix.toLower()}, {"suffix", suffix.toLower()}}, m_bob)
-                                      .object();
+        const QJsonObject lower =
+            m_probe
+                ->post(QStringLiteral("/functions/v1/dwm-check-password"),
+                       {{"prefix", prefix.toLower()}, {"suffix", suffix.toLower()}}, m_bob)
+                .object();
         QCOMPARE(lower, answer);
     }
 
-    void functionBodies_data()
-    {
+    void functionBodies_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::newRow("list bad json") << "dwm-list" << QByteArray("{\"ack\":") << "invalid_request";
         QTest::newRow("list ack text") << "dwm-list" << QByteArray(R"({"ack":"no"})") << "invalid_request";
-        QTest::newRow("add other kind") << "dwm-add-asset" << QByteArray(R"({"kind":"phone","email":"a@b.cd"})") << "unsupported_kind";
-        QTest::newRow("add bad address") << "dwm-add-asset" << QByteArray(R"({"kind":"email","email":"nobody"})") << "invalid_email";
-        QTest::newRow("add address number") << "dwm-add-asset" << QByteArray(R"({"kind":"email","email":5})") << "invalid_email";
-        QTest::newRow("check short prefix") << "dwm-check-password" << QByteArray(R"({"prefix":"ABC","suffix":"00"})") << "invalid_hash";
-        QTest::newRow("check not hex") << "dwm-check-password"
-                                       << QByteArray(R"({"prefix":"ZZZZZ","suffix":"00000000000000000000000000000000000"})")
-                                       << "invalid_hash";
+        QTest::newRow("add other kind")
+            << "dwm-add-asset" << QByteArray(R"({"kind":"phone","email":"a@b.cd"})") << "unsupported_kind";
+        QTest::newRow("add bad address")
+            << "dwm-add-asset" << QByteArray(R"({"kind":"email","email":"nobody"})") << "invalid_email";
+        QTest::newRow("add address number")
+            << "dwm-add-asset" << QByteArray(R"({"kind":"email","email":5})") << "invalid_email";
+        QTest::newRow("check short prefix")
+            << "dwm-check-password" << QByteArray(R"({"prefix":"ABC","suffix":"00"})") << "invalid_hash";
+        QTest::newRow("check not hex")
+            << "dwm-check-password"
+            << QByteArray(R"({"prefix":"ZZZZZ","suffix":"00000000000000000000000000000000000"})")
+            << "invalid_hash";
         QTest::newRow("check array") << "dwm-check-password" << QByteArray("[1]") << "invalid_hash";
     }
 
-    void functionBodies()
-    {
+    void functionBodies() {
         QFETCH(QString, name);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
@@ -223,9 +258,10 @@ private slots:
         QCOMPARE(reply.object(), (QJsonObject{{QStringLiteral("error"), error}}));
     }
 
-    void monitorWatchesAddresses()
-    {
-        const auto list = [&] { return m_probe->post(QStringLiteral("/functions/v1/dwm-list"), {{"ack", false}}, m_demo); };
+    void monitorWatchesAddresses() {
+        const auto list = [&] {
+            return m_probe->post(QStringLiteral("/functions/v1/dwm-list"), {{"ack", false}}, m_demo);
+        };
         const ProbeReply first = list();
         QCOMPARE(first.status, 200);
         QVERIFY(first.header("content-type").startsWith("application/json"));
@@ -240,19 +276,23 @@ private slots:
         QCOMPARE(assets.first().toObject().value("value").toString(), m_fixture->demoEmail());
         QCOMPARE(assets.first().toObject().value("status").toString(), QStringLiteral("leaked"));
         const QJsonObject hit = summary.value(QStringLiteral("hits")).toArray().first().toObject();
-        for (const char* key : {"id", "asset_id", "breach_name", "breach_title", "breach_date", "data_classes", "pwn_count",
-                                "description", "is_sensitive", "seen_by_user_at"})
+        for (const char* key :
+             {"id", "asset_id", "breach_name", "breach_title", "breach_date", "data_classes", "pwn_count",
+              "description", "is_sensitive", "seen_by_user_at"})
             QVERIFY2(hit.contains(QLatin1String(key)), key);
         QVERIFY(QDateTime::fromString(summary.value("last_scan_at").toString(), Qt::ISODateWithMs).isValid());
 
         // Adding is idempotent and scans at once.
         for (int round = 0; round < 2; ++round) {
-            const ProbeReply added = m_probe->post(QStringLiteral("/functions/v1/dwm-add-asset"),
-                                                   {{"kind", "email"}, {"email", " Someone@Breached.test "}}, m_demo);
+            const ProbeReply added =
+                m_probe->post(QStringLiteral("/functions/v1/dwm-add-asset"),
+                              {{"kind", "email"}, {"email", " Someone@Breached.test "}}, m_demo);
             QCOMPARE(added.status, 200);
             QCOMPARE(added.object().value("status").toString(), QStringLiteral("leaked"));
         }
-        QCOMPARE(m_probe->post(QStringLiteral("/functions/v1/dwm-add-asset"), {{"kind", "email"}, {"email", "fine@clean.test"}}, m_demo)
+        QCOMPARE(m_probe
+                     ->post(QStringLiteral("/functions/v1/dwm-add-asset"),
+                            {{"kind", "email"}, {"email", "fine@clean.test"}}, m_demo)
                      .object()
                      .value("status")
                      .toString(),
@@ -265,16 +305,21 @@ private slots:
         m_probe->post(QStringLiteral("/functions/v1/dwm-list"), {{"ack", true}}, m_demo);
         summary = list().object();
         QCOMPARE(summary.value(QStringLiteral("unread_hits")).toInt(), 0);
-        QVERIFY(summary.value(QStringLiteral("hits")).toArray().first().toObject().value("seen_by_user_at").isString());
+        QVERIFY(summary.value(QStringLiteral("hits"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value("seen_by_user_at")
+                    .isString());
 
         // Another account sees none of it.
-        const QJsonObject bobs = m_probe->post(QStringLiteral("/functions/v1/dwm-list"), {{"ack", false}}, m_bob).object();
+        const QJsonObject bobs =
+            m_probe->post(QStringLiteral("/functions/v1/dwm-list"), {{"ack", false}}, m_bob).object();
         QCOMPARE(bobs.value(QStringLiteral("total_hits")).toInt(), 0);
         QCOMPARE(bobs.value(QStringLiteral("overall_status")).toString(), QStringLiteral("clean"));
     }
 
-    void deletingTheAccountEndsEverything()
-    {
+    void deletingTheAccountEndsEverything() {
         const QString frank = QStringLiteral("frank@pelmora.test");
         DevServerFixture fixture({{{frank, QStringLiteral("frank-password")}}, 3600, 60, false});
         HttpProbe probe(fixture.baseUrl(), fixture.anonKey());
@@ -289,10 +334,13 @@ private slots:
         const ProbeReply user = probe.send("GET", QStringLiteral("/auth/v1/user"), {}, token);
         QCOMPARE(user.status, 403);
         QCOMPARE(user.object().value("error_code").toString(), QStringLiteral("user_not_found"));
-        QCOMPARE(probe.post(QStringLiteral("/auth/v1/token?grant_type=refresh_token"), {{"refresh_token", session.value("refresh_token")}})
+        QCOMPARE(probe
+                     .post(QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
+                           {{"refresh_token", session.value("refresh_token")}})
                      .status,
                  400);
-        QCOMPARE(probe.signIn(frank, QStringLiteral("frank-password")).value("error_code").toString(), QStringLiteral("invalid_credentials"));
+        QCOMPARE(probe.signIn(frank, QStringLiteral("frank-password")).value("error_code").toString(),
+                 QStringLiteral("invalid_credentials"));
         QCOMPARE(probe.post(QStringLiteral("/functions/v1/admin-delete-user"), {}, token).status, 401);
     }
 

@@ -13,40 +13,43 @@ class TestDevServerHttp : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_fixture = std::make_unique<DevServerFixture>(DevServerFixture::Options{{}, 3600, 60, false});
         m_probe = std::make_unique<HttpProbe>(m_fixture->baseUrl(), m_fixture->anonKey());
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_probe.reset();
         m_fixture.reset();
     }
 
-    void malformedRequests_data()
-    {
+    void malformedRequests_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("statusLine");
         QTest::newRow("garbage") << QByteArray("GARBAGE\r\n\r\n") << QByteArray("HTTP/1.1 400");
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\r\n\r\n", 8) << QByteArray("HTTP/1.1 400");
-        QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nHost x\r\n\r\n") << QByteArray("HTTP/1.1 400");
-        QTest::newRow("relative target") << QByteArray("GET auth HTTP/1.1\r\n\r\n") << QByteArray("HTTP/1.1 400");
-        QTest::newRow("unknown version") << QByteArray("GET / HTTP/2.0\r\n\r\n") << QByteArray("HTTP/1.1 505");
+        QTest::newRow("header without colon")
+            << QByteArray("GET / HTTP/1.1\r\nHost x\r\n\r\n") << QByteArray("HTTP/1.1 400");
+        QTest::newRow("relative target")
+            << QByteArray("GET auth HTTP/1.1\r\n\r\n") << QByteArray("HTTP/1.1 400");
+        QTest::newRow("unknown version")
+            << QByteArray("GET / HTTP/2.0\r\n\r\n") << QByteArray("HTTP/1.1 505");
         QTest::newRow("bad length") << QByteArray("POST /auth/v1/otp HTTP/1.1\r\nContent-Length: ten\r\n\r\n")
                                     << QByteArray("HTTP/1.1 400");
-        QTest::newRow("negative length") << QByteArray("POST /auth/v1/otp HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
-                                         << QByteArray("HTTP/1.1 400");
+        QTest::newRow("negative length")
+            << QByteArray("POST /auth/v1/otp HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
+            << QByteArray("HTTP/1.1 400");
         QTest::newRow("huge body announced")
-            << QByteArray("POST /auth/v1/otp HTTP/1.1\r\nContent-Length: 900000000\r\n\r\n") << QByteArray("HTTP/1.1 413");
-        QTest::newRow("chunked") << QByteArray("POST /auth/v1/otp HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
-                                 << QByteArray("HTTP/1.1 501");
+            << QByteArray("POST /auth/v1/otp HTTP/1.1\r\nContent-Length: 900000000\r\n\r\n")
+            << QByteArray("HTTP/1.1 413");
+        QTest::newRow("chunked")
+            << QByteArray(
+                   "POST /auth/v1/otp HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+            << QByteArray("HTTP/1.1 501");
         QTest::newRow("header flood") << QByteArray("GET / HTTP/1.1\r\nX-Fill: ") + QByteArray(80 * 1024, 'a')
                                       << QByteArray("HTTP/1.1 431");
     }
 
-    void malformedRequests()
-    {
+    void malformedRequests() {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, statusLine);
         const QByteArray reply = rawExchange(m_fixture->server().port(), bytes);
@@ -56,9 +59,10 @@ private slots:
         QCOMPARE(m_probe->send("GET", QStringLiteral("/auth/v1/health")).status, 200);
     }
 
-    void keepAliveServesRequestsInOrder()
-    {
-        const QByteArray one = "GET /auth/v1/health HTTP/1.1\r\nHost: x\r\napikey: " + m_fixture->anonKey().toLatin1() + "\r\n\r\n";
+    void keepAliveServesRequestsInOrder() {
+        const QByteArray one =
+            "GET /auth/v1/health HTTP/1.1\r\nHost: x\r\napikey: " + m_fixture->anonKey().toLatin1() +
+            "\r\n\r\n";
         const QByteArray last = "GET /nowhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
         const QByteArray reply = rawExchange(m_fixture->server().port(), one + one + last);
         QCOMPARE(reply.count("HTTP/1.1 200 OK"), 2);
@@ -66,14 +70,14 @@ private slots:
         QVERIFY(reply.indexOf("HTTP/1.1 404") > reply.lastIndexOf("HTTP/1.1 200"));
     }
 
-    void expectContinue()
-    {
+    void expectContinue() {
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_fixture->server().port());
         QVERIFY(socket.waitForConnected(3000));
         const QByteArray body = R"({"email":"demo@pelmora.test","password":"wrong"})";
-        socket.write("POST /auth/v1/token?grant_type=password HTTP/1.1\r\napikey: " + m_fixture->anonKey().toLatin1() +
-                     "\r\nExpect: 100-continue\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+        socket.write(
+            "POST /auth/v1/token?grant_type=password HTTP/1.1\r\napikey: " + m_fixture->anonKey().toLatin1() +
+            "\r\nExpect: 100-continue\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
         QVERIFY(socket.waitForReadyRead(3000));
         QVERIFY(socket.readAll().startsWith("HTTP/1.1 100 Continue"));
         socket.write(body);
@@ -81,17 +85,16 @@ private slots:
         QVERIFY(socket.readAll().startsWith("HTTP/1.1 400"));
     }
 
-    void bodyAtTheCapIsRead()
-    {
+    void bodyAtTheCapIsRead() {
         // Just over the cap is refused; a large but allowed body reaches the service.
         const QByteArray big(4 * 1024 * 1024, ' ');
         const ProbeReply reply = m_probe->send("POST", QStringLiteral("/auth/v1/otp"), "{" + big + "}");
         QCOMPARE(reply.status, 400);
-        QCOMPARE(reply.object().value(QStringLiteral("error_code")).toString(), QStringLiteral("validation_failed"));
+        QCOMPARE(reply.object().value(QStringLiteral("error_code")).toString(),
+                 QStringLiteral("validation_failed"));
     }
 
-    void gateway_data()
-    {
+    void gateway_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("apikey"); // null: header left out
         QTest::addColumn<int>("status");
@@ -99,34 +102,33 @@ private slots:
         for (const char* path : {"/auth/v1/user", "/rest/v1/profiles", "/functions/v1/dwm-list"}) {
             QTest::addRow("%s without key", path) << QString::fromLatin1(path) << QByteArray() << 401
                                                   << QStringLiteral("No API key found in request");
-            QTest::addRow("%s wrong key", path) << QString::fromLatin1(path) << QByteArray("not-the-key") << 401
-                                                << QStringLiteral("Invalid API key");
+            QTest::addRow("%s wrong key", path) << QString::fromLatin1(path) << QByteArray("not-the-key")
+                                                << 401 << QStringLiteral("Invalid API key");
         }
         QTest::newRow("unknown path") << QStringLiteral("/nothing/here") << QByteArray("x") << 404
                                       << QStringLiteral("no Route matched with those values");
     }
 
-    void gateway()
-    {
+    void gateway() {
         QFETCH(QString, path);
         QFETCH(QByteArray, apikey);
         QFETCH(int, status);
         QFETCH(QString, message);
         QNetworkAccessManager network;
         QNetworkRequest request(QUrl(m_fixture->baseUrl() + path));
-        if (!apikey.isNull())
-            request.setRawHeader("apikey", apikey);
+        if (!apikey.isNull()) request.setRawHeader("apikey", apikey);
         QNetworkReply* reply = network.get(request);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
-        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("message")).toString(), message);
+        QCOMPARE(
+            QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("message")).toString(),
+            message);
         delete reply;
     }
 
-    void publicObjects_data()
-    {
+    void publicObjects_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
         QTest::newRow("present") << QStringLiteral("malware-db/test-object.json") << 200;
@@ -135,8 +137,7 @@ private slots:
         QTest::newRow("hidden") << QStringLiteral("malware-db/.hidden") << 400;
     }
 
-    void publicObjects()
-    {
+    void publicObjects() {
         QFETCH(QString, path);
         QFETCH(int, status);
         const QString folder = m_fixture->dataDir() + QStringLiteral("/storage/malware-db");
@@ -147,7 +148,8 @@ private slots:
             file.write(R"({"version": 3})");
         }
         QNetworkAccessManager network; // no key, no token: public
-        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(m_fixture->baseUrl() + QStringLiteral("/storage/v1/object/public/") + path)));
+        QNetworkReply* reply = network.get(QNetworkRequest(
+            QUrl(m_fixture->baseUrl() + QStringLiteral("/storage/v1/object/public/") + path)));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -155,7 +157,8 @@ private slots:
         const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
         if (status == 200) {
             QCOMPARE(body.value(QStringLiteral("version")).toInt(), 3);
-            QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("application/json"));
+            QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                     QStringLiteral("application/json"));
             QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).toInt(), 14);
             QVERIFY(!reply->rawHeader("ETag").isEmpty());
             QVERIFY(reply->header(QNetworkRequest::LastModifiedHeader).toDateTime().isValid());
@@ -168,28 +171,28 @@ private slots:
         delete reply;
     }
 
-    void publicObjectsStayInTheirFolder_data()
-    {
+    void publicObjectsStayInTheirFolder_data() {
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("climbs out") << QByteArray("/storage/v1/object/public/malware-db/../../secrets.json");
-        QTest::newRow("encoded climb") << QByteArray("/storage/v1/object/public/malware-db/%2E%2E/%2E%2E/secrets.json");
-        QTest::newRow("encoded slash") << QByteArray("/storage/v1/object/public/malware-db%2F..%2F..%2Fsecrets.json");
+        QTest::newRow("encoded climb")
+            << QByteArray("/storage/v1/object/public/malware-db/%2E%2E/%2E%2E/secrets.json");
+        QTest::newRow("encoded slash")
+            << QByteArray("/storage/v1/object/public/malware-db%2F..%2F..%2Fsecrets.json");
         QTest::newRow("backslash") << QByteArray("/storage/v1/object/public/malware-db/..\\..\\secrets.json");
     }
 
-    void publicObjectsStayInTheirFolder()
-    {
+    void publicObjectsStayInTheirFolder() {
         QFETCH(QByteArray, target);
-        const QByteArray reply = rawExchange(m_fixture->server().port(), "GET " + target + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+        const QByteArray reply = rawExchange(m_fixture->server().port(),
+                                             "GET " + target + " HTTP/1.1\r\nConnection: close\r\n\r\n");
         QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.left(60).constData());
         QVERIFY(!reply.contains("jwt_secret"));
     }
 
-    void dataFolderIsPrivateAndKept()
-    {
+    void dataFolderIsPrivateAndKept() {
         const QString dir = m_fixture->dataDir();
-        constexpr auto groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
+        constexpr auto groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         for (const char* name : {".", "dev-config.json", "secrets.json", "devserver.sqlite3"})
             QVERIFY2(!(QFile::permissions(dir + u'/' + QLatin1String(name)) & groupOrOther), name);
         QFile config(m_fixture->devConfigPath());
@@ -206,7 +209,8 @@ private slots:
         again.dataDir = dir + QStringLiteral("-copy");
         QVERIFY(QDir().mkpath(again.dataDir));
         for (const char* name : {"secrets.json"})
-            QVERIFY(QFile::copy(dir + u'/' + QLatin1String(name), again.dataDir + u'/' + QLatin1String(name)));
+            QVERIFY(
+                QFile::copy(dir + u'/' + QLatin1String(name), again.dataDir + u'/' + QLatin1String(name)));
         devserver::DevServer second(again);
         second.start();
         QCOMPARE(second.anonKey(), m_fixture->anonKey());
@@ -214,34 +218,60 @@ private slots:
         QVERIFY(second.userIdFor(second.demoEmail()).has_value());
     }
 
-    void configFlags_data()
-    {
+    void configFlags_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error"); // empty: accepted
         QTest::newRow("defaults") << QStringList{} << QString();
-        QTest::newRow("all flags") << QStringList{"--host", "127.0.0.1", "--port=0", "--data", "/tmp/x", "--user", "a@b.c:pw123456",
-                                                  "--user", "d@e.f:pw654321", "--token-lifetime", "5", "--otp-window", "0",
-                                                  "--refuse-codes", "sg,ru", "--exit-interface", "wg0", "--exit-netns", "ns",
-                                                  "--exit-endpoint", "10.0.0.1:51820", "--exit-public-key",
-                                                  "xTIBA5rboUvnH4htodjb6e697QjLERt1NAB4mZqp8Dg=", "--address-pool", "10.9.0.0/24",
-                                                  "--allowed-ips", "10.9.0.0/24,10.8.0.0/16", "--dns", "10.9.0.1"}
+        QTest::newRow("all flags") << QStringList{"--host",
+                                                  "127.0.0.1",
+                                                  "--port=0",
+                                                  "--data",
+                                                  "/tmp/x",
+                                                  "--user",
+                                                  "a@b.c:pw123456",
+                                                  "--user",
+                                                  "d@e.f:pw654321",
+                                                  "--token-lifetime",
+                                                  "5",
+                                                  "--otp-window",
+                                                  "0",
+                                                  "--refuse-codes",
+                                                  "sg,ru",
+                                                  "--exit-interface",
+                                                  "wg0",
+                                                  "--exit-netns",
+                                                  "ns",
+                                                  "--exit-endpoint",
+                                                  "10.0.0.1:51820",
+                                                  "--exit-public-key",
+                                                  "xTIBA5rboUvnH4htodjb6e697QjLERt1NAB4mZqp8Dg=",
+                                                  "--address-pool",
+                                                  "10.9.0.0/24",
+                                                  "--allowed-ips",
+                                                  "10.9.0.0/24,10.8.0.0/16",
+                                                  "--dns",
+                                                  "10.9.0.1"}
                                    << QString();
         QTest::newRow("unknown") << QStringList{"--frobnicate"} << QStringLiteral("unknown option");
         QTest::newRow("missing value") << QStringList{"--port"} << QStringLiteral("needs a value");
         QTest::newRow("port range") << QStringList{"--port", "70000"} << QStringLiteral("--port");
         QTest::newRow("user form") << QStringList{"--user", "nobody"} << QStringLiteral("EMAIL:PASSWORD");
-        QTest::newRow("lifetime zero") << QStringList{"--token-lifetime", "0"} << QStringLiteral("--token-lifetime");
+        QTest::newRow("lifetime zero")
+            << QStringList{"--token-lifetime", "0"} << QStringLiteral("--token-lifetime");
         QTest::newRow("bad code") << QStringList{"--refuse-codes", "SGP"} << QStringLiteral("country code");
-        QTest::newRow("bad endpoint") << QStringList{"--exit-endpoint", "host"} << QStringLiteral("HOST:PORT");
-        QTest::newRow("bad key") << QStringList{"--exit-public-key", "abc"} << QStringLiteral("WireGuard key");
-        QTest::newRow("bad pool") << QStringList{"--address-pool", "10.0.0.0"} << QStringLiteral("address range");
+        QTest::newRow("bad endpoint")
+            << QStringList{"--exit-endpoint", "host"} << QStringLiteral("HOST:PORT");
+        QTest::newRow("bad key") << QStringList{"--exit-public-key", "abc"}
+                                 << QStringLiteral("WireGuard key");
+        QTest::newRow("bad pool") << QStringList{"--address-pool", "10.0.0.0"}
+                                  << QStringLiteral("address range");
         QTest::newRow("bad dns") << QStringList{"--dns", "resolver"} << QStringLiteral("IP address");
         QTest::newRow("host name") << QStringList{"--host", "example.com"} << QStringLiteral("IP address");
-        QTest::newRow("flag value on switch") << QStringList{"--help=yes"} << QStringLiteral("takes no value");
+        QTest::newRow("flag value on switch")
+            << QStringList{"--help=yes"} << QStringLiteral("takes no value");
     }
 
-    void configFlags()
-    {
+    void configFlags() {
         QFETCH(QStringList, args);
         QFETCH(QString, error);
         try {
@@ -267,12 +297,11 @@ private slots:
         }
     }
 
-    void helpListsEveryFlag()
-    {
+    void helpListsEveryFlag() {
         const QString help = DevServerConfig::helpText();
-        for (const char* flag : {"--host", "--port", "--data", "--user", "--token-lifetime", "--otp-window", "--refuse-codes",
-                                 "--exit-interface", "--exit-netns", "--exit-endpoint", "--exit-public-key", "--address-pool",
-                                 "--allowed-ips", "--dns", "--help"})
+        for (const char* flag : {"--host", "--port", "--data", "--user", "--token-lifetime", "--otp-window",
+                                 "--refuse-codes", "--exit-interface", "--exit-netns", "--exit-endpoint",
+                                 "--exit-public-key", "--address-pool", "--allowed-ips", "--dns", "--help"})
             QVERIFY2(help.contains(QLatin1String(flag)), flag);
     }
 

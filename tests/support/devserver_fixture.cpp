@@ -7,10 +7,10 @@
 #include <QJsonObject>
 #include <exception>
 
-DevServerFixture::DevServerFixture() : DevServerFixture(Options{}) {}
+DevServerFixture::DevServerFixture()
+    : DevServerFixture(Options{}) {}
 
-DevServerFixture::DevServerFixture(Options options)
-{
+DevServerFixture::DevServerFixture(Options options) {
     devserver::DevServerConfig config;
     config.port = 0;
     config.dataDir = m_dir.path() + QStringLiteral("/devserver");
@@ -32,7 +32,8 @@ DevServerFixture::DevServerFixture(Options options)
         },
         Qt::BlockingQueuedConnection);
     if (failure) {
-        QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
         std::rethrow_exception(failure);
@@ -44,18 +45,16 @@ DevServerFixture::DevServerFixture(Options options)
     }
 }
 
-DevServerFixture::~DevServerFixture()
-{
-    QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+DevServerFixture::~DevServerFixture() {
+    QMetaObject::invokeMethod(
+        m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
-std::optional<QString> DevServerFixture::latestCode(const QString& email) const
-{
+std::optional<QString> DevServerFixture::latestCode(const QString& email) const {
     QFile mailbox(m_server->mailboxPath());
-    if (!mailbox.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!mailbox.open(QIODevice::ReadOnly)) return std::nullopt;
     std::optional<QString> code;
     while (!mailbox.atEnd()) {
         const QJsonObject message = QJsonDocument::fromJson(mailbox.readLine()).object();
