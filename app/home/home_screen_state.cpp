@@ -223,7 +223,8 @@ QCoro::Task<> HomeScreenState::switchTask(Country, bool) {
     } catch (const std::exception&) {
         // The new connection replaces whatever the old one left behind.
     }
-    co_await QCoro::sleepFor(std::chrono::milliseconds(switchPauseMs));
+    const std::chrono::milliseconds pause(switchPauseMs);
+    co_await QCoro::sleepFor(pause);
     if (self) startConnect();
 }
 

@@ -114,7 +114,8 @@ QCoro::Task<UpdateStatus> UpdateService::check(QString buildNumber) {
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(int(std::chrono::milliseconds(timeLimit).count()));
     QPointer<QNetworkReply> reply = m_network.get(request);
-    co_await qCoro(reply.data()).waitForFinished();
+    auto wrapped = qCoro(reply.data());
+    co_await wrapped.waitForFinished();
     if (!reply) co_return UpdateStatus::noUpdate(defaultUrl);
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError ||

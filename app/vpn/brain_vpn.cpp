@@ -16,7 +16,8 @@ QCoro::Task<VpnConfig> getVpnConfig(Brain& brain, QString countryCode) {
     body.insert(QStringLiteral("country_code"), countryCode);
     std::optional<FunctionResponse> response;
     try {
-        response = co_await brain.invokeFunction(QString::fromLatin1(functionName), body);
+        const QString name = QString::fromLatin1(functionName);
+        response = co_await brain.invokeFunction(name, body);
     } catch (const FunctionException& failure) {
         throw Brain::convertFunctionError(failure);
     }

@@ -9,6 +9,8 @@ namespace {
 constexpr auto controlChannel = "pelmora/wireguard";
 constexpr auto stageChannel = "pelmora/wireguard/stage";
 
+// Channels and method names are held in locals across every co_await, so the calls never
+// refer to a temporary that has gone.
 MethodChannel control() {
     return MethodChannel(QString::fromLatin1(controlChannel));
 }
@@ -25,7 +27,9 @@ QCoro::Task<> VpnService::initialize() {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("localizedDescription"), QString::fromLatin1(tunnelName));
     arguments.insert(QStringLiteral("win32ServiceName"), QString::fromLatin1(tunnelName));
-    co_await control().invokeMethod(QStringLiteral("initialize"), arguments);
+    const MethodChannel channel = control();
+    const QString method = QStringLiteral("initialize");
+    co_await channel.invokeMethod(method, arguments);
     if (m_initialized) co_return;
     m_stream = EventChannel(QString::fromLatin1(stageChannel)).receiveBroadcastStream({}, this);
     QObject::connect(m_stream, &EventStream::event, this,
@@ -35,17 +39,20 @@ QCoro::Task<> VpnService::initialize() {
 
 QCoro::Task<VpnStage> VpnService::currentStage() {
     if (!m_initialized) co_return VpnStage::disconnected;
-    const QVariant answer = co_await control().invokeMethod(QStringLiteral("stage"));
+    const MethodChannel channel = control();
+    const QString method = QStringLiteral("stage");
+    const QVariant answer = co_await channel.invokeMethod(method);
     if (answer.metaType().id() != QMetaType::QString) co_return VpnStages::fromQuery(std::nullopt);
     co_return VpnStages::fromQuery(answer.toString());
 }
 
-QCoro::Task<> VpnService::connect(const QString& serverAddress, const QString& wgQuickConfig,
-                                  const QString& location) {
+QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, QString location) {
     try {
         // Whatever the activation answers or raises, the start request follows; an inactive
         // extension shows up in the start's outcome and stages.
-        co_await MethodChannel(QString::fromLatin1(sysextChannel)).invokeMethod(QStringLiteral("activate"));
+        const MethodChannel sysext(QString::fromLatin1(sysextChannel));
+        const QString activate = QStringLiteral("activate");
+        co_await sysext.invokeMethod(activate);
     } catch (const std::exception&) {
     }
     QVariantMap arguments;
@@ -54,9 +61,13 @@ QCoro::Task<> VpnService::connect(const QString& serverAddress, const QString& w
     arguments.insert(QStringLiteral("providerBundleIdentifier"),
                      QString::fromLatin1(providerBundleIdentifier));
     if (!location.isEmpty()) arguments.insert(QStringLiteral("location"), location);
-    co_await control().invokeMethod(QStringLiteral("start"), arguments);
+    const MethodChannel channel = control();
+    const QString method = QStringLiteral("start");
+    co_await channel.invokeMethod(method, arguments);
 }
 
 QCoro::Task<> VpnService::disconnect() {
-    co_await control().invokeMethod(QStringLiteral("stop"));
+    const MethodChannel channel = control();
+    const QString method = QStringLiteral("stop");
+    co_await channel.invokeMethod(method);
 }

@@ -26,8 +26,7 @@ public:
     QCoro::Task<VpnStage> currentStage();
     // Completes when the plug-in has accepted the request; the tunnel's progress arrives as
     // stages. The location is kept beside the tunnel so that other processes can report it.
-    QCoro::Task<> connect(const QString& serverAddress, const QString& wgQuickConfig,
-                          const QString& location = {});
+    QCoro::Task<> connect(QString serverAddress, QString wgQuickConfig, QString location = {});
     QCoro::Task<> disconnect();
 
 signals:

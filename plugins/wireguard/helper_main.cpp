@@ -35,10 +35,8 @@ QCoro::Task<> serve(TunnelEngine& engine, qint64 id, MethodCall call) {
     try {
         const QVariantMap args = call.arguments.toMap();
         if (call.method == QLatin1String("start")) {
-            co_await engine.start({args.value(QStringLiteral("serverAddress")).toString(),
-                                   args.value(QStringLiteral("wgQuickConfig")).toString(),
-                                   args.value(QStringLiteral("providerBundleIdentifier")).toString(),
-                                   args.value(QStringLiteral("location")).toString()});
+            TunnelStartRequest request = TunnelStartRequest::fromArguments(args);
+            co_await engine.start(std::move(request));
             envelope = StandardCodec::encodeSuccessEnvelope({});
         } else if (call.method == QLatin1String("stop")) {
             co_await engine.stop();

@@ -6,27 +6,37 @@
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
 
-#include <QCoroSignal>
+#include <QTimer>
+
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <coroutine>
 
 #include <unistd.h>
 
-// One call waiting for the helper's reply.
+// One call waiting for the helper's reply. The waiting coroutine is resumed from the event
+// loop, never from inside the reader that delivers the reply.
 class PendingHelperCall : public QObject {
-    Q_OBJECT
 public:
     using QObject::QObject;
     QByteArray envelope;
     bool done = false;
+    std::coroutine_handle<> waiter;
+
     void finish(const QByteArray& reply) {
         if (done) return;
         envelope = reply;
         done = true;
-        emit finished();
+        if (waiter) QTimer::singleShot(0, this, [handle = std::exchange(waiter, {})] { handle.resume(); });
     }
-signals:
-    void finished();
+
+    struct Awaiter {
+        PendingHelperCall* call;
+        bool await_ready() const noexcept { return call->done; }
+        void await_suspend(std::coroutine_handle<> handle) { call->waiter = handle; }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() { return {this}; }
 };
 
 namespace {
@@ -123,8 +133,12 @@ void LinuxBackend::ensureHelper() {
 
 void LinuxBackend::readHelperLog() {
     if (!m_helper) return;
-    while (m_helper->canReadLine())
-        qCInfo(lcTunnel).noquote() << "helper:" << QString::fromUtf8(m_helper->readLine()).trimmed();
+    m_logBuffer += m_helper->readAllStandardError();
+    qsizetype end;
+    while ((end = m_logBuffer.indexOf('\n')) >= 0) {
+        qCInfo(lcTunnel).noquote() << "helper:" << QString::fromUtf8(m_logBuffer.left(end));
+        m_logBuffer.remove(0, end + 1);
+    }
 }
 
 void LinuxBackend::readHelperOutput() {
@@ -170,15 +184,13 @@ QCoro::Task<QVariant> LinuxBackend::call(const QString& method, const QVariantMa
     auto* pending = new PendingHelperCall(this);
     m_pending.insert(id, pending);
     m_helper->write(HelperWire::request(id, StandardCodec::encodeMethodCall({method, arguments})));
-    QPointer guard = pending;
-    if (!pending->done) co_await qCoro(pending, &PendingHelperCall::finished);
-    if (!guard)
-        throw PlatformException(QStringLiteral("helper_failed"), QStringLiteral("the tunnel helper stopped"));
+    const QString name = method;
+    co_await *pending;
     const QByteArray envelope = pending->envelope;
     pending->deleteLater();
     if (envelope.isEmpty())
         throw PlatformException(QStringLiteral("not_implemented"),
-                                QStringLiteral("the helper does not know ") + method);
+                                QStringLiteral("the helper does not know ") + name);
     co_return StandardCodec::decodeEnvelope(envelope);
 }
 
@@ -188,11 +200,12 @@ QCoro::Task<> LinuxBackend::start(TunnelStartRequest request) {
     arguments.insert(QStringLiteral("wgQuickConfig"), request.wgQuickConfig);
     arguments.insert(QStringLiteral("providerBundleIdentifier"), request.providerBundleIdentifier);
     arguments.insert(QStringLiteral("location"), request.location);
-    co_await call(QStringLiteral("start"), arguments);
+    const QString method = QStringLiteral("start");
+    co_await call(method, arguments);
 }
 
 QCoro::Task<> LinuxBackend::stop() {
-    co_await call(QStringLiteral("stop"), QVariantMap());
+    const QString method = QStringLiteral("stop");
+    const QVariantMap none;
+    co_await call(method, none);
 }
-
-#include "linux_backend.moc"

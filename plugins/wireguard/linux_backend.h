@@ -42,7 +42,8 @@ private:
     QString m_interfaceName;
     QPointer<QProcess> m_helper;
     StandardCodec::FrameReader m_reader;
-    QHash<qint64, QPointer<PendingHelperCall>> m_pending;
+    QByteArray m_logBuffer;
+    QHash<qint64, PendingHelperCall*> m_pending;
     qint64 m_nextId = 1;
     std::optional<QString> m_helperStage;
     QString m_lastStage;

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -14,6 +15,14 @@ struct TunnelStartRequest {
     QString providerBundleIdentifier;
     // The location the tunnel is for, kept in the tunnel record; may be empty.
     QString location;
+
+    // From the "start" call's argument map.
+    static TunnelStartRequest fromArguments(const QVariantMap& arguments) {
+        return {arguments.value(QStringLiteral("serverAddress")).toString(),
+                arguments.value(QStringLiteral("wgQuickConfig")).toString(),
+                arguments.value(QStringLiteral("providerBundleIdentifier")).toString(),
+                arguments.value(QStringLiteral("location")).toString()};
+    }
 };
 
 // One way of making the tunnel. Stages are the plug-in's text codes.

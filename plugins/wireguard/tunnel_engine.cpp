@@ -75,6 +75,8 @@ void TunnelEngine::removeFiles() {
 
 void TunnelEngine::recover() {
     QDir().mkpath(m_options.runtimeDir);
+    // While idle, a tunnel that another process brings up is noticed and adopted.
+    startPolling(std::chrono::milliseconds(1000));
     const QDir configs(TunnelPaths::configDir(m_options.runtimeDir));
     for (const QFileInfo& file : configs.entryInfoList({QStringLiteral("*.conf")}, QDir::Files)) {
         if (TunnelPaths::interfacePresent(file.completeBaseName())) continue;
@@ -86,6 +88,10 @@ void TunnelEngine::recover() {
         QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
         return;
     }
+    adopt();
+}
+
+void TunnelEngine::adopt() {
     m_record = TunnelRecord::read(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName))
                    .value_or(TunnelRecord{m_options.interfaceName, {}, {}, {}});
     if (m_record.connectedAt) {
@@ -96,7 +102,8 @@ void TunnelEngine::recover() {
         m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
         setStage(QStringLiteral("connecting"));
     }
-    qCInfo(lcTunnel).noquote() << "adopted the tunnel" << m_options.interfaceName << "left up earlier";
+    qCInfo(lcTunnel).noquote() << "adopted the tunnel" << m_options.interfaceName
+                               << "brought up by another process";
     startPolling(std::chrono::milliseconds(250));
 }
 
@@ -129,10 +136,12 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation) {
     m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
     const QStringList arguments{QStringLiteral("up"),
                                 TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName)};
-    const bool up = co_await run(tool(QStringLiteral("wg-quick")), arguments);
+    const QString wgQuick = tool(QStringLiteral("wg-quick"));
+    const bool up = co_await run(wgQuick, arguments);
     if (!self || generation != m_generation) co_return;
     if (!up) {
-        co_await fail(QStringLiteral("wg-quick could not bring the interface up"));
+        const QString why = QStringLiteral("wg-quick could not bring the interface up");
+        co_await fail(why);
         co_return;
     }
     m_phase = Phase::Connecting;
@@ -141,7 +150,6 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation) {
 
 QCoro::Task<> TunnelEngine::stop() {
     ++m_generation;
-    m_timer.stop();
     const bool present = TunnelPaths::interfacePresent(m_options.interfaceName);
     const bool files =
         QFileInfo::exists(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName));
@@ -158,26 +166,29 @@ QCoro::Task<> TunnelEngine::stop() {
 
 QCoro::Task<> TunnelEngine::tearDown() {
     QPointer self = this;
-    m_timer.stop();
-    m_phase = Phase::Idle;
+    m_phase = Phase::Stopping;
     const QString config = TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName);
     if (QFileInfo::exists(config) && TunnelPaths::interfacePresent(m_options.interfaceName)) {
         const QStringList arguments{QStringLiteral("down"), config};
-        co_await run(tool(QStringLiteral("wg-quick")), arguments);
+        const QString wgQuick = tool(QStringLiteral("wg-quick"));
+        co_await run(wgQuick, arguments);
     }
     if (!self) co_return;
     // Without its configuration file (or when wg-quick gave up) the link itself is deleted.
     if (TunnelPaths::interfacePresent(m_options.interfaceName)) {
         const QStringList arguments{QStringLiteral("link"), QStringLiteral("delete"), QStringLiteral("dev"),
                                     m_options.interfaceName};
-        co_await run(tool(QStringLiteral("ip")), arguments);
+        const QString ip = tool(QStringLiteral("ip"));
+        co_await run(ip, arguments);
     }
     if (!self) co_return;
     removeFiles();
     m_secret.clear();
+    m_phase = Phase::Idle;
+    startPolling(std::chrono::milliseconds(1000));
 }
 
-QCoro::Task<> TunnelEngine::fail(const QString& why) {
+QCoro::Task<> TunnelEngine::fail(QString why) {
     QPointer self = this;
     qCWarning(lcTunnel).noquote() << why << "- taking the tunnel down";
     co_await tearDown();
@@ -192,9 +203,16 @@ QCoro::Task<> TunnelEngine::poll() {
     const auto finish = qScopeGuard([&] {
         if (self) m_polling = false;
     });
+    if (m_phase == Phase::Starting || m_phase == Phase::Stopping) co_return;
+    if (m_phase == Phase::Idle) {
+        if (TunnelPaths::interfacePresent(m_options.interfaceName) &&
+            QFileInfo::exists(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName)))
+            adopt();
+        co_return;
+    }
     if (!TunnelPaths::interfacePresent(m_options.interfaceName)) {
         // Someone else took the interface down.
-        m_timer.stop();
+        startPolling(std::chrono::milliseconds(1000));
         m_phase = Phase::Idle;
         removeFiles();
         setStage(QStringLiteral("disconnected"));
@@ -218,7 +236,8 @@ QCoro::Task<> TunnelEngine::poll() {
             startPolling(std::chrono::milliseconds(1000));
             setStage(QStringLiteral("connected"));
         } else if (now >= m_deadline) {
-            co_await fail(QStringLiteral("no handshake within the deadline"));
+            const QString why = QStringLiteral("no handshake within the deadline");
+            co_await fail(why);
         }
         break;
     case Phase::Connected:
@@ -233,7 +252,8 @@ QCoro::Task<> TunnelEngine::poll() {
             m_phase = Phase::Connected;
             setStage(QStringLiteral("connected"));
         } else if (m_reconnectSince.msecsTo(now) >= m_options.reconnectLimit.count()) {
-            co_await fail(QStringLiteral("the tunnel did not recover"));
+            const QString why = QStringLiteral("the tunnel did not recover");
+            co_await fail(why);
         }
         break;
     default:
@@ -247,8 +267,10 @@ QCoro::Task<std::optional<qint64>> TunnelEngine::latestHandshake() {
     process.setStandardInputFile(QProcess::nullDevice());
     const QStringList arguments{QStringLiteral("show"), m_options.interfaceName,
                                 QStringLiteral("latest-handshakes")};
-    co_await qCoro(process).start(tool(QStringLiteral("wg")), arguments);
-    co_await qCoro(process).waitForFinished(std::chrono::seconds(5));
+    const QString wg = tool(QStringLiteral("wg"));
+    auto wrapped = qCoro(process);
+    co_await wrapped.start(wg, arguments);
+    co_await wrapped.waitForFinished(std::chrono::milliseconds(5000));
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) co_return std::nullopt;
     qint64 latest = 0;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
@@ -258,13 +280,14 @@ QCoro::Task<std::optional<qint64>> TunnelEngine::latestHandshake() {
     co_return latest;
 }
 
-QCoro::Task<bool> TunnelEngine::run(const QString& program, const QStringList& arguments) {
+QCoro::Task<bool> TunnelEngine::run(QString program, QStringList arguments) {
     QProcess process;
     process.setProcessEnvironment(m_environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    co_await qCoro(process).start(program, arguments);
-    const bool finished = co_await qCoro(process).waitForFinished(std::chrono::seconds(30));
+    auto wrapped = qCoro(process);
+    co_await wrapped.start(program, arguments);
+    const bool finished = co_await wrapped.waitForFinished(std::chrono::milliseconds(30000));
     const QString secret = m_secret;
     for (const QString& line :
          QString::fromUtf8(process.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))

@@ -38,15 +38,16 @@ signals:
     void stageChanged(const QString& code);
 
 private:
-    enum class Phase { Idle, Starting, Connecting, Connected, Reconnect };
+    enum class Phase { Idle, Starting, Stopping, Connecting, Connected, Reconnect };
 
     void setStage(const QString& code);
+    void adopt();
     QCoro::Task<> bringUp(quint64 generation);
     QCoro::Task<> tearDown();
-    QCoro::Task<> fail(const QString& why);
+    QCoro::Task<> fail(QString why);
     QCoro::Task<> poll();
     QCoro::Task<std::optional<qint64>> latestHandshake();
-    QCoro::Task<bool> run(const QString& program, const QStringList& arguments);
+    QCoro::Task<bool> run(QString program, QStringList arguments);
     void removeFiles();
     void startPolling(std::chrono::milliseconds interval);
 

@@ -43,11 +43,8 @@ QCoro::Task<> answer(QCoro::Task<> work, MethodResult result) {
 
 // Runs the call as a task so that a failure before its first suspension still reaches the caller.
 QCoro::Task<> startTask(QVariantMap args) {
-    co_await WireguardPlugin::backend().start(
-        {args.value(QStringLiteral("serverAddress")).toString(),
-         args.value(QStringLiteral("wgQuickConfig")).toString(),
-         args.value(QStringLiteral("providerBundleIdentifier")).toString(),
-         args.value(QStringLiteral("location")).toString()});
+    TunnelStartRequest request = TunnelStartRequest::fromArguments(args);
+    co_await WireguardPlugin::backend().start(std::move(request));
 }
 
 QCoro::Task<> stopTask() {

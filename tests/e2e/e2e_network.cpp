@@ -1,0 +1,126 @@
+#include "e2e_network.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <stdexcept>
+#include <unistd.h>
+
+int runCommand(const QStringList& command, QByteArray* output) {
+    QProcess process;
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        return -1;
+    }
+    if (output) *output = process.readAllStandardOutput().trimmed();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+namespace {
+
+void must(const QStringList& command, QByteArray* output = nullptr) {
+    if (runCommand(command, output) != 0)
+        throw std::runtime_error("failed: " + command.join(' ').toStdString());
+}
+
+QStringList inNs(const QString& ns, QStringList command) {
+    return QStringList{"ip", "netns", "exec", ns} + command;
+}
+
+} // namespace
+
+QString E2eNetwork::unavailableReason() {
+    if (::geteuid() != 0) return QStringLiteral("needs root to create network namespaces");
+    if (!QFileInfo::exists(QStringLiteral("/dev/net/tun")))
+        return QStringLiteral("no /dev/net/tun on this machine");
+    for (const char* tool : {"ip", "wg", "wg-quick", "ping"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+    if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard")) &&
+        QStandardPaths::findExecutable(QStringLiteral("wireguard-go")).isEmpty())
+        return QStringLiteral("no WireGuard implementation");
+    return {};
+}
+
+E2eNetwork E2eNetwork::create() {
+    const QString tag = QString::number(QCoreApplication::applicationPid() % 100000);
+    const int subnet = int(QCoreApplication::applicationPid() % 200) + 20;
+    E2eNetwork net;
+    net.exitNs = QStringLiteral("pel-exit-") + tag;
+    net.clientNs = QStringLiteral("pel-cli-") + tag;
+    net.exitInterface = QStringLiteral("pelx") + tag;
+    const QString exitVeth = QStringLiteral("pve") + tag;
+    const QString clientVeth = QStringLiteral("pvc") + tag;
+    const QString linkNet = QStringLiteral("10.231.%1.").arg(subnet);
+    net.exitEndpoint = linkNet + QStringLiteral("1:51820");
+    net.exitTunnelAddress = QStringLiteral("10.232.%1.1").arg(subnet);
+    net.addressPool = QStringLiteral("10.232.%1.0/24").arg(subnet);
+
+    must({"ip", "netns", "add", net.exitNs});
+    must({"ip", "netns", "add", net.clientNs});
+    must({"ip", "link", "add", exitVeth, "netns", net.exitNs, "type", "veth", "peer", "name", clientVeth,
+          "netns", net.clientNs});
+    must(inNs(net.exitNs, {"ip", "link", "set", "lo", "up"}));
+    must(inNs(net.clientNs, {"ip", "link", "set", "lo", "up"}));
+    must(inNs(net.exitNs, {"ip", "addr", "add", linkNet + "1/30", "dev", exitVeth}));
+    must(inNs(net.clientNs, {"ip", "addr", "add", linkNet + "2/30", "dev", clientVeth}));
+    must(inNs(net.exitNs, {"ip", "link", "set", exitVeth, "up"}));
+    must(inNs(net.clientNs, {"ip", "link", "set", clientVeth, "up"}));
+
+    if (QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
+        must(inNs(net.exitNs, {"ip", "link", "add", net.exitInterface, "type", "wireguard"}));
+    } else {
+        QProcess go;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD"), QStringLiteral("1"));
+        go.setProcessEnvironment(env);
+        go.start(QStringLiteral("ip"), inNs(net.exitNs, {"wireguard-go", net.exitInterface}).mid(1));
+        if (!go.waitForFinished(20000) || go.exitCode() != 0)
+            throw std::runtime_error("wireguard-go did not start");
+    }
+    QByteArray privateKey;
+    must({"wg", "genkey"}, &privateKey);
+    QProcess pub;
+    pub.start(QStringLiteral("wg"), {QStringLiteral("pubkey")});
+    pub.write(privateKey + '\n');
+    pub.closeWriteChannel();
+    pub.waitForFinished(5000);
+    net.exitPublicKey = QString::fromLatin1(pub.readAllStandardOutput().trimmed());
+    QProcess set;
+    set.start(QStringLiteral("ip"), inNs(net.exitNs, {"wg", "set", net.exitInterface, "listen-port", "51820",
+                                                      "private-key", "/dev/stdin"})
+                                        .mid(1));
+    set.write(privateKey + '\n');
+    set.closeWriteChannel();
+    if (!set.waitForFinished(5000) || set.exitCode() != 0)
+        throw std::runtime_error("wg set on the exit peer failed");
+    must(inNs(net.exitNs, {"ip", "addr", "add", net.exitTunnelAddress + "/24", "dev", net.exitInterface}));
+    must(inNs(net.exitNs, {"ip", "link", "set", net.exitInterface, "up"}));
+    return net;
+}
+
+void E2eNetwork::destroy() const {
+    runCommand(inNs(exitNs, {"ip", "link", "delete", exitInterface}));
+    runCommand({"ip", "netns", "delete", clientNs});
+    runCommand({"ip", "netns", "delete", exitNs});
+}
+
+void E2eNetwork::exportToEnvironment() const {
+    qputenv("PELMORA_E2E_EXIT_NS", exitNs.toUtf8());
+    qputenv("PELMORA_E2E_CLIENT_NS", clientNs.toUtf8());
+    qputenv("PELMORA_E2E_EXIT_IF", exitInterface.toUtf8());
+    qputenv("PELMORA_E2E_EXIT_ENDPOINT", exitEndpoint.toUtf8());
+    qputenv("PELMORA_E2E_EXIT_KEY", exitPublicKey.toUtf8());
+    qputenv("PELMORA_E2E_EXIT_ADDRESS", exitTunnelAddress.toUtf8());
+    qputenv("PELMORA_E2E_POOL", addressPool.toUtf8());
+}
+
+E2eNetwork E2eNetwork::fromEnvironment() {
+    return {qEnvironmentVariable("PELMORA_E2E_EXIT_NS"),  qEnvironmentVariable("PELMORA_E2E_CLIENT_NS"),
+            qEnvironmentVariable("PELMORA_E2E_EXIT_IF"),  qEnvironmentVariable("PELMORA_E2E_EXIT_ENDPOINT"),
+            qEnvironmentVariable("PELMORA_E2E_EXIT_KEY"), qEnvironmentVariable("PELMORA_E2E_EXIT_ADDRESS"),
+            qEnvironmentVariable("PELMORA_E2E_POOL")};
+}
