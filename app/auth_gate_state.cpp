@@ -48,6 +48,13 @@ std::optional<ScanRequest> scanRequestFor(const SharedItem& item) {
     return ScanRequest{kind, value};
 }
 
+std::optional<QUrl> scannerPageSource() {
+    if (auto registered = Navigator::registeredPage(QLatin1String(Navigator::scannerPage))) return registered;
+    const QString file = QStringLiteral("scan/ScannerScreen.qml");
+    if (!QFile::exists(QLatin1String(resourceRoot) + file)) return std::nullopt;
+    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) + file);
+}
+
 QVariantMap scanRequestProperties(const ScanRequest& request) {
     return {{QStringLiteral("kind"), kindCode(request.kind)}, {QStringLiteral("value"), request.value}};
 }
@@ -110,7 +117,11 @@ QCoro::Task<> AuthGateState::handleScanLink(QUrl link) {
     }
     Navigator& navigator = Navigator::instance();
     if (!navigator.exists()) co_return;
-    navigator.pushNamed(
-        QLatin1String(Navigator::scannerPage),
-        {{QStringLiteral("request"), scanRequestProperties(*request)}, {QStringLiteral("embedded"), false}});
+    const std::optional<QUrl> page = scannerPageSource();
+    if (!page) {
+        qCInfo(lcHome) << "no scanner page to open for a shared item";
+        co_return;
+    }
+    navigator.push(*page, {{QStringLiteral("request"), scanRequestProperties(*request)},
+                           {QStringLiteral("embedded"), false}});
 }

@@ -21,6 +21,10 @@ bool isScanLink(const QUrl& link);
 // Nothing when the item has no value to scan.
 std::optional<ScanRequest> scanRequestFor(const SharedItem& item);
 
+// The page a shared item opens: the one registered as Navigator::scannerPage, else the module's
+// scan/ScannerScreen.qml when there is one.
+std::optional<QUrl> scannerPageSource();
+
 // The request as the scanner page receives it: {"kind": "link"|"file"|"message", "value": text}.
 QVariantMap scanRequestProperties(const ScanRequest& request);
 

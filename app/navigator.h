@@ -26,7 +26,8 @@ public:
     // Created on first use, never replaced or destroyed.
     static Navigator& instance();
 
-    // Pages are registered by name so a screen can be opened by code that does not know its file.
+    // Pages are registered by name so a screen can be opened by code that does not know its file
+    // (a screen's .cpp may register itself from a static initialiser).
     static void registerPage(const QString& name, const QUrl& source);
     static std::optional<QUrl> registeredPage(const QString& name);
 
