@@ -3,10 +3,13 @@
 #include "scan/text_patterns.h"
 
 #include <re2/re2.h>
+#include <re2/set.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,14 +59,16 @@ std::string expand(const char* pattern) {
     return out;
 }
 
-const std::array<std::unique_ptr<RE2>, 4>& keywordPatterns() {
-    static const auto patterns = [] {
-        std::array<std::unique_ptr<RE2>, 4> out;
-        for (size_t i = 0; i < kKeywordRules.size(); ++i)
-            out[i] = std::make_unique<RE2>(expand(kKeywordRules[i].pattern), options());
+// The four rules in one automaton: a single pass over the text tells which of them match.
+const RE2::Set& keywordPatterns() {
+    static const RE2::Set* set = [] {
+        auto* out = new RE2::Set(options(), RE2::UNANCHORED);
+        for (const KeywordRule& rule : kKeywordRules)
+            out->Add(expand(rule.pattern), nullptr);
+        out->Compile();
         return out;
     }();
-    return patterns;
+    return *set;
 }
 
 // The link pattern, case-insensitive over ASCII letters only. The second branch also takes links
@@ -100,6 +105,19 @@ bool isAuthorityChar(char16_t c) {
     return QStringView(u"-._~%!$&'()*+,;=:@[]").contains(QChar(c));
 }
 
+// The text in lower case, as UTF-8. Plain ASCII text (most mail) is lowered byte by byte; any
+// other text takes the full Unicode case mapping.
+std::string lowerCase(const QString& text, const std::string& utf8) {
+    unsigned char high = 0;
+    for (char c : utf8)
+        high |= (unsigned char)c;
+    if (high & 0x80) return text.toLower().toStdString();
+    std::string out = utf8;
+    for (char& c : out)
+        c = char(c + (unsigned((unsigned char)c - 'A') < 26u ? 'a' - 'A' : 0));
+    return out;
+}
+
 } // namespace
 
 const QStringList& ScamRules::shorteners() {
@@ -110,20 +128,20 @@ const QStringList& ScamRules::shorteners() {
 
 ScamRules ScamRules::analyse(const QString& text) {
     ScamRules rules;
-    const std::string lowered = text.toLower().toStdString();
-    const auto& patterns = keywordPatterns();
-    for (size_t i = 0; i < kKeywordRules.size(); ++i) {
-        if (RE2::PartialMatch(lowered, *patterns[i]))
-            rules.addRule(kKeywordRules[i].weight, QString::fromUtf8(kKeywordRules[i].reason));
-    }
-    rules.m_urls = extractUrls(text);
+    const std::string utf8 = text.toStdString();
+    const std::string lowered = lowerCase(text, utf8);
+    std::vector<int> matched;
+    keywordPatterns().Match(lowered, &matched);
+    std::sort(matched.begin(), matched.end());
+    for (int i : matched)
+        rules.addRule(kKeywordRules[size_t(i)].weight, QString::fromUtf8(kKeywordRules[size_t(i)].reason));
+    rules.m_urls = extractUrls(utf8);
     if (!rules.m_urls.isEmpty()) rules.applyLinkRules();
     return rules;
 }
 
-QStringList ScamRules::extractUrls(const QString& text) {
+QStringList ScamRules::extractUrls(const std::string& utf8) {
     QStringList urls;
-    const std::string utf8 = text.toStdString();
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;

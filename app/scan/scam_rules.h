@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class ScamRules {
 public:
@@ -27,7 +28,7 @@ public:
 
 private:
     ScamRules() = default;
-    static QStringList extractUrls(const QString& text);
+    static QStringList extractUrls(const std::string& utf8);
     void addRule(qint64 weight, const QString& reason);
     void applyLinkRules();
 
