@@ -2,6 +2,7 @@
 #include "dev_server.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
         }
         devserver::DevServer server(config);
         server.start();
+        if (!QHostAddress(config.host).isLoopback() && config.host != QLatin1String("localhost"))
+            err << "pelmora-devserver: warning: listening on " << config.host
+                << ", reachable from other machines over plain http" << Qt::endl;
         out << server.devConfigPath() << Qt::endl;
         return app.exec();
     } catch (const devserver::DevServerError& failure) {
