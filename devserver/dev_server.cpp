@@ -103,7 +103,13 @@ quint16 DevServer::port() const {
 }
 
 QString DevServer::baseUrl() const {
-    const QString host = m_config.host.contains(u':') ? u'[' + m_config.host + u']' : m_config.host;
+    // Listening on every address: this machine reaches it on loopback.
+    QString host = m_config.host;
+    if (const QHostAddress address(host); address == QHostAddress::AnyIPv4)
+        host = QStringLiteral("127.0.0.1");
+    else if (address == QHostAddress::AnyIPv6)
+        host = QStringLiteral("::1");
+    if (host.contains(u':')) host = u'[' + host + u']';
     return QStringLiteral("http://%1:%2").arg(host).arg(port());
 }
 
