@@ -369,6 +369,30 @@ private slots:
         }
     }
 
+    void lifetimeAndCodeWindowFollowTheFlags() {
+        DevServerFixture fixture({{{bob, bobPassword}}, 120, 0, false});
+        HttpProbe probe(fixture.baseUrl(), fixture.anonKey());
+        const QJsonObject session = probe.signIn(bob, bobPassword);
+        QCOMPARE(session.value(QStringLiteral("expires_in")).toInt(), 120);
+        const QJsonObject claims = claimsOf(session.value(QStringLiteral("access_token")).toString());
+        QCOMPARE(claims.value(QStringLiteral("exp")).toInteger() -
+                     claims.value(QStringLiteral("iat")).toInteger(),
+                 120);
+        // No window: a second code may be asked for at once, and only the newest one works.
+        const QJsonObject request{{QStringLiteral("email"), bob}, {QStringLiteral("create_user"), false}};
+        QCOMPARE(probe.post(QStringLiteral("/auth/v1/otp"), request).status, 200);
+        const QString first = *fixture.latestCode(bob);
+        QCOMPARE(probe.post(QStringLiteral("/auth/v1/otp"), request).status, 200);
+        const QString second = *fixture.latestCode(bob);
+        const auto verify = [&](const QString& code) {
+            return probe
+                .post(QStringLiteral("/auth/v1/verify"), {{"email", bob}, {"token", code}, {"type", "email"}})
+                .status;
+        };
+        if (first != second) QCOMPARE(verify(first), 403);
+        QCOMPARE(verify(second), 200);
+    }
+
 private:
     std::unique_ptr<DevServerFixture> m_fixture;
     std::unique_ptr<HttpProbe> m_probe;
