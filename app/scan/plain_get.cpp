@@ -4,7 +4,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -21,10 +20,7 @@ QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     std::unique_ptr<QNetworkReply> reply(network.get(request));
-    // The limit covers the whole exchange, not only a stall between two packets.
-    QTimer::singleShot(limit, reply.get(), [r = QPointer<QNetworkReply>(reply.get())] {
-        if (r) r->abort();
-    });
+    abortAfter(reply.get(), limit);
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError)

@@ -18,7 +18,7 @@ const QString R = QStringLiteral("Link points to a raw IP address, not a real si
 QList<UrlScanResult> results(const QList<ScanVerdict>& verdicts) {
     QList<UrlScanResult> out;
     for (ScanVerdict v : verdicts)
-        out.append(UrlScanResult{v, std::nullopt});
+        out.append(UrlScanResult{v, std::nullopt, {}});
     return out;
 }
 } // namespace
