@@ -13,22 +13,33 @@ namespace {
 constexpr auto scanHost = "scan";
 constexpr auto resourceRoot = ":/qt/qml/Pelmora/";
 
+bool inModule(const QString& file) {
+    return QFile::exists(QLatin1String(resourceRoot) + file);
+}
+QUrl moduleUrl(const QString& file) {
+    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) + file);
+}
+
 // A screen of the module by its file, or the labelled stand-in until that screen exists.
 QUrl screenSource(const QString& file, const QString& standIn) {
-    const QString chosen = QFile::exists(QLatin1String(resourceRoot) + file) ? file : standIn;
-    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) + chosen);
+    return moduleUrl(inModule(file) ? file : standIn);
 }
+
+// The words of a shared item's "type", which are also the scanner page's request kinds.
+constexpr auto fileKind = "file";
+constexpr auto messageKind = "message";
+constexpr auto linkKind = "link";
 
 QString kindCode(ScanRequestKind kind) {
     switch (kind) {
     case ScanRequestKind::file:
-        return QStringLiteral("file");
+        return QLatin1String(fileKind);
     case ScanRequestKind::message:
-        return QStringLiteral("message");
+        return QLatin1String(messageKind);
     case ScanRequestKind::link:
         break;
     }
-    return QStringLiteral("link");
+    return QLatin1String(linkKind);
 }
 } // namespace
 
@@ -41,9 +52,9 @@ std::optional<ScanRequest> scanRequestFor(const SharedItem& item) {
     if (value.isEmpty()) return std::nullopt;
     const QString type = item.value(QStringLiteral("type"));
     ScanRequestKind kind = ScanRequestKind::link;
-    if (type == QLatin1String("file"))
+    if (type == QLatin1String(fileKind))
         kind = ScanRequestKind::file;
-    else if (type == QLatin1String("message"))
+    else if (type == QLatin1String(messageKind))
         kind = ScanRequestKind::message;
     return ScanRequest{kind, value};
 }
@@ -51,8 +62,8 @@ std::optional<ScanRequest> scanRequestFor(const SharedItem& item) {
 std::optional<QUrl> scannerPageSource() {
     if (auto registered = Navigator::registeredPage(QLatin1String(Navigator::scannerPage))) return registered;
     const QString file = QStringLiteral("scan/ScannerScreen.qml");
-    if (!QFile::exists(QLatin1String(resourceRoot) + file)) return std::nullopt;
-    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) + file);
+    if (!inModule(file)) return std::nullopt;
+    return moduleUrl(file);
 }
 
 QVariantMap scanRequestProperties(const ScanRequest& request) {
@@ -76,8 +87,7 @@ QUrl AuthGateState::homeSource() const {
 }
 
 QUrl AuthGateState::authSource() const {
-    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) +
-                QStringLiteral("account/AuthScreen.qml"));
+    return moduleUrl(QStringLiteral("account/AuthScreen.qml"));
 }
 
 void AuthGateState::refresh() {
