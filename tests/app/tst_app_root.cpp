@@ -144,7 +144,11 @@ private slots:
         QTRY_VERIFY(loaded("authLoader"));
         QTRY_VERIFY_WITH_TIMEOUT(!loaded("homeLoader"), 3000);
         QCOMPARE(topPage(), page);
-        popToGate();
+        // Escape closes a page pushed over the gate, and never the gate itself.
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance().depth(), 1);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QCOMPARE(Navigator::instance().depth(), 1);
     }
 
     void scanLinks_data() {
