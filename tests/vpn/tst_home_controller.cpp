@@ -1,0 +1,259 @@
+// The connection controller against the devserver and the simulated tunnel.
+#include "backend/brain.h"
+#include "backend/format_exception.h"
+#include "home/home_screen_state.h"
+#include "platform/app_identity.h"
+#include "platform/feedback.h"
+#include "platform/messenger.h"
+#include "recents_store.h"
+#include "settings_store.h"
+#include "support/devserver_fixture.h"
+#include "tunnel_backend.h"
+#include "vpn/brain_vpn.h"
+#include "vpn/vpn_service.h"
+#include "wireguard_plugin.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class HomeControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void stageBeforeInitializeIsDisconnected();
+    void autoConnect_data();
+    void autoConnect();
+    void toggleIgnoredWhileBusy();
+    void refusedCountryShowsItsMessage();
+    void friendlyConnectError_data();
+    void friendlyConnectError();
+    void fmtElapsed_data();
+    void fmtElapsed();
+    void switchWhileConnectedReconnects();
+    void unknownRememberedCodeShowsAsUnitedKingdom();
+    void threatSaveFailureReverts();
+
+private:
+    void disconnectTunnel();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevServerFixture> m_server;
+};
+
+void HomeControllerTest::initTestCase() {
+    qputenv("HOME", m_dir.filePath("home").toUtf8());
+    qputenv("PELMORA_SESSION_STORE", "file");
+    qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
+    qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath("run").toUtf8());
+    AppIdentity::apply();
+    m_server = std::make_unique<DevServerFixture>();
+    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("simulated"));
+    QCoro::waitFor([this]() -> QCoro::Task<> {
+        co_await Brain::instance().initialize();
+        co_await Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword());
+        co_await SettingsStore::instance().load();
+    }());
+}
+
+void HomeControllerTest::stageBeforeInitializeIsDisconnected() {
+    QVERIFY(!VpnService::instance().isInitialized());
+    QCOMPARE(QCoro::waitFor(VpnService::instance().currentStage()), VpnStage::disconnected);
+}
+
+void HomeControllerTest::disconnectTunnel() {
+    QCoro::waitFor(VpnService::instance().disconnect());
+    QTRY_COMPARE(WireguardPlugin::backend().stage(), QStringLiteral("disconnected"));
+}
+
+void HomeControllerTest::autoConnect_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void HomeControllerTest::autoConnect() {
+    QFETCH(bool, enabled);
+    QCoro::waitFor(SettingsStore::instance().setAutoConnect(enabled));
+    {
+        HomeScreenState screen;
+        screen.open();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.autoConnectTried(), 3000);
+        if (enabled) {
+            QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
+            QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("GB"));
+        } else {
+            QTest::qWait(1200);
+            QCOMPARE(screen.stage(), VpnStage::disconnected);
+        }
+    }
+    if (!enabled) return;
+    // A new screen (signed in again) considers it once more, but finds the tunnel up.
+    Feedback::instance().clearCalls();
+    HomeScreenState again;
+    again.open();
+    QTRY_VERIFY_WITH_TIMEOUT(again.autoConnectTried(), 3000);
+    QVERIFY(again.isConnected());
+    QVERIFY(!again.starting());
+    QVERIFY(!Feedback::instance().calls().contains(Feedback::Kind::LightImpact));
+    disconnectTunnel();
+    QCoro::waitFor(SettingsStore::instance().setAutoConnect(false));
+}
+
+void HomeControllerTest::toggleIgnoredWhileBusy() {
+    HomeScreenState screen;
+    screen.open();
+    QTRY_VERIFY(screen.autoConnectTried());
+    Feedback::instance().clearCalls();
+    screen.toggle();
+    QVERIFY(screen.isBusy());
+    screen.toggle();
+    QTRY_COMPARE(screen.stage(), VpnStage::connecting);
+    screen.toggle();
+    QCOMPARE(Feedback::instance().calls().count(Feedback::Kind::LightImpact), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
+    QTRY_VERIFY(screen.elapsedMs() >= 1000);
+    screen.toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(screen.stage(), VpnStage::disconnected, 3000);
+    QCOMPARE(screen.elapsedMs(), 0);
+}
+
+void HomeControllerTest::refusedCountryShowsItsMessage() {
+    HomeScreenState screen;
+    screen.open();
+    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
+    screen.selectServer(QStringLiteral("SG"));
+    QCOMPARE(screen.selected().code, QStringLiteral("SG"));
+    screen.toggle();
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("That country isn't available right now."));
+    QVERIFY(!screen.starting());
+    QCOMPARE(screen.stage(), VpnStage::disconnected);
+    // Caught inside the task: a task that throws does not end QCoro::waitFor's loop.
+    const QString text = QCoro::waitFor([]() -> QCoro::Task<QString> {
+        try {
+            co_await getVpnConfig(Brain::instance(), QStringLiteral("SG"));
+        } catch (const std::exception& failure) {
+            co_return QString::fromUtf8(failure.what());
+        }
+        co_return QString();
+    }());
+    QCOMPARE(text, QStringLiteral("BrainException(404: unknown_country)"));
+}
+
+void HomeControllerTest::friendlyConnectError_data() {
+    QTest::addColumn<std::shared_ptr<std::exception>>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("logMessage");
+    QTest::addColumn<QString>("logDetail");
+    const QString again = QStringLiteral("Could not connect right now. Please try again in a moment.");
+    QTest::newRow("expired sign-in") << std::shared_ptr<std::exception>(
+                                            new BrainException(401, "unknown_country"))
+                                     << "Your sign-in has expired. Sign in again to reconnect." << QString()
+                                     << QString();
+    QTest::newRow("refused country") << std::shared_ptr<std::exception>(
+                                            new BrainException(404, "unknown_country"))
+                                     << "That country isn't available right now."
+                                     << "brain_404"
+                                     << "unknown_country";
+    QTest::newRow("other backend failure")
+        << std::shared_ptr<std::exception>(new BrainException(500, "Internal Server Error")) << again
+        << "brain_500"
+        << "Internal Server Error";
+    QTest::newRow("format") << std::shared_ptr<std::exception>(new FormatException("x")) << again
+                            << "unexpected" << QString::fromUtf8(FormatException("x").what());
+}
+
+void HomeControllerTest::friendlyConnectError() {
+    QFETCH(std::shared_ptr<std::exception>, failure);
+    QFETCH(QString, message);
+    QFETCH(QString, logMessage);
+    QFETCH(QString, logDetail);
+    const auto error = HomeScreenState::friendlyConnectError(*failure);
+    QCOMPARE(error.message, message);
+    QCOMPARE(error.log.has_value(), !logMessage.isNull());
+    if (error.log) {
+        QCOMPARE(error.log->first, logMessage);
+        QCOMPARE(error.log->second, logDetail);
+    }
+}
+
+void HomeControllerTest::fmtElapsed_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "00:00";
+    QTest::newRow("4:09") << qint64(249) << "04:09";
+    QTest::newRow("59:59") << qint64(3599) << "59:59";
+    QTest::newRow("one hour") << qint64(3600) << "1:00:00";
+    QTest::newRow("1:02:03") << qint64(3723) << "1:02:03";
+    QTest::newRow("27 hours") << qint64(27 * 3600) << "27:00:00";
+}
+
+void HomeControllerTest::fmtElapsed() {
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(HomeScreenState::fmtElapsed(seconds * 1000 + 999), text);
+}
+
+void HomeControllerTest::switchWhileConnectedReconnects() {
+    HomeScreenState screen;
+    screen.open();
+    QTRY_VERIFY(screen.autoConnectTried());
+    screen.toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
+    QList<std::pair<VpnStage, qint64>> seen;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&VpnService::instance(), &VpnService::stages, &screen, [&](VpnStage stage) {
+        seen.append({stage, clock.elapsed()});
+    });
+    screen.switchLocation(QStringLiteral("DE"));
+    QCOMPARE(screen.selected().code, QStringLiteral("DE"));
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty() && seen.last().first == VpnStage::connected, 5000);
+    const auto at = [&](VpnStage stage) {
+        return std::find_if(seen.begin(), seen.end(),
+                            [&](const auto& entry) { return entry.first == stage; });
+    };
+    QCOMPARE(seen.first().first, VpnStage::disconnecting);
+    QVERIFY(at(VpnStage::disconnected) != seen.end());
+    QVERIFY(at(VpnStage::preparing) > at(VpnStage::disconnected));
+    // The pause runs from the disconnect request, which the disconnecting stage marks.
+    QVERIFY(at(VpnStage::preparing)->second - seen.first().second >= HomeScreenState::switchPauseMs - 50);
+    QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("DE"));
+    QCOMPARE(screen.recents().first().code, QStringLiteral("DE"));
+    disconnectTunnel();
+}
+
+void HomeControllerTest::unknownRememberedCodeShowsAsUnitedKingdom() {
+    QCoro::waitFor(RecentsStore::instance().push(QStringLiteral("ZZ")));
+    HomeScreenState screen;
+    screen.open();
+    QTRY_VERIFY(!screen.recents().isEmpty());
+    QCOMPARE(screen.recents().first().name, QStringLiteral("United Kingdom"));
+}
+
+void HomeControllerTest::threatSaveFailureReverts() {
+    HomeScreenState screen;
+    screen.open();
+    QTRY_VERIFY(screen.threatEnabled().has_value());
+    const bool before = *screen.threatEnabled();
+    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
+    QList<std::optional<bool>> shown;
+    connect(&screen, &HomeScreenState::changed, this, [&] {
+        if (shown.isEmpty() || shown.last() != screen.threatEnabled()) shown << screen.threatEnabled();
+    });
+    // Signed out, saving is refused.
+    QCoro::waitFor(Brain::instance().signOut());
+    screen.setThreatEnabled(!before);
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(shown.first(), std::optional<bool>(!before));
+    QCOMPARE(screen.threatEnabled(), std::optional<bool>(before));
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("Could not save: BrainException(401: no_session)"));
+}
+
+QTEST_GUILESS_MAIN(HomeControllerTest)
+#include "tst_home_controller.moc"
