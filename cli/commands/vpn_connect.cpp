@@ -1,0 +1,67 @@
+// connect [CODE]: a configuration for the location, the tunnel started, and a wait for
+// "connected"; the failure messages are the home screen's.
+#include "backend/brain.h"
+#include "cli_backend.h"
+#include "cli_command.h"
+#include "home/home_screen_state.h"
+#include "recents_store.h"
+#include "vpn/brain_vpn.h"
+#include "vpn/countries.h"
+#include "vpn/vpn_service.h"
+#include "vpn_common.h"
+
+namespace {
+
+constexpr std::chrono::seconds connectLimit{60};
+
+cli::CliFailure connectFailure(const std::exception& failure) {
+    const QString message = HomeScreenState::friendlyConnectError(failure).message;
+    if (const auto* brain = dynamic_cast<const BrainException*>(&failure))
+        return cli::CliFailure(brain->error(), brain->status(), message);
+    cli::CliFailure translated = cli::CliRegistry::instance().translate(failure);
+    return cli::CliFailure(translated.error(), translated.status(), message);
+}
+
+QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
+    if (ctx.args().size() > 1) ctx.usageError(QStringLiteral("connect takes at most one location code"));
+    co_await cli::ensureBackend();
+    cli::requireUser();
+    QString code = ctx.args().value(0);
+    if (code.isEmpty()) {
+        const QStringList recents = co_await RecentsStore::instance().load();
+        code = recents.isEmpty() ? availableCountries().front().code : recents.first();
+    }
+    co_await cli::ensureTunnel();
+    std::optional<cli::CliFailure> failure;
+    try {
+        const VpnConfig config = co_await getVpnConfig(Brain::instance(), code);
+        co_await VpnService::instance().connect(config.endpoint, config.wgQuickConfig, code);
+    } catch (const std::exception& error) {
+        failure = connectFailure(error);
+    }
+    if (failure) throw *failure;
+    auto progress = ctx.progress(QStringLiteral("Connecting to %1").arg(countryByCode(code).name));
+    progress.update(0, 0);
+    const QList<VpnStage> failing{VpnStage::noConnection, VpnStage::disconnected};
+    // The start request moves the stage off "disconnected" before any outcome is reported.
+    const QList<VpnStage> moving{VpnStage::preparing, VpnStage::connecting, VpnStage::connected};
+    const QList<VpnStage> none;
+    const std::chrono::milliseconds startLimit(5000);
+    co_await cli::waitForStage(moving, none, startLimit);
+    const QList<VpnStage> up{VpnStage::connected};
+    const std::chrono::milliseconds limit(connectLimit);
+    const auto reached = co_await cli::waitForStage(up, failing, limit);
+    progress.finish();
+    if (reached != VpnStage::connected)
+        throw cli::CliFailure(
+            reached ? VpnStages::code(*reached) : QStringLiteral("timeout"), std::nullopt,
+            HomeScreenState::friendlyConnectError(std::runtime_error("no connection")).message);
+    co_await RecentsStore::instance().push(code);
+    ctx.say(QStringLiteral("Connected to %1.").arg(countryByCode(code).name));
+    co_return QJsonObject{{QStringLiteral("stage"), VpnStages::code(VpnStage::connected)},
+                          {QStringLiteral("location"), code}};
+}
+
+} // namespace
+
+PELMORA_CLI_COMMAND("connect", "connect [CODE]", connectCommand);
