@@ -1,0 +1,85 @@
+// The update check against a scripted web site.
+#include "settings/update_service.h"
+#include "support/scripted_server.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+class UpdateCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void check_data();
+    void check();
+
+private:
+    ScriptedServer m_site;
+};
+
+void UpdateCheckTest::initTestCase() {
+    qputenv("PELMORA_SITE_URL", m_site.baseUrl().toUtf8());
+}
+
+void UpdateCheckTest::check_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("build");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QVariant>("latestName");
+    const QByteArray base =
+        R"({"linux": {"latest_build": 12, "min_build": 10}, "macos": {"latest_build": 99}})";
+    const QString site = QStringLiteral("/#download");
+    QTest::newRow("available") << 200 << base << "11"
+                               << "available" << site << QVariant();
+    QTest::newRow("mandatory") << 200 << base << "9"
+                               << "mandatory" << site << QVariant();
+    QTest::newRow("current") << 200 << base << "12"
+                             << "none" << site << QVariant();
+    QTest::newRow("newer") << 200 << base << "13"
+                           << "none" << site << QVariant();
+    QTest::newRow("min above latest")
+        << 200 << QByteArray(R"({"linux": {"latest_build": 12, "min_build": 15}})") << "13"
+        << "mandatory" << site << QVariant();
+    QTest::newRow("real truncated") << 200 << QByteArray(R"({"linux": {"latest_build": 12.9}})") << "12"
+                                    << "none" << site << QVariant();
+    QTest::newRow("blank url") << 200 << QByteArray(R"({"linux": {"latest_build": 12, "url": "   "}})")
+                               << "11"
+                               << "available" << site << QVariant();
+    QTest::newRow("url as written")
+        << 200
+        << QByteArray(R"({"linux": {"latest_build": 12, "url": " https://x.test/d ", "latest_name": "2.1"}})")
+        << "11"
+        << "available"
+        << " https://x.test/d " << QVariant(QStringLiteral("2.1"));
+    QTest::newRow("string build") << 200 << QByteArray(R"({"linux": {"latest_build": "12"}})") << "11"
+                                  << "none" << site << QVariant();
+    QTest::newRow("only the other OS") << 200 << QByteArray(R"({"macos": {"latest_build": 99}})") << "1"
+                                       << "none" << site << QVariant();
+    QTest::newRow("not 200") << 404 << base << "1"
+                             << "none" << site << QVariant();
+    QTest::newRow("not json") << 200 << QByteArray("<html>") << "1"
+                              << "none" << site << QVariant();
+    QTest::newRow("build not an integer") << 200 << base << "1.2"
+                                          << "mandatory" << site << QVariant();
+}
+
+void UpdateCheckTest::check() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, build);
+    QFETCH(QString, kind);
+    QFETCH(QString, url);
+    QFETCH(QVariant, latestName);
+    m_site.script("GET", "/version.json", ScriptedServer::json(status, body));
+    m_site.clearRequests();
+    const UpdateStatus result = QCoro::waitFor(UpdateService::instance().check(build));
+    QCOMPARE(updateKindName(result.kind), kind);
+    QCOMPARE(result.url, url.startsWith('/') ? m_site.baseUrl() + url : url);
+    QCOMPARE(result.latestName ? QVariant(*result.latestName) : QVariant(), latestName);
+    QCOMPARE(m_site.requests().size(), 1);
+    QVERIFY(m_site.requests().first().target.startsWith("/version.json?_="));
+}
+
+QTEST_GUILESS_MAIN(UpdateCheckTest)
+#include "tst_update_check.moc"
