@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QXmlStreamReader>
 #include <plist/plist.h>
 
 #include <cmath>
@@ -21,82 +22,90 @@ struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
 
-std::optional<QJsonValue> toJson(plist_t node, int depth) {
-    if (!node || depth > kMaxDepth) return std::nullopt;
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return QJsonValue(value != 0);
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        // libplist keeps signed integers in the same node; the bits are the signed value.
-        return QJsonValue(qint64(value));
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        if (!std::isfinite(value)) return std::nullopt;
-        return QJsonValue(value);
-    }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        const QString text = QString::fromUtf8(value ? value : "");
-        free(value);
-        return QJsonValue(text);
-    }
-    case PLIST_ARRAY: {
-        QJsonArray array;
-        const uint32_t size = plist_array_get_size(node);
-        for (uint32_t i = 0; i < size; ++i) {
-            const auto item = toJson(plist_array_get_item(node, i), depth + 1);
-            if (!item) return std::nullopt;
-            array.append(*item);
-        }
-        return QJsonValue(array);
-    }
-    case PLIST_DICT: {
-        QJsonObject object;
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, iter, &key, &value);
-            if (!value) {
-                free(key);
-                break;
+// Reads the XML form with Qt's stream reader. Binary lists are turned into XML by libplist first:
+// its value getters assert (and end the process) on a crafted text with a NUL character, its XML
+// writer does not.
+class XmlPlist {
+public:
+    explicit XmlPlist(const QByteArray& xml)
+        : m_xml(xml) {}
+
+    std::optional<QJsonValue> root() {
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"plist") {
+                if (!m_xml.readNextStartElement()) return std::nullopt;
+                return value(0);
             }
-            const auto item = toJson(value, depth + 1);
-            const QString name = QString::fromUtf8(key ? key : "");
-            free(key);
-            if (!item) {
-                free(iter);
-                return std::nullopt;
-            }
-            object.insert(name, *item);
+            return std::nullopt;
         }
-        free(iter);
-        return QJsonValue(object);
-    }
-    default: // data, dates, UIDs: plutil refuses to write them as JSON
         return std::nullopt;
     }
-}
+
+private:
+    // At the start element of a value; ends after its end element.
+    std::optional<QJsonValue> value(int depth) {
+        if (depth > kMaxDepth || m_xml.hasError()) return std::nullopt;
+        const QStringView name = m_xml.name();
+        if (name == u"string") return QJsonValue(m_xml.readElementText());
+        if (name == u"integer") {
+            bool ok = false;
+            const qint64 n = m_xml.readElementText().trimmed().toLongLong(&ok);
+            return ok ? std::optional(QJsonValue(n)) : std::nullopt;
+        }
+        if (name == u"real") {
+            bool ok = false;
+            const double d = m_xml.readElementText().trimmed().toDouble(&ok);
+            return ok && std::isfinite(d) ? std::optional(QJsonValue(d)) : std::nullopt;
+        }
+        if (name == u"true" || name == u"false") {
+            const bool truth = name == u"true";
+            m_xml.skipCurrentElement();
+            return QJsonValue(truth);
+        }
+        if (name == u"array") {
+            QJsonArray array;
+            while (m_xml.readNextStartElement()) {
+                const auto item = value(depth + 1);
+                if (!item) return std::nullopt;
+                array.append(*item);
+            }
+            return m_xml.hasError() ? std::nullopt : std::optional(QJsonValue(array));
+        }
+        if (name == u"dict") {
+            QJsonObject object;
+            while (m_xml.readNextStartElement()) {
+                if (m_xml.name() != u"key") return std::nullopt;
+                const QString key = m_xml.readElementText();
+                if (!m_xml.readNextStartElement()) return std::nullopt;
+                const auto item = value(depth + 1);
+                if (!item) return std::nullopt;
+                object.insert(key, *item);
+            }
+            return m_xml.hasError() ? std::nullopt : std::optional(QJsonValue(object));
+        }
+        return std::nullopt; // data, dates and anything else: plutil refuses to write them as JSON
+    }
+
+    QXmlStreamReader m_xml;
+};
 
 } // namespace
 
 std::optional<QJsonObject> parsePlist(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > kMaxPlistBytes) return std::nullopt;
-    plist_t raw = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &raw);
-    const std::unique_ptr<void, PlistFree> root(raw);
-    if (!raw || plist_get_node_type(raw) != PLIST_DICT) return std::nullopt;
-    const auto json = toJson(raw, 0);
+    QByteArray xml = bytes;
+    if (bytes.startsWith("bplist")) {
+        plist_t raw = nullptr;
+        plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &raw);
+        const std::unique_ptr<void, PlistFree> root(raw);
+        if (!raw || plist_get_node_type(raw) != PLIST_DICT) return std::nullopt;
+        char* text = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(raw, &text, &length);
+        xml = QByteArray(text, qsizetype(length));
+        free(text);
+    }
+    const auto json = XmlPlist(xml).root();
     if (!json || !json->isObject()) return std::nullopt;
     return json->toObject();
 }

@@ -1,5 +1,6 @@
 #include "scan/device_scan_service.h"
 #include "scan/malware_db.h"
+#include "scan/plist_reader.h"
 #include "scan/scanner_exception.h"
 #include "scan/scanner_service.h"
 #include "scan_test_util.h"
@@ -128,6 +129,38 @@ private slots:
     void scannableNames() {
         QFETCH(QString, name);
         QTEST(DeviceScanService::isScannable(name), "scannable");
+    }
+
+    void plistReading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("json"); // empty: none
+        const QByteArray xmlHead = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+        QTest::newRow("xml")
+            << xmlHead + "<dict><key>Program</key><string>/a</string><key>N</key><integer>-3</integer>"
+                         "<key>L</key><array><true/><real>1.5</real></array></dict></plist>"
+            << R"({"L":[true,1.5],"N":-3,"Program":"/a"})";
+        QTest::newRow("data value") << xmlHead + "<dict><key>D</key><data>AAE=</data></dict></plist>"
+                                    << "";
+        QTest::newRow("array root") << xmlHead + "<array><string>x</string></array></plist>"
+                                    << "";
+        QTest::newRow("broken xml") << xmlHead + "<dict><key>a</key><string>x</dict>"
+                                    << "";
+        QTest::newRow("not a plist") << QByteArray("hello") << "";
+        QTest::newRow("crafted binary with a NUL key") // once ended the process inside libplist
+            << QByteArray::fromHex(
+                   "62706c6973743030d2010203045f1012434642756e646c6545786563757461626c655f1010507"
+                   "26f6772616d417267756d656e74735342616479000000000000002f792f6461656d6f6e562d2d"
+                   "666c6167080d2e2236303c4a00000000000001010000000000000007000000000000000000000"
+                   "00000000051")
+            << "";
+    }
+    void plistReading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, json);
+        const auto parsed = scan::parsePlist(bytes);
+        QCOMPARE(parsed ? QString::fromUtf8(QJsonDocument(*parsed).toJson(QJsonDocument::Compact))
+                        : QString(),
+                 json);
     }
 
     void folderScanEdges() {
