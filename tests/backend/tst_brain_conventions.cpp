@@ -209,8 +209,8 @@ void TestBrainConventions::functionErrors_data() {
         << u"BrainException(403: Forbidden)"_s;
     QTest::newRow("502 text")
         << ScriptedServer::text(502, "bad gateway", "text/html")
-        << u"FunctionException(status: 502, details: bad gateway, reasonPhrase: Status)"_s
-        << u"BrainException(502: Status)"_s;
+        << u"FunctionException(status: 502, details: bad gateway, reasonPhrase: Server Error)"_s
+        << u"BrainException(502: Server Error)"_s;
 }
 
 void TestBrainConventions::functionErrors() {

@@ -1,4 +1,5 @@
 #include "scripted_server.h"
+#include "http_message.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -59,37 +60,6 @@ QList<ScriptedServer::Request> ScriptedServer::requestsTo(const QByteArray& path
     return matching;
 }
 
-static QByteArray usualReason(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 204:
-        return "No Content";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 406:
-        return "Not Acceptable";
-    case 422:
-        return "Unprocessable Entity";
-    case 429:
-        return "Too Many Requests";
-    case 500:
-        return "Internal Server Error";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
 void ScriptedServer::serve(QTcpSocket* socket) {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
@@ -130,7 +100,7 @@ void ScriptedServer::serve(QTcpSocket* socket) {
         }
         QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                               (reply.noReason           ? QByteArray()
-                               : reply.reason.isEmpty() ? usualReason(reply.status)
+                               : reply.reason.isEmpty() ? devserver::reasonPhrase(reply.status)
                                                         : reply.reason) +
                               "\r\n";
         for (const auto& [name, value] : reply.headers)
