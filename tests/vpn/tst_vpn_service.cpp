@@ -1,0 +1,172 @@
+// The VPN service's edges: the answers "get-vpn-config" must have (over HTTP from a scripted
+// server), and the start request that follows the extension's activation whatever it does
+// (through the tunnel plug-in with its simulated backend).
+#include "backend/brain.h"
+#include "platform/app_identity.h"
+#include "platform/app_settings.h"
+#include "platform/messenger.h"
+#include "platform/method_channel.h"
+#include "support/scripted_server.h"
+#include "support/wait_task.h"
+#include "tunnel_backend.h"
+#include "vpn/brain_vpn.h"
+#include "vpn/vpn_service.h"
+#include "wireguard_plugin.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Reply = ScriptedServer::Reply;
+
+namespace {
+
+enum class Activation { noHandler, active, rebootRequired, sysextFailed, sysextBusy, throws };
+
+const QByteArray wgQuickConfig = "[Interface]\nPrivateKey = aGVyZSBpcyBubyByZWFsIGtleSBhdCBhbGwgISEhISE=\n"
+                                 "Address = 10.66.66.2/32\n\n[Peer]\n"
+                                 "PublicKey = cGVlciBrZXkgZm9yIHRoZSBzZXJ2aWNlIHRlc3QgISE=\n"
+                                 "Endpoint = 127.0.0.1:51820\nAllowedIPs = 10.66.66.0/24\n";
+
+QByteArray answer(const QByteArray& without = {}, const QByteArray& replacement = {}) {
+    QList<QByteArray> fields{R"("country_code":"DE")", R"("endpoint":"203.0.113.5:51820")",
+                             R"("wg_quick_config":"[Interface]\n")", R"("clientid":"c-1")"};
+    for (QByteArray& field : fields)
+        if (!without.isEmpty() && field.startsWith('"' + without + '"')) field = replacement;
+    fields.removeAll(QByteArray());
+    return '{' + fields.join(',') + '}';
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Activation)
+
+class VpnServiceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void getVpnConfigAnswers_data();
+    void getVpnConfigAnswers();
+    void connectStartsWhateverActivationDoes_data();
+    void connectStartsWhateverActivationDoes();
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedServer* m_server = nullptr;
+};
+
+void VpnServiceTest::initTestCase() {
+    qputenv("HOME", m_dir.filePath("home").toUtf8());
+    qputenv("PELMORA_SESSION_STORE", "file");
+    qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
+    qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath("run").toUtf8());
+    AppIdentity::apply();
+    m_server = new ScriptedServer(this);
+    AppSettings::instance().setBackendOverride(m_server->baseUrl());
+    AppSettings::instance().setAnonKeyOverride(u"anon-test-key"_s);
+    test_support::waitTask(Brain::instance().initialize());
+    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    QCOMPARE(WireguardPlugin::backend().name(), u"simulated"_s);
+    test_support::waitTask(VpnService::instance().initialize());
+}
+
+void VpnServiceTest::getVpnConfigAnswers_data() {
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("failure");
+    const auto format = [](const char* field) {
+        return u"FormatException: get-vpn-config: \"%1\" is missing or not a text"_s.arg(
+            QLatin1String(field));
+    };
+    QTest::newRow("complete") << ScriptedServer::json(200, answer()) << QString();
+    QTest::newRow("no clientid") << ScriptedServer::json(200, answer("clientid")) << format("clientid");
+    QTest::newRow("clientid a number")
+        << ScriptedServer::json(200, answer("clientid", R"("clientid":7)")) << format("clientid");
+    QTest::newRow("endpoint null") << ScriptedServer::json(200, answer("endpoint", R"("endpoint":null)"))
+                                   << format("endpoint");
+    QTest::newRow("config an object")
+        << ScriptedServer::json(200, answer("wg_quick_config", R"("wg_quick_config":{})"))
+        << format("wg_quick_config");
+    QTest::newRow("country_code a list")
+        << ScriptedServer::json(200, answer("country_code", R"("country_code":["DE"])"))
+        << format("country_code");
+    QTest::newRow("not an object") << ScriptedServer::json(200, "[]") << u"BrainException(200: unknown)"_s;
+    QTest::newRow("refused") << ScriptedServer::json(404, R"({"error":"unknown_country"})")
+                             << u"BrainException(404: unknown_country)"_s;
+}
+
+void VpnServiceTest::getVpnConfigAnswers() {
+    QFETCH(Reply, reply);
+    QFETCH(QString, failure);
+    m_server->clearRequests();
+    m_server->script("POST", "/functions/v1/get-vpn-config", reply);
+    QString thrown;
+    try {
+        const VpnConfig config = test_support::waitTask(getVpnConfig(Brain::instance(), u"DE"_s));
+        QCOMPARE(config.endpoint, u"203.0.113.5:51820"_s);
+        QCOMPARE(config.wgQuickConfig, u"[Interface]\n"_s);
+    } catch (const std::exception& error) {
+        thrown = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(thrown, failure);
+    QCOMPARE(m_server->requestsTo("/functions/v1/get-vpn-config").value(0).body, R"({"country_code":"DE"})");
+}
+
+void VpnServiceTest::connectStartsWhateverActivationDoes_data() {
+    QTest::addColumn<Activation>("activation");
+    QTest::newRow("no handler") << Activation::noHandler;
+    QTest::newRow("active") << Activation::active;
+    QTest::newRow("reboot_required") << Activation::rebootRequired;
+    QTest::newRow("sysext_failed") << Activation::sysextFailed;
+    QTest::newRow("sysext_busy") << Activation::sysextBusy;
+    QTest::newRow("handler throws") << Activation::throws;
+}
+
+void VpnServiceTest::connectStartsWhateverActivationDoes() {
+    QFETCH(Activation, activation);
+    const MethodChannel sysext(QString::fromLatin1(VpnService::sysextChannel));
+    int activations = 0;
+    if (activation != Activation::noHandler)
+        sysext.setMethodCallHandler([&](const MethodCall& call, MethodResult result) {
+            QCOMPARE(call.method, u"activate"_s);
+            ++activations;
+            switch (activation) {
+            case Activation::active:
+                result.success(u"active"_s);
+                break;
+            case Activation::rebootRequired:
+                result.success(u"reboot_required"_s);
+                break;
+            case Activation::sysextFailed:
+                result.error(u"sysext_failed"_s, u"Denied"_s, u"8"_s);
+                break;
+            case Activation::sysextBusy:
+                result.error(u"sysext_busy"_s, u"activation already in progress"_s);
+                break;
+            case Activation::throws:
+                throw std::runtime_error("bridge fault");
+            case Activation::noHandler:
+                break;
+            }
+        });
+    QVERIFY(Messenger::defaultInstance()->hasMessageHandler(sysext.name()) ==
+            (activation != Activation::noHandler));
+
+    const QString location = QString::fromLatin1(QTest::currentDataTag());
+    const QString server = u"198.51.100.%1:51820"_s.arg(int(activation) + 1);
+    test_support::waitTask(
+        VpnService::instance().connect(server, QString::fromLatin1(wgQuickConfig), location));
+    sysext.setMethodCallHandler({});
+
+    QCOMPARE(activations, activation == Activation::noHandler ? 0 : 1);
+    const auto record = WireguardPlugin::backend().record();
+    QVERIFY(record);
+    QCOMPARE(record->endpoint, server);
+    QCOMPARE(record->location, location);
+    QVERIFY(WireguardPlugin::backend().stage() != u"disconnected"_s);
+
+    test_support::waitTask(VpnService::instance().disconnect());
+    QTRY_COMPARE(WireguardPlugin::backend().stage(), u"disconnected"_s);
+}
+
+QTEST_GUILESS_MAIN(VpnServiceTest)
+#include "tst_vpn_service.moc"
