@@ -76,15 +76,21 @@ QString exitPublicKey(const DevServerConfig& config) {
     return standInPeerKey();
 }
 
-// The lowest free host address of the pool; the pool's first host is the exit peer's own.
+// The caller's address when it is still inside the pool, else the lowest free host address of the
+// pool (an address kept from a run with another pool would leave a tunnel that carries nothing).
+// The pool's first host is the exit peer's own.
 std::optional<QString> allocateAddress(const FunctionContext& ctx, const QString& userId) {
-    const auto existing =
-        ctx.db.queryOne(QStringLiteral("SELECT address FROM vpn_clients WHERE user_id = ?1"), {userId});
-    if (existing) return existing->value(QStringLiteral("address")).toString();
     const auto [network, prefix] = QHostAddress::parseSubnet(ctx.config.addressPool);
     if (network.protocol() != QAbstractSocket::IPv4Protocol || prefix < 8 || prefix > 30) return std::nullopt;
-    const quint32 base = network.toIPv4Address() & (prefix == 0 ? 0 : ~quint32(0) << (32 - prefix));
+    const quint32 base = network.toIPv4Address() & (~quint32(0) << (32 - prefix));
     const quint32 size = quint32(1) << (32 - prefix);
+    const auto inPool = [&](const QString& address) {
+        return QHostAddress(address).isInSubnet(network, prefix);
+    };
+    const auto existing =
+        ctx.db.queryOne(QStringLiteral("SELECT address FROM vpn_clients WHERE user_id = ?1"), {userId});
+    if (existing && inPool(existing->value(QStringLiteral("address")).toString()))
+        return existing->value(QStringLiteral("address")).toString();
     QSet<QString> taken;
     for (const QVariantMap& row : ctx.db.query(QStringLiteral("SELECT address FROM vpn_clients")))
         taken.insert(row.value(QStringLiteral("address")).toString());
@@ -132,7 +138,8 @@ FunctionReply getVpnConfig(const FunctionContext& ctx) {
             return FunctionReply::error(502, QStringLiteral("exit_peer_unavailable"));
     }
     ctx.db.exec(QStringLiteral("INSERT INTO vpn_clients (user_id, address, public_key) VALUES (?1, ?2, ?3) "
-                               "ON CONFLICT(user_id) DO UPDATE SET public_key = excluded.public_key"),
+                               "ON CONFLICT(user_id) DO UPDATE SET address = excluded.address, public_key = "
+                               "excluded.public_key"),
                 {ctx.user->id, *address, keys.publicKey});
 
     const QString endpoint =

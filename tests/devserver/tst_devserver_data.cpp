@@ -3,6 +3,7 @@
 #include "support/devserver_fixture.h"
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -36,6 +37,25 @@ private slots:
     void cleanupTestCase() {
         m_probe.reset();
         m_fixture.reset();
+    }
+
+    // An address kept from a run with another pool is replaced, or the tunnel would carry nothing.
+    void vpnAddressFollowsThePool() {
+        const QTemporaryDir data;
+        const auto addressIn = [&](const QString& pool) {
+            DevServerFixture server(DevServerFixture::Options{{}, 3600, 60, false}, data.path(), pool);
+            const HttpProbe probe(server.baseUrl(), server.anonKey());
+            const QString token =
+                probe.signIn(server.demoEmail(), server.demoPassword()).value("access_token").toString();
+            const ProbeReply reply = probe.send("POST", QStringLiteral("/functions/v1/get-vpn-config"),
+                                                R"({"country_code":"DE"})", token);
+            const QString config = reply.object().value("wg_quick_config").toString();
+            const qsizetype at = config.indexOf(QStringLiteral("Address = "));
+            return config.mid(at + 10, config.indexOf(QLatin1Char('\n'), at) - at - 10);
+        };
+        QCOMPARE(addressIn(QStringLiteral("10.50.0.0/24")), QStringLiteral("10.50.0.2/32"));
+        QCOMPARE(addressIn(QStringLiteral("10.50.0.0/24")), QStringLiteral("10.50.0.2/32"));
+        QCOMPARE(addressIn(QStringLiteral("10.60.7.0/24")), QStringLiteral("10.60.7.2/32"));
     }
 
     void profileRowsBelongToTheirUser() {

@@ -10,10 +10,11 @@
 DevServerFixture::DevServerFixture()
     : DevServerFixture(Options{}) {}
 
-DevServerFixture::DevServerFixture(Options options) {
+DevServerFixture::DevServerFixture(Options options, const QString& dataDir, const QString& addressPool) {
     devserver::DevServerConfig config;
     config.port = 0;
-    config.dataDir = m_dir.path() + QStringLiteral("/devserver");
+    config.dataDir = dataDir.isEmpty() ? m_dir.path() + QStringLiteral("/devserver") : dataDir;
+    if (!addressPool.isEmpty()) config.addressPool = addressPool;
     config.users = options.users;
     config.tokenLifetime = options.tokenLifetime;
     config.otpWindow = options.otpWindow;

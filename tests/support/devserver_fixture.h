@@ -21,7 +21,8 @@ public:
     };
 
     DevServerFixture();
-    explicit DevServerFixture(Options options);
+    // dataDir: empty for a fresh temporary folder; addressPool: empty for the server's default.
+    explicit DevServerFixture(Options options, const QString& dataDir = {}, const QString& addressPool = {});
     ~DevServerFixture();
     DevServerFixture(const DevServerFixture&) = delete;
     DevServerFixture& operator=(const DevServerFixture&) = delete;
