@@ -100,8 +100,8 @@ QString Brain::platformName() {
 #endif
 }
 
-QCoro::Task<FunctionResponse> Brain::invokeFunction(const QString& name, const QJsonObject& body) {
-    co_return co_await client().functions().invoke(name, body);
+QCoro::Task<FunctionResponse> Brain::invokeFunction(QString name, QJsonObject body) {
+    co_return co_await client().functions().invoke(std::move(name), std::move(body));
 }
 
 // The "error" value as text: numbers without a fraction print as integers, structures as JSON.
@@ -137,6 +137,6 @@ BrainException Brain::convertFunctionError(const FunctionException& failure) {
     return BrainException(failure.status(), unknownCode);
 }
 
-QCoro::Task<QByteArray> Brain::getPublicObject(const QString& path, std::chrono::milliseconds timeout) {
-    co_return co_await client().storage().getPublicObject(path, timeout);
+QCoro::Task<QByteArray> Brain::getPublicObject(QString path, std::chrono::milliseconds timeout) {
+    co_return co_await client().storage().getPublicObject(std::move(path), timeout);
 }

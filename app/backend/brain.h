@@ -18,7 +18,6 @@
 #include <utility>
 
 class BackendClient;
-struct VpnConfig;
 
 // The one facade through which the application reaches its backend.
 class Brain : public QObject {
@@ -45,7 +44,7 @@ public:
     void logError(const QString& area, const QString& message, std::optional<QString> detail = {});
 
     // The server-function convention: 2xx replies come back; others raise FunctionException.
-    QCoro::Task<FunctionResponse> invokeFunction(const QString& name, const QJsonObject& body);
+    QCoro::Task<FunctionResponse> invokeFunction(QString name, QJsonObject body);
     // Accepts only status 200 with a JSON object; otherwise BrainException(status, body "error" or
     // defaultCode).
     static QJsonObject acceptObject(const FunctionResponse& response,
@@ -55,27 +54,24 @@ public:
     // BrainException(status, the details' "error" text, else the reason phrase, else "unknown").
     static BrainException convertFunctionError(const FunctionException& failure);
     // Plain GET of /storage/v1/object/public/<path>; throws StorageException.
-    QCoro::Task<QByteArray> getPublicObject(const QString& path, std::chrono::milliseconds timeout);
+    QCoro::Task<QByteArray> getPublicObject(QString path, std::chrono::milliseconds timeout);
 
     // Account operations. Auth failures of the first three pass through unchanged.
-    QCoro::Task<> requestEmailOtp(const QString& email);
-    QCoro::Task<> verifyEmailOtp(const QString& email, const QString& code);
-    QCoro::Task<> signIn(const QString& email, const QString& password);
-    QCoro::Task<> attachEmail(const QString& email);
-    QCoro::Task<> setPassword(const QString& password);
+    QCoro::Task<> requestEmailOtp(QString email);
+    QCoro::Task<> verifyEmailOtp(QString email, QString code);
+    QCoro::Task<> signIn(QString email, QString password);
+    QCoro::Task<> attachEmail(QString email);
+    QCoro::Task<> setPassword(QString password);
     // Global then local sign-out; never fails.
     QCoro::Task<> signOut();
     QCoro::Task<> deleteAccount();
 
     // Dark web monitor.
     QCoro::Task<DwmSummary> listBreaches();
-    QCoro::Task<> addBreachEmail(const QString& email);
-    QCoro::Task<PasswordCheckResult> checkPassword(const QString& password);
+    QCoro::Task<> addBreachEmail(QString email);
+    QCoro::Task<PasswordCheckResult> checkPassword(QString password);
     // "prefix" (5 digits) and "suffix" (35) of the upper-case hex SHA-1 of the UTF-8 password.
     static std::pair<QString, QString> passwordDigestParts(const QString& password);
-
-    // The connection configuration of a location ("get-vpn-config"); defined with the VPN service.
-    QCoro::Task<VpnConfig> getVpnConfig(const QString& countryCode);
 
     // Threat Protection switch in the user's "profiles" row.
     QCoro::Task<bool> getThreatProtectionEnabled();

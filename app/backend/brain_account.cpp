@@ -30,19 +30,19 @@ bool looksLikeEmail(const QString& text) {
     return !address.endsWith(u'.');
 }
 
-QCoro::Task<> Brain::requestEmailOtp(const QString& email) {
+QCoro::Task<> Brain::requestEmailOtp(QString email) {
     co_await client().auth().signInWithOtp(email.trimmed(), false);
 }
 
-QCoro::Task<> Brain::verifyEmailOtp(const QString& email, const QString& code) {
+QCoro::Task<> Brain::verifyEmailOtp(QString email, QString code) {
     co_await client().auth().verifyOtp(email.trimmed(), code.trimmed(), u"email"_s);
 }
 
-QCoro::Task<> Brain::signIn(const QString& email, const QString& password) {
-    co_await client().auth().signInWithPassword(email, password);
+QCoro::Task<> Brain::signIn(QString email, QString password) {
+    co_await client().auth().signInWithPassword(std::move(email), std::move(password));
 }
 
-QCoro::Task<> Brain::attachEmail(const QString& email) {
+QCoro::Task<> Brain::attachEmail(QString email) {
     try {
         const QJsonObject attributes{{u"email"_s, email.trimmed()}};
         co_await client().auth().updateUser(attributes);
@@ -53,7 +53,7 @@ QCoro::Task<> Brain::attachEmail(const QString& email) {
     }
 }
 
-QCoro::Task<> Brain::setPassword(const QString& password) {
+QCoro::Task<> Brain::setPassword(QString password) {
     try {
         const QJsonObject attributes{{u"password"_s, password}};
         co_await client().auth().updateUser(attributes);

@@ -17,7 +17,7 @@ QCoro::Task<DwmSummary> Brain::listBreaches() {
     co_return DwmSummary::fromJson(acceptObject(response, unknownCode));
 }
 
-QCoro::Task<> Brain::addBreachEmail(const QString& email) {
+QCoro::Task<> Brain::addBreachEmail(QString email) {
     const QJsonObject body{{u"kind"_s, u"email"_s}, {u"email"_s, email}};
     const FunctionResponse response = co_await invokeFunction(u"dwm-add-asset"_s, body);
     if (response.status != 200) throw replyError(response, unknownCode);
@@ -35,7 +35,7 @@ std::pair<QString, QString> Brain::passwordDigestParts(const QString& password) 
     return {hex.left(5), hex.mid(5)};
 }
 
-QCoro::Task<PasswordCheckResult> Brain::checkPassword(const QString& password) {
+QCoro::Task<PasswordCheckResult> Brain::checkPassword(QString password) {
     const auto [prefix, suffix] = passwordDigestParts(password);
     const QJsonObject body{{u"prefix"_s, prefix}, {u"suffix"_s, suffix}};
     const FunctionResponse response = co_await invokeFunction(u"dwm-check-password"_s, body);

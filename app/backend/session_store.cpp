@@ -12,7 +12,9 @@
 using namespace Qt::StringLiterals;
 
 QCoro::Task<std::optional<QByteArray>> MemorySessionStore::load() {
-    co_return m_data;
+    // A copy: co_return of a member lvalue moves it out on this QCoro version.
+    std::optional<QByteArray> data = m_data;
+    co_return data;
 }
 
 QCoro::Task<> MemorySessionStore::save(QByteArray data) {

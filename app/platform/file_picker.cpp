@@ -5,17 +5,19 @@
 #include <QCoroSignal>
 #include <QUrl>
 
+#include <utility>
+
 FilePicker& FilePicker::instance() {
     static FilePicker* const picker = new FilePicker;
     return *picker;
 }
 
-QCoro::Task<std::optional<QString>> FilePicker::pickFile(const QString& title) {
-    return pick(Mode::File, title);
+QCoro::Task<std::optional<QString>> FilePicker::pickFile(QString title) {
+    return pick(Mode::File, std::move(title));
 }
 
-QCoro::Task<std::optional<QString>> FilePicker::pickFolder(const QString& title) {
-    return pick(Mode::Folder, title);
+QCoro::Task<std::optional<QString>> FilePicker::pickFolder(QString title) {
+    return pick(Mode::Folder, std::move(title));
 }
 
 QCoro::Task<std::optional<QString>> FilePicker::pick(Mode mode, QString title) {
@@ -30,7 +32,7 @@ QCoro::Task<std::optional<QString>> FilePicker::pick(Mode mode, QString title) {
     emit pendingChanged();
     emit requested(mode, title);
     if (m_pending) co_await qCoro(this, &FilePicker::finished);
-    co_return m_result;
+    co_return std::exchange(m_result, std::nullopt);
 }
 
 void FilePicker::detachHost() {

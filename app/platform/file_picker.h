@@ -22,8 +22,8 @@ public:
 
     // The chosen local path, or nothing when the user cancels. A second request while one is
     // open fails with PlatformException "picker_busy".
-    QCoro::Task<std::optional<QString>> pickFile(const QString& title = {});
-    QCoro::Task<std::optional<QString>> pickFolder(const QString& title = {});
+    QCoro::Task<std::optional<QString>> pickFile(QString title = {});
+    QCoro::Task<std::optional<QString>> pickFolder(QString title = {});
 
     bool pending() const { return m_pending; }
 

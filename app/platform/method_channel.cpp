@@ -81,20 +81,22 @@ MethodChannel::MethodChannel(QString name, Messenger* messenger)
     : m_name(std::move(name))
     , m_messenger(messenger) {}
 
-QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString& method, const QVariant& arguments) const {
+QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant arguments) const {
+    // The channel may be gone once this resumes: keep what is needed in the frame.
     const QString channel = m_name;
-    const QString methodName = method;
     const QPointer<Messenger> messenger = m_messenger;
-    const QByteArray message = StandardCodec::encodeMethodCall(MethodCall{methodName, arguments});
+    const QByteArray message = StandardCodec::encodeMethodCall(MethodCall{method, std::move(arguments)});
     auto pending = std::make_shared<PendingReply>();
     if (messenger)
         messenger->send(channel, message, [pending](const QByteArray& reply) { pending->complete(reply); });
     else
         pending->complete({});
-    const QByteArray reply = co_await ReplyAwaiter{pending};
+    // A named awaiter: GCC 12 destroys a temporary awaiter in a co_await expression twice.
+    ReplyAwaiter awaiter{std::move(pending)};
+    const QByteArray reply = co_await awaiter;
     if (reply.isEmpty())
         throw MissingPluginException(
-            QStringLiteral("No implementation found for method %1 on channel %2").arg(methodName, channel));
+            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
     co_return StandardCodec::decodeEnvelope(reply);
 }
 

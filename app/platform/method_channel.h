@@ -42,7 +42,7 @@ public:
 
     // Throws MissingPluginException when nobody implements the method, PlatformException for an
     // error answer, MessageCodecException when the arguments or the answer cannot be carried.
-    QCoro::Task<QVariant> invokeMethod(const QString& method, const QVariant& arguments = {}) const;
+    QCoro::Task<QVariant> invokeMethod(QString method, QVariant arguments = {}) const;
 
     // An empty handler removes it. A handler that throws answers with an error: a
     // PlatformException keeps its code, any other std::exception becomes "error" with its text.

@@ -175,7 +175,7 @@ void LinuxBackend::helperGone() {
     setStage(passiveStage());
 }
 
-QCoro::Task<QVariant> LinuxBackend::call(const QString& method, const QVariantMap& arguments) {
+QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) {
     ensureHelper();
     if (!m_helper)
         throw PlatformException(QStringLiteral("helper_failed"),
@@ -183,14 +183,13 @@ QCoro::Task<QVariant> LinuxBackend::call(const QString& method, const QVariantMa
     const qint64 id = m_nextId++;
     auto* pending = new PendingHelperCall(this);
     m_pending.insert(id, pending);
-    m_helper->write(HelperWire::request(id, StandardCodec::encodeMethodCall({method, arguments})));
-    const QString name = method;
+    m_helper->write(HelperWire::request(id, StandardCodec::encodeMethodCall({method, std::move(arguments)})));
     co_await *pending;
     const QByteArray envelope = pending->envelope;
     pending->deleteLater();
     if (envelope.isEmpty())
         throw PlatformException(QStringLiteral("not_implemented"),
-                                QStringLiteral("the helper does not know ") + name);
+                                QStringLiteral("the helper does not know ") + method);
     co_return StandardCodec::decodeEnvelope(envelope);
 }
 

@@ -30,7 +30,7 @@ public:
     static QStringList helperCommand(const QString& runtimeDir, const QString& interfaceName);
 
 private:
-    QCoro::Task<QVariant> call(const QString& method, const QVariantMap& arguments);
+    QCoro::Task<QVariant> call(QString method, QVariantMap arguments);
     void ensureHelper();
     void readHelperOutput();
     void readHelperLog();

@@ -1,5 +1,6 @@
 #include "recents_store.h"
 #include "settings_store.h"
+#include "support/wait_task.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -8,34 +9,8 @@
 #include <QtTest>
 
 namespace {
-// QCoro::waitFor never returns for a task that fails before its first suspension, so failures are
-// carried out of the task by hand.
 template <typename T> T run(QCoro::Task<T> task) {
-    std::exception_ptr failure;
-    auto guarded = [](QCoro::Task<T> inner, std::exception_ptr& error) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(inner);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        co_return std::nullopt;
-    };
-    std::optional<T> result = QCoro::waitFor(guarded(std::move(task), failure));
-    if (failure) std::rethrow_exception(failure);
-    return std::move(*result);
-}
-
-void run(QCoro::Task<> task) {
-    std::exception_ptr failure;
-    auto guarded = [](QCoro::Task<> inner, std::exception_ptr& error) -> QCoro::Task<> {
-        try {
-            co_await std::move(inner);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(guarded(std::move(task), failure));
-    if (failure) std::rethrow_exception(failure);
+    return test_support::waitTask(std::move(task));
 }
 } // namespace
 

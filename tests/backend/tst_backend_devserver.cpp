@@ -55,6 +55,7 @@ private slots:
     void recoveryAtStartup();
     void restoreFromKeychain();
     void restoreFromFile();
+    void memoryStoreLoadsRepeatedly();
     void signOutGlobalThenLocal();
     void ownership();
     void deleteAccount();
@@ -222,6 +223,13 @@ void TestBackendDevserver::restoreFromFile() {
     QCOMPARE(second->auth().currentSession()->refreshToken, session.refreshToken);
     waitTask(second->auth().signOut(SignOutScope::local));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestBackendDevserver::memoryStoreLoadsRepeatedly() {
+    MemorySessionStore store;
+    waitTask(store.save("stored"_ba));
+    QCOMPARE(waitTask(store.load()), std::optional("stored"_ba));
+    QCOMPARE(waitTask(store.load()), std::optional("stored"_ba));
 }
 
 void TestBackendDevserver::signOutGlobalThenLocal() {

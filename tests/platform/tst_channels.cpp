@@ -3,7 +3,7 @@
 #include "platform/platform_exception.h"
 #include "platform/standard_codec.h"
 
-#include "task_wait.h"
+#include "support/wait_task.h"
 
 #include <QCoroTask>
 #include <QPoint>
@@ -17,7 +17,7 @@ using namespace StandardCodec;
 namespace {
 
 QVariant await(QCoro::Task<QVariant> task) {
-    return task_wait::wait(std::move(task));
+    return test_support::waitTask(std::move(task));
 }
 
 QVariantMap nestedMap() {

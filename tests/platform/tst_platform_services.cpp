@@ -11,7 +11,7 @@
 #include "platform/url_opener.h"
 
 #include "build_config.h"
-#include "task_wait.h"
+#include "support/wait_task.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -60,7 +60,7 @@ private slots:
     void laterLinksAreAnnounced() {
         QSignalSpy links(&DeepLinks::instance(), &DeepLinks::linkReceived);
         DeepLinks::instance().setInitialLink(QUrl("dovuvevude://scan"));
-        QCOMPARE(task_wait::wait(DeepLinks::instance().getInitialLink()),
+        QCOMPARE(test_support::waitTask(DeepLinks::instance().getInitialLink()),
                  std::optional(QUrl("dovuvevude://scan")));
         DeepLinks::instance().deliver(QUrl("dovuvevude://scan/2"));
         QCOMPARE(links.size(), 1);
@@ -134,7 +134,7 @@ private slots:
 
     void filePicker() {
         FilePicker& picker = FilePicker::instance();
-        QVERIFY_THROWS_EXCEPTION(PlatformException, task_wait::wait(picker.pickFile()));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, test_support::waitTask(picker.pickFile()));
         picker.attachHost();
         QSignalSpy requests(&picker, &FilePicker::requested);
         QTemporaryDir dir;
@@ -142,17 +142,17 @@ private slots:
         auto chosen = picker.pickFolder(QStringLiteral("Choose a folder"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).value<FilePicker::Mode>(), FilePicker::Mode::Folder);
-        QVERIFY_THROWS_EXCEPTION(PlatformException, task_wait::wait(picker.pickFile()));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, test_support::waitTask(picker.pickFile()));
         picker.complete(QUrl::fromLocalFile(dir.path()));
-        QCOMPARE(task_wait::wait(std::move(chosen)), std::optional(dir.path()));
+        QCOMPARE(test_support::waitTask(std::move(chosen)), std::optional(dir.path()));
 
         auto cancelled = picker.pickFile();
         picker.cancel();
-        QCOMPARE(task_wait::wait(std::move(cancelled)), std::nullopt);
+        QCOMPARE(test_support::waitTask(std::move(cancelled)), std::nullopt);
 
         auto orphaned = picker.pickFile();
         picker.detachHost();
-        QCOMPARE(task_wait::wait(std::move(orphaned)), std::nullopt);
+        QCOMPARE(test_support::waitTask(std::move(orphaned)), std::nullopt);
     }
 
     // The services reach QML as singletons of the module, and the QML helpers load.
@@ -178,7 +178,7 @@ private slots:
                  QStringLiteral(PELMORA_VERSION_NAME "+" PELMORA_BUILD_NUMBER));
         QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
         QCOMPARE(UrlOpener::instance().openedUrls().last(), QUrl("https://pelmora.example/terms"));
-        QVERIFY(task_wait::wait([]() -> QCoro::Task<bool> {
+        QVERIFY(test_support::waitTask([]() -> QCoro::Task<bool> {
             auto pending = FilePicker::instance().pickFile();
             FilePicker::instance().cancel();
             const std::optional<QString> path = co_await pending;
