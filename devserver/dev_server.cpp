@@ -46,8 +46,6 @@ void DevServer::start() {
     QFile::setPermissions(databasePath, QFile::ReadOwner | QFile::WriteOwner);
     m_state = std::make_unique<ServerState>(m_config, *m_db);
     m_state->open();
-    for (const SeedHandler& seed : FunctionRegistry::instance().seeds())
-        seed(SeedContext{m_config, m_config.dataDir, storage, *m_db});
     m_router = std::make_unique<Router>(m_config, *m_db, *m_state);
 
     auto* listener = new QTcpServer(this);
@@ -61,6 +59,11 @@ void DevServer::start() {
                              std::to_string(m_config.port) + ": " + why);
     }
     m_listener = listener;
+    // Seeds run once the port is known (an ephemeral one too), since some write the base URL into
+    // their objects; no request is served before start() returns.
+    m_config.port = m_listener->serverPort();
+    for (const SeedHandler& seed : FunctionRegistry::instance().seeds())
+        seed(SeedContext{m_config, m_config.dataDir, storage, *m_db});
     connect(m_listener, &QTcpServer::newConnection, this, &DevServer::acceptConnections);
 
     QSaveFile config(devConfigPath());
