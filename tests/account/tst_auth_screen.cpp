@@ -8,6 +8,7 @@
 #include "platform/feedback.h"
 #include "platform/url_opener.h"
 #include "support/screenshot.h"
+#include "support/wait_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -68,7 +69,7 @@ private:
     }
 
     void signOut() {
-        if (Brain::instance().currentSession()) QCoro::waitFor(Brain::instance().signOut());
+        if (Brain::instance().currentSession()) test_support::waitTask(Brain::instance().signOut());
         QVERIFY(!Brain::instance().currentSession());
     }
 
@@ -86,7 +87,7 @@ private slots:
         server->start();
         AppSettings::instance().setBackendOverride(server->baseUrl());
         AppSettings::instance().setAnonKeyOverride(server->anonKey());
-        QCoro::waitFor(Brain::instance().initialize());
+        test_support::waitTask(Brain::instance().initialize());
         UrlOpener::instance().setLaunching(false);
     }
 

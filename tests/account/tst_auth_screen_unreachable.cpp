@@ -4,6 +4,7 @@
 #include "auth_screen_driver.h"
 #include "backend/brain.h"
 #include "platform/feedback.h"
+#include "support/wait_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -16,7 +17,7 @@ class TestAuthScreenUnreachable : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(!qEnvironmentVariableIsEmpty("PELMORA_BACKEND_URL"));
-        QCoro::waitFor(Brain::instance().initialize());
+        test_support::waitTask(Brain::instance().initialize());
     }
 
     void codeRequestFailsToSend() {

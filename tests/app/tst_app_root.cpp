@@ -9,6 +9,7 @@
 #include "shared_scan.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
+#include "support/wait_task.h"
 
 #include <QCoroTask>
 #include <QQmlApplicationEngine>
@@ -44,9 +45,9 @@ private:
     void setSignedIn(bool signedIn) {
         if (signedIn == Brain::instance().currentSession().has_value()) return;
         if (signedIn)
-            QCoro::waitFor(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
+            test_support::waitTask(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
         else
-            QCoro::waitFor(Brain::instance().signOut());
+            test_support::waitTask(Brain::instance().signOut());
         QCOMPARE(Brain::instance().currentSession().has_value(), signedIn);
     }
 
@@ -80,7 +81,7 @@ private slots:
 
     void startUpShowsTheSignInScreenOnTheThemedBackground() {
         // A leftover session of an earlier run must not decide what is shown first.
-        QCoro::waitFor(Brain::instance().initialize());
+        test_support::waitTask(Brain::instance().initialize());
         setSignedIn(false);
         // The launch link is read at start-up; while signed out its shared item is dropped.
         SharedScan::instance().offer({{"type", "message"}, {"value", "hello"}});
@@ -89,7 +90,7 @@ private slots:
         m_engine = std::make_unique<QQmlApplicationEngine>();
         bool setUpBeforeShow = false;
         bool stepsDoneBeforeShow = false;
-        m_window = QCoro::waitFor(pelmora::runApp(*m_engine, m_messenger, [&](QQuickWindow* window) {
+        m_window = test_support::waitTask(pelmora::runApp(*m_engine, m_messenger, [&](QQuickWindow* window) {
             setUpBeforeShow = !window->isVisible();
             stepsDoneBeforeShow = Brain::instance().isInitialized() && SettingsStore::instance().isLoaded();
             window->resize(testing::windowWidth, testing::windowHeight);
@@ -109,7 +110,7 @@ private slots:
         QCOMPARE(gateKey(), QStringLiteral("auth"));
         QTRY_VERIFY(loaded("authLoader"));
         QVERIFY(!loaded("homeLoader"));
-        QTRY_VERIFY(!QCoro::waitFor(SharedScan::instance().take()).has_value());
+        QTRY_VERIFY(!test_support::waitTask(SharedScan::instance().take()).has_value());
 
         QTest::qWait(200);
         const QString shot = testing::saveScreenshot(m_window, QStringLiteral("app_root_sign_in"));
@@ -193,7 +194,7 @@ private slots:
         QVERIFY(m_window);
         setSignedIn(signedIn);
         popToGate();
-        QVERIFY(!QCoro::waitFor(SharedScan::instance().take()).has_value());
+        QVERIFY(!test_support::waitTask(SharedScan::instance().take()).has_value());
         if (!item.isEmpty()) {
             SharedItem shared;
             for (auto it = item.cbegin(); it != item.cend(); ++it)
@@ -217,12 +218,13 @@ private slots:
         }
         // A scheme-and-host match takes the item, whatever happens next; any other link leaves it.
         const bool taken = isScanLink(QUrl(link));
-        QCOMPARE(QCoro::waitFor(SharedScan::instance().take()).has_value(), !item.isEmpty() && !taken);
+        QCOMPARE(test_support::waitTask(SharedScan::instance().take()).has_value(),
+                 !item.isEmpty() && !taken);
         popToGate();
     }
 
     void cleanupTestCase() {
-        if (Brain::instance().currentSession()) QCoro::waitFor(Brain::instance().signOut());
+        if (Brain::instance().currentSession()) test_support::waitTask(Brain::instance().signOut());
         m_engine.reset();
     }
 };

@@ -6,6 +6,7 @@
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/messenger.h"
+#include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
 #include "vpn/brain_vpn.h"
@@ -44,7 +45,7 @@ int connectAndExit() {
     AppSettings::instance().setBackendOverride(qEnvironmentVariable("PELMORA_E2E_BACKEND"));
     AppSettings::instance().setAnonKeyOverride(qEnvironmentVariable("PELMORA_E2E_ANON_KEY"));
     WireguardPlugin::registerWith(Messenger::defaultInstance());
-    return QCoro::waitFor([]() -> QCoro::Task<int> {
+    return test_support::waitTask([]() -> QCoro::Task<int> {
                co_await Brain::instance().initialize();
                co_await Brain::instance().signIn(qEnvironmentVariable("PELMORA_E2E_EMAIL"),
                                                  qEnvironmentVariable("PELMORA_E2E_PASSWORD"));
@@ -113,7 +114,7 @@ void TunnelE2eTest::initTestCase() {
 
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("linux"));
-    QCoro::waitFor([this]() -> QCoro::Task<> {
+    test_support::waitTask([this]() -> QCoro::Task<> {
         co_await Brain::instance().initialize();
         co_await Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword());
         co_await VpnService::instance().initialize();
@@ -154,19 +155,19 @@ void TunnelE2eTest::leftUpTunnelIsAdoptedAndStopped() {
     QCOMPARE(earlier.exitCode(), 0);
 
     QVERIFY(TunnelPaths::interfacePresent(TunnelPaths::interfaceName()));
-    QCOMPARE(QCoro::waitFor(VpnService::instance().currentStage()), VpnStage::connected);
+    QCOMPARE(test_support::waitTask(VpnService::instance().currentStage()), VpnStage::connected);
     const auto record = WireguardPlugin::backend().record();
     QVERIFY(record);
     QCOMPARE(record->location, QStringLiteral("DE"));
     QVERIFY(record->connectedAt);
 
-    QCoro::waitFor(VpnService::instance().disconnect());
+    test_support::waitTask(VpnService::instance().disconnect());
     QVERIFY(waitForStage(VpnStage::disconnected, 10000));
     expectTunnelGone();
 }
 
 void TunnelE2eTest::connectPingDisconnect() {
-    const VpnConfig config = QCoro::waitFor(getVpnConfig(Brain::instance(), QStringLiteral("GB")));
+    const VpnConfig config = test_support::waitTask(getVpnConfig(Brain::instance(), QStringLiteral("GB")));
     m_secrets << privateKeyOf(config.wgQuickConfig);
     QVERIFY(!m_secrets.last().isEmpty());
     QVERIFY(!config.wgQuickConfig.contains(QStringLiteral("0.0.0.0/0")));
@@ -174,7 +175,7 @@ void TunnelE2eTest::connectPingDisconnect() {
 
     QElapsedTimer clock;
     clock.start();
-    QCoro::waitFor(
+    test_support::waitTask(
         VpnService::instance().connect(config.endpoint, config.wgQuickConfig, QStringLiteral("GB")));
     QVERIFY(waitForStage(VpnStage::connected, 20000));
     qInfo("connect to connected: %lld ms", clock.elapsed());
@@ -184,7 +185,7 @@ void TunnelE2eTest::connectPingDisconnect() {
 
     QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
 
-    QCoro::waitFor(VpnService::instance().disconnect());
+    test_support::waitTask(VpnService::instance().disconnect());
     QVERIFY(waitForStage(VpnStage::disconnected, 10000));
     expectTunnelGone();
 }
@@ -198,7 +199,7 @@ void TunnelE2eTest::unreachablePeerEndsInNoConnection() {
                                           "PublicKey = %2\nEndpoint = %3\nAllowedIPs = 10.233.0.0/24\n"
                                           "PersistentKeepalive = 25\n")
                                .arg(QString::fromLatin1(privateKey), m_net.exitPublicKey, endpoint);
-    QCoro::waitFor(VpnService::instance().connect(endpoint, config, QStringLiteral("FR")));
+    test_support::waitTask(VpnService::instance().connect(endpoint, config, QStringLiteral("FR")));
     QVERIFY(waitForStage(VpnStage::connecting, 5000));
     QVERIFY(waitForStage(VpnStage::noConnection, 25000));
     expectTunnelGone();
@@ -209,15 +210,16 @@ void TunnelE2eTest::measureConnect() {
     if (rounds <= 0) QSKIP("set PELMORA_E2E_MEASURE=N to time N connects");
     QList<qint64> times;
     for (int i = 0; i < rounds; ++i) {
-        const VpnConfig config = QCoro::waitFor(getVpnConfig(Brain::instance(), QStringLiteral("GB")));
+        const VpnConfig config =
+            test_support::waitTask(getVpnConfig(Brain::instance(), QStringLiteral("GB")));
         m_secrets << privateKeyOf(config.wgQuickConfig);
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(
+        test_support::waitTask(
             VpnService::instance().connect(config.endpoint, config.wgQuickConfig, QStringLiteral("GB")));
         QVERIFY(waitForStage(VpnStage::connected, 20000));
         times << clock.elapsed();
-        QCoro::waitFor(VpnService::instance().disconnect());
+        test_support::waitTask(VpnService::instance().disconnect());
         QVERIFY(waitForStage(VpnStage::disconnected, 10000));
     }
     std::sort(times.begin(), times.end());

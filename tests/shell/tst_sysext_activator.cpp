@@ -32,7 +32,8 @@ struct Call {
     QVariant errorDetails;
 };
 
-QCoro::Task<> invoke(const MethodChannel& channel, QString method, Call& call) {
+// The channel by value: one test hands in a temporary, and the task outlives the statement.
+QCoro::Task<> invoke(MethodChannel channel, QString method, Call& call) {
     try {
         const QVariant answer = co_await channel.invokeMethod(method);
         call.value = answer.toString();
