@@ -1,4 +1,5 @@
 #pragma once
+#include "support/wait_task.h"
 // Small helpers of the scanning tests: filter files and a backend function caller over real HTTP.
 #include "backend/backend_http.h"
 #include "backend/functions_client.h"
@@ -51,21 +52,3 @@ inline const QString kDevSample =
     QStringLiteral("a8b3c5b1a4f5c53b2deae774f3a2ed9c26bbcb000cdecab21793ab3dd5b77de5");
 inline const QByteArray kEicarBytes =
     QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
-
-// QCoro::waitFor never returns when the task throws; these wait and rethrow.
-template <typename T>
-QCoro::Task<> captureInto(QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& error) {
-    try {
-        result = co_await task;
-    } catch (...) {
-        error = std::current_exception();
-    }
-}
-
-template <typename T> T awaitTask(QCoro::Task<T> task) {
-    std::optional<T> result;
-    std::exception_ptr error;
-    QCoro::waitFor(captureInto(std::move(task), result, error));
-    if (error) std::rethrow_exception(error);
-    return std::move(*result);
-}

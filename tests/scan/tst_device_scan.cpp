@@ -183,9 +183,10 @@ private slots:
 
         auto service = rig.service(scan::ScanProfile::forMacos());
         QList<std::pair<qint64, qint64>> progress;
-        const DeviceScanResult result = awaitTask(service.scanFolder(folder, [&](qint64 done, qint64 total) {
-            progress.append({done, total});
-        }));
+        const DeviceScanResult result =
+            test_support::waitTask(service.scanFolder(folder, [&](qint64 done, qint64 total) {
+                progress.append({done, total});
+            }));
         QCOMPARE(result.filesChecked, 4); // Installer, first.sh, copy.sh, unreadable.sh
         QCOMPARE(result.filesSkipped, 2); // run.sh, disk.dmg; a path hit is never skipped
         QStringList threats = names(result.threats);
@@ -208,15 +209,15 @@ private slots:
         Rig rig;
         auto service = rig.service(scan::ScanProfile::forMacos());
         try {
-            awaitTask(service.scanFolder(rig.dir.filePath("nope"), {}));
+            test_support::waitTask(service.scanFolder(rig.dir.filePath("nope"), {}));
             QFAIL("a missing folder was scanned");
         } catch (const ScannerException& e) {
             QCOMPARE(e.error(), QString("folder_not_found"));
         }
         QDir().mkpath(rig.dir.filePath("empty"));
         bool called = false;
-        const DeviceScanResult empty =
-            awaitTask(service.scanFolder(rig.dir.filePath("empty"), [&](qint64, qint64) { called = true; }));
+        const DeviceScanResult empty = test_support::waitTask(
+            service.scanFolder(rig.dir.filePath("empty"), [&](qint64, qint64) { called = true; }));
         QCOMPARE(empty.filesChecked, 0);
         QCOMPARE(empty.filesSkipped, 0);
         QVERIFY(empty.clean());
@@ -230,7 +231,7 @@ private slots:
         for (int i = 0; i < 6100; ++i)
             writeFile(QStringLiteral("%1/f%2.sh").arg(folder).arg(i), QByteArray::number(i));
         auto service = rig.service(scan::ScanProfile::forMacos());
-        QCOMPARE(awaitTask(service.scanFolder(folder, {})).filesChecked, 6000);
+        QCOMPARE(test_support::waitTask(service.scanFolder(folder, {})).filesChecked, 6000);
     }
 
     void serverNamesTheHit_data() {
@@ -253,7 +254,8 @@ private slots:
         rig.server.script("POST", kScanFile, ScriptedServer::text(200, reply, "application/json"));
         put(rig.dir.filePath("pick/x.sh"), kBad);
         auto service = rig.service(scan::ScanProfile::forMacos());
-        const DeviceScanResult result = awaitTask(service.scanFolder(rig.dir.filePath("pick"), {}));
+        const DeviceScanResult result =
+            test_support::waitTask(service.scanFolder(rig.dir.filePath("pick"), {}));
         QCOMPARE(result.threats.size(), 1);
         QTEST(result.threats.first().reason, "reason");
     }
@@ -292,8 +294,8 @@ private slots:
         if (fullDiskAccess) QDir().mkpath(home + "/Library/Application Support/com.apple.TCC");
 
         auto service = rig.service(scan::ScanProfile::forMacos());
-        QCOMPARE(awaitTask(service.hasFullDiskAccess()), fullDiskAccess);
-        const DeviceScanResult result = awaitTask(service.scanSystem({}));
+        QCOMPARE(test_support::waitTask(service.hasFullDiskAccess()), fullDiskAccess);
+        const DeviceScanResult result = test_support::waitTask(service.scanSystem({}));
         QStringList expectedThreats{"agent: Known malware", "Bad.app: Known-bad app"};
         qint64 checked = 8; // 3 plists, agent, daemon, helper.sh, Bad, setup.pkg
         if (fullDiskAccess) {
@@ -321,8 +323,8 @@ private slots:
         put(rig.at("/usr/bin/badapp"), "bad app");
         put(home + "/Documents/report.pdf", "pdf");
         auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
-        QVERIFY(awaitTask(service.hasFullDiskAccess()));
-        const DeviceScanResult result = awaitTask(service.scanSystem({}));
+        QVERIFY(test_support::waitTask(service.hasFullDiskAccess()));
+        const DeviceScanResult result = test_support::waitTask(service.scanSystem({}));
         QCOMPARE(names(result.threats), QStringList{"run me: Known malware"});
         // miner.desktop, run me, sync.service, syncd, badapp, report.pdf
         QCOMPARE(result.filesChecked, 6);

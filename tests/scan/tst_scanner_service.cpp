@@ -94,7 +94,7 @@ private slots:
         ScannerService scanner(*db, backend.caller());
         UrlScanResult result;
         try {
-            result = awaitTask(scanner.scanUrl("Example.com/x"));
+            result = test_support::waitTask(scanner.scanUrl("Example.com/x"));
             QCOMPARE(failure, QString());
         } catch (const ScannerException& e) {
             QCOMPARE("Scanner:" + e.error(), failure);
@@ -122,8 +122,8 @@ private slots:
         auto db = databaseWith(dir, QStringList{});
         FunctionsOver backend(server.baseUrl());
         ScannerService scanner(*db, backend.caller());
-        const ScamScanResult result =
-            awaitTask(scanner.scanText("a1.com a2.com a3.com a4.com a5.com a6.com a7.com locked"));
+        const ScamScanResult result = test_support::waitTask(
+            scanner.scanText("a1.com a2.com a3.com a4.com a5.com a6.com a7.com locked"));
         QCOMPARE(server.requestsTo(kScanUrl).size(), 5);
         QVERIFY(result.urlResults.isEmpty());
         QCOMPARE(result.verdict, ScanVerdict::suspicious); // score 2 + 1 alone
@@ -144,7 +144,7 @@ private slots:
         FunctionsOver backend(server.baseUrl(), server.anonKey());
         ScannerService scanner(*db, backend.caller());
         const ScamScanResult message =
-            awaitTask(scanner.scanText("hi, see example.org and http://phishing.test/x"));
+            test_support::waitTask(scanner.scanText("hi, see example.org and http://phishing.test/x"));
         QCOMPARE(message.urlResults.size(), 2);
         QCOMPARE(message.urlResults[0].verdict, ScanVerdict::clean);
         QCOMPARE(message.urlResults[1].verdict, ScanVerdict::malicious);
@@ -154,13 +154,13 @@ private slots:
 
         const QString file = dir.filePath("eicar.com");
         writeFile(file, kEicarBytes);
-        const FileScanResult eicar = awaitTask(scanner.scanFile(file));
+        const FileScanResult eicar = test_support::waitTask(scanner.scanFile(file));
         QVERIFY(eicar.found);
         QCOMPARE(eicar.signature, QString("EICAR-Test-File"));
         QCOMPARE(eicar.fileType, QString("text"));
 
         const QList<FileScanResult> batch =
-            awaitTask(scanner.scanHashes({kEicar, kDevSample, QString(64, 'a')}));
+            test_support::waitTask(scanner.scanHashes({kEicar, kDevSample, QString(64, 'a')}));
         QCOMPARE(batch.size(), 3);
         QCOMPARE(batch[0].sha256, kEicar);
         QVERIFY(batch[0].found && batch[1].found && !batch[2].found);
@@ -213,7 +213,7 @@ private slots:
         ScannerService scanner(*db, backend.caller());
         FileScanResult result;
         const QString failed =
-            failureOf([&] { result = awaitTask(scanner.scanFileHash(kDevSample.toUpper())); });
+            failureOf([&] { result = test_support::waitTask(scanner.scanFileHash(kDevSample.toUpper())); });
         QCOMPARE(failed, failure);
         QTEST(int(server.requestsTo(kScanFile).size()), "requests");
         if (!failure.isEmpty()) return;
@@ -255,7 +255,7 @@ private slots:
         ScannerService scanner(*db, backend.caller());
         QList<FileScanResult> results;
         const QStringList digests{kEicar, kDevSample};
-        QCOMPARE(failureOf([&] { results = awaitTask(scanner.scanHashes(digests)); }), failure);
+        QCOMPARE(failureOf([&] { results = test_support::waitTask(scanner.scanHashes(digests)); }), failure);
         QTEST(int(results.size()), "count");
     }
 };

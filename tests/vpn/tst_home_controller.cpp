@@ -8,6 +8,7 @@
 #include "recents_store.h"
 #include "settings_store.h"
 #include "support/devserver_fixture.h"
+#include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/brain_vpn.h"
 #include "vpn/vpn_service.h"
@@ -52,7 +53,7 @@ void HomeControllerTest::initTestCase() {
     m_server = std::make_unique<DevServerFixture>();
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("simulated"));
-    QCoro::waitFor([this]() -> QCoro::Task<> {
+    test_support::waitTask([this]() -> QCoro::Task<> {
         co_await Brain::instance().initialize();
         co_await Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword());
         co_await SettingsStore::instance().load();
@@ -61,11 +62,11 @@ void HomeControllerTest::initTestCase() {
 
 void HomeControllerTest::stageBeforeInitializeIsDisconnected() {
     QVERIFY(!VpnService::instance().isInitialized());
-    QCOMPARE(QCoro::waitFor(VpnService::instance().currentStage()), VpnStage::disconnected);
+    QCOMPARE(test_support::waitTask(VpnService::instance().currentStage()), VpnStage::disconnected);
 }
 
 void HomeControllerTest::disconnectTunnel() {
-    QCoro::waitFor(VpnService::instance().disconnect());
+    test_support::waitTask(VpnService::instance().disconnect());
     QTRY_COMPARE(WireguardPlugin::backend().stage(), QStringLiteral("disconnected"));
 }
 
@@ -77,7 +78,7 @@ void HomeControllerTest::autoConnect_data() {
 
 void HomeControllerTest::autoConnect() {
     QFETCH(bool, enabled);
-    QCoro::waitFor(SettingsStore::instance().setAutoConnect(enabled));
+    test_support::waitTask(SettingsStore::instance().setAutoConnect(enabled));
     {
         HomeScreenState screen;
         screen.open();
@@ -100,7 +101,7 @@ void HomeControllerTest::autoConnect() {
     QVERIFY(!again.starting());
     QVERIFY(!Feedback::instance().calls().contains(Feedback::Kind::LightImpact));
     disconnectTunnel();
-    QCoro::waitFor(SettingsStore::instance().setAutoConnect(false));
+    test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
 }
 
 void HomeControllerTest::toggleIgnoredWhileBusy() {
@@ -132,8 +133,7 @@ void HomeControllerTest::refusedCountryShowsItsMessage() {
     QCOMPARE(errors.first().first().toString(), QStringLiteral("That country isn't available right now."));
     QVERIFY(!screen.starting());
     QCOMPARE(screen.stage(), VpnStage::disconnected);
-    // Caught inside the task: a task that throws does not end QCoro::waitFor's loop.
-    const QString text = QCoro::waitFor([]() -> QCoro::Task<QString> {
+    const QString text = test_support::waitTask([]() -> QCoro::Task<QString> {
         try {
             co_await getVpnConfig(Brain::instance(), QStringLiteral("SG"));
         } catch (const std::exception& failure) {
@@ -228,7 +228,7 @@ void HomeControllerTest::switchWhileConnectedReconnects() {
 }
 
 void HomeControllerTest::unknownRememberedCodeShowsAsUnitedKingdom() {
-    QCoro::waitFor(RecentsStore::instance().push(QStringLiteral("ZZ")));
+    test_support::waitTask(RecentsStore::instance().push(QStringLiteral("ZZ")));
     HomeScreenState screen;
     screen.open();
     QTRY_VERIFY(!screen.recents().isEmpty());
@@ -246,7 +246,7 @@ void HomeControllerTest::threatSaveFailureReverts() {
         if (shown.isEmpty() || shown.last() != screen.threatEnabled()) shown << screen.threatEnabled();
     });
     // Signed out, saving is refused.
-    QCoro::waitFor(Brain::instance().signOut());
+    test_support::waitTask(Brain::instance().signOut());
     screen.setThreatEnabled(!before);
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(shown.first(), std::optional<bool>(!before));

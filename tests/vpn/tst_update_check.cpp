@@ -1,6 +1,7 @@
 // The update check against a scripted web site.
 #include "settings/update_service.h"
 #include "support/scripted_server.h"
+#include "support/wait_task.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -73,7 +74,7 @@ void UpdateCheckTest::check() {
     QFETCH(QVariant, latestName);
     m_site.script("GET", "/version.json", ScriptedServer::json(status, body));
     m_site.clearRequests();
-    const UpdateStatus result = QCoro::waitFor(UpdateService::instance().check(build));
+    const UpdateStatus result = test_support::waitTask(UpdateService::instance().check(build));
     QCOMPARE(updateKindName(result.kind), kind);
     QCOMPARE(result.url, url.startsWith('/') ? m_site.baseUrl() + url : url);
     QCOMPARE(result.latestName ? QVariant(*result.latestName) : QVariant(), latestName);
