@@ -84,7 +84,7 @@ std::optional<QString> allocateAddress(const FunctionContext& ctx, const QString
     if (network.protocol() != QAbstractSocket::IPv4Protocol || prefix < 8 || prefix > 30) return std::nullopt;
     const quint32 base = network.toIPv4Address() & (~quint32(0) << (32 - prefix));
     const quint32 size = quint32(1) << (32 - prefix);
-    const auto inPool = [&](const QString& address) {
+    const auto inPool = [network = network, prefix = prefix](const QString& address) {
         return QHostAddress(address).isInSubnet(network, prefix);
     };
     const auto existing =
