@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 
@@ -112,8 +113,11 @@ QCoro::Task<UpdateStatus> UpdateService::check(QString buildNumber) {
         co_return UpdateStatus::noUpdate(defaultUrl);
     }
     QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(int(std::chrono::milliseconds(timeLimit).count()));
     QPointer<QNetworkReply> reply = m_network.get(request);
+    // A limit for the whole response: a transfer timeout alone would let a slow trickle run on.
+    QTimer::singleShot(timeLimit, reply.data(), [reply] {
+        if (reply) reply->abort();
+    });
     auto wrapped = qCoro(reply.data());
     co_await wrapped.waitForFinished();
     if (!reply) co_return UpdateStatus::noUpdate(defaultUrl);

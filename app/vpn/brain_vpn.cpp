@@ -19,6 +19,9 @@ QCoro::Task<VpnConfig> getVpnConfig(Brain& brain, QString countryCode) {
         const QString name = QString::fromLatin1(functionName);
         response = co_await brain.invokeFunction(name, body);
     } catch (const FunctionException& failure) {
+        // Only a refusal by the function becomes a BrainException; a transport failure (status 0)
+        // is not the backend's answer and passes on as it is.
+        if (failure.status() == 0) throw;
         throw Brain::convertFunctionError(failure);
     }
     const QJsonObject answer = Brain::acceptObject(*response);

@@ -9,6 +9,6 @@ class Brain;
 
 // Brain's VPN operation: the configuration for one location from "get-vpn-config". Throws
 // BrainException for a refusal (its own conversion of function errors: the body's "error",
-// else the reason phrase, else "unknown") and FormatException for an answer without the
-// four text fields.
+// else the reason phrase, else "unknown"), FormatException for an answer without the four
+// text fields, and the transport's FunctionException (status 0) unchanged.
 QCoro::Task<VpnConfig> getVpnConfig(Brain& brain, QString countryCode);

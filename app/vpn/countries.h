@@ -19,6 +19,9 @@ struct Country {
     QVariantMap toVariantMap() const;
 };
 
+// The two lists in display order, with their section titles.
+constexpr auto availableCountriesTitle = "Available now";
+constexpr auto comingSoonCountriesTitle = "Coming soon";
 const std::vector<Country>& availableCountries();
 const std::vector<Country>& comingSoonCountries();
 

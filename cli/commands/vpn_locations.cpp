@@ -21,9 +21,9 @@ QJsonArray matching(cli::CliContext& ctx, const std::vector<Country>& list, cons
 QCoro::Task<QJsonObject> locations(cli::CliContext& ctx) {
     if (ctx.args().size() > 1) ctx.usageError(QStringLiteral("locations takes at most one query"));
     const QString query = ctx.args().value(0);
-    ctx.say(QStringLiteral("Available now"));
+    ctx.say(QString::fromUtf8(availableCountriesTitle));
     const QJsonArray available = matching(ctx, availableCountries(), query);
-    ctx.say(QStringLiteral("Coming soon"));
+    ctx.say(QString::fromUtf8(comingSoonCountriesTitle));
     const QJsonArray comingSoon = matching(ctx, comingSoonCountries(), query);
     co_return QJsonObject{{QStringLiteral("available"), available},
                           {QStringLiteral("comingSoon"), comingSoon}};

@@ -1,6 +1,8 @@
 // The connection controller against the devserver and the simulated tunnel.
 #include "backend/brain.h"
 #include "backend/format_exception.h"
+#include "backend/function_exception.h"
+#include "database.h"
 #include "home/home_screen_state.h"
 #include "platform/app_identity.h"
 #include "platform/feedback.h"
@@ -28,7 +30,8 @@ private slots:
     void autoConnect_data();
     void autoConnect();
     void toggleIgnoredWhileBusy();
-    void refusedCountryShowsItsMessage();
+    void connectFailureShowsAndLogs_data();
+    void connectFailureShowsAndLogs();
     void friendlyConnectError_data();
     void friendlyConnectError();
     void fmtElapsed_data();
@@ -122,26 +125,55 @@ void HomeControllerTest::toggleIgnoredWhileBusy() {
     QCOMPARE(screen.elapsedMs(), 0);
 }
 
-void HomeControllerTest::refusedCountryShowsItsMessage() {
+void HomeControllerTest::connectFailureShowsAndLogs_data() {
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("logMessage");
+    QTest::addColumn<QString>("logDetail");
+    QTest::newRow("refused country") << true << "SG"
+                                     << "That country isn't available right now."
+                                     << "brain_404"
+                                     << "unknown_country";
+    QTest::newRow("expired sign-in") << false << "GB"
+                                     << "Your sign-in has expired. Sign in again to reconnect." << QString()
+                                     << QString();
+}
+
+void HomeControllerTest::connectFailureShowsAndLogs() {
+    QFETCH(bool, signedIn);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(QString, logMessage);
+    QFETCH(QString, logDetail);
+    const auto connectRows = [this] {
+        devserver::Database database(m_server->dataDir() + QStringLiteral("/devserver.sqlite3"));
+        return database.query(
+            QStringLiteral("SELECT message, detail FROM client_errors WHERE area = 'connect' "
+                           "ORDER BY id"));
+    };
+    const size_t before = connectRows().size();
+    if (!signedIn) test_support::waitTask(Brain::instance().signOut());
     HomeScreenState screen;
     screen.open();
     QSignalSpy errors(&screen, &HomeScreenState::errorShown);
-    screen.selectServer(QStringLiteral("SG"));
-    QCOMPARE(screen.selected().code, QStringLiteral("SG"));
+    screen.selectServer(code);
+    QCOMPARE(screen.selected().code, code);
     screen.toggle();
     QTRY_COMPARE(errors.count(), 1);
-    QCOMPARE(errors.first().first().toString(), QStringLiteral("That country isn't available right now."));
+    QCOMPARE(errors.first().first().toString(), message);
     QVERIFY(!screen.starting());
     QCOMPARE(screen.stage(), VpnStage::disconnected);
-    const QString text = test_support::waitTask([]() -> QCoro::Task<QString> {
-        try {
-            co_await getVpnConfig(Brain::instance(), QStringLiteral("SG"));
-        } catch (const std::exception& failure) {
-            co_return QString::fromUtf8(failure.what());
-        }
-        co_return QString();
-    }());
-    QCOMPARE(text, QStringLiteral("BrainException(404: unknown_country)"));
+    if (logMessage.isNull()) {
+        QTest::qWait(500);
+        QCOMPARE(connectRows().size(), before);
+    } else {
+        QTRY_COMPARE(connectRows().size(), before + 1);
+        QCOMPARE(connectRows().back().value(QStringLiteral("message")).toString(), logMessage);
+        QCOMPARE(connectRows().back().value(QStringLiteral("detail")).toString(), logDetail);
+    }
+    if (!signedIn)
+        test_support::waitTask(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
 }
 
 void HomeControllerTest::friendlyConnectError_data() {
@@ -165,6 +197,10 @@ void HomeControllerTest::friendlyConnectError_data() {
         << "Internal Server Error";
     QTest::newRow("format") << std::shared_ptr<std::exception>(new FormatException("x")) << again
                             << "unexpected" << QString::fromUtf8(FormatException("x").what());
+    QTest::newRow("network") << std::shared_ptr<std::exception>(
+                                    new FunctionException(FunctionException::connectionFailed()))
+                             << again << "unexpected"
+                             << "FunctionException(status: 0, details: connection failed, reasonPhrase: )";
 }
 
 void HomeControllerTest::friendlyConnectError() {

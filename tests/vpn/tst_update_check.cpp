@@ -12,6 +12,7 @@ private slots:
     void initTestCase();
     void check_data();
     void check();
+    void noAnswerInTime();
 
 private:
     ScriptedServer m_site;
@@ -80,6 +81,14 @@ void UpdateCheckTest::check() {
     QCOMPARE(result.latestName ? QVariant(*result.latestName) : QVariant(), latestName);
     QCOMPARE(m_site.requests().size(), 1);
     QVERIFY(m_site.requests().first().target.startsWith("/version.json?_="));
+}
+
+void UpdateCheckTest::noAnswerInTime() {
+    ScriptedServer::Reply silent;
+    silent.stall = true;
+    m_site.script("GET", "/version.json", silent);
+    const UpdateStatus result = test_support::waitTask(UpdateService::instance().check(QStringLiteral("1")));
+    QCOMPARE(result, UpdateStatus::noUpdate(m_site.baseUrl() + QStringLiteral("/#download")));
 }
 
 QTEST_GUILESS_MAIN(UpdateCheckTest)

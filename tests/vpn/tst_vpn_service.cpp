@@ -92,6 +92,9 @@ void VpnServiceTest::getVpnConfigAnswers_data() {
     QTest::newRow("not an object") << ScriptedServer::json(200, "[]") << u"BrainException(200: unknown)"_s;
     QTest::newRow("refused") << ScriptedServer::json(404, R"({"error":"unknown_country"})")
                              << u"BrainException(404: unknown_country)"_s;
+    QTest::newRow("connection dropped")
+        << Reply{200, {}, {}, {}, false, false, true}
+        << u"FunctionException(status: 0, details: connection failed, reasonPhrase: )"_s;
 }
 
 void VpnServiceTest::getVpnConfigAnswers() {
