@@ -1,6 +1,8 @@
 #pragma once
 // What the app root fixes for the whole application.
 
+#include "platform/app_identity.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +15,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(QString localeName READ localeName CONSTANT)
 
 public:
-    static constexpr auto appTitle = "Pelmora VPN";
+    static constexpr auto appTitle = AppIdentity::applicationName;
     // The only supported locale: English (United States).
     static constexpr auto supportedLocale = "en_US";
 

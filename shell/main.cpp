@@ -46,8 +46,14 @@ int main(int argc, char** argv) {
 
     Messenger messenger;
     QQmlApplicationEngine engine;
-    registerPlugins(messenger, application.arguments());
-    registerSysExtChannel(messenger, SysExtActivator::shared());
+    try {
+        registerPlugins(messenger, application.arguments());
+        registerSysExtChannel(messenger, SysExtActivator::shared());
+    } catch (const std::exception& failure) {
+        // A plug-in that cannot set up (no application folder) ends the start with its reason.
+        std::fprintf(stderr, "Pelmora VPN could not start: %s\n", failure.what());
+        return 1;
+    }
 
     QObject::connect(&instance, &SingleInstance::linkReceived, &application, [&engine](const QString& text) {
         bringForward(engine);

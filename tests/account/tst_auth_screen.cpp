@@ -260,12 +260,16 @@ private slots:
         QCOMPARE(driver.text(QStringLiteral("codeSubtitle")),
                  QStringLiteral("We sent a 6-digit code to ") + server->demoEmail() + QStringLiteral("."));
         QCOMPARE(driver.focusedName(), QStringLiteral("codeField"));
+        // The hint shows in the focused, empty field.
+        QVERIFY(driver.item(QStringLiteral("codeHint"))->isVisible());
+        QCOMPARE(driver.text(QStringLiteral("codeHint")), QStringLiteral("••••••"));
         QVERIFY(saveScreenshot(driver.window(), QStringLiteral("auth_code")).size() > 0);
 
         const QString code = mailedCode(server->demoEmail());
         QCOMPARE(code.size(), 6);
         driver.typeKeys(code.left(5));
         QVERIFY(!driver.state->busy());
+        QVERIFY(!driver.item(QStringLiteral("codeHint"))->isVisible());
 
         auto* gateState = driver.gate->property("state").value<QObject*>();
         QElapsedTimer sinceSignIn;

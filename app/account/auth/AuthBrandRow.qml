@@ -19,7 +19,7 @@ Row {
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: "Pelmora VPN"
+        text: AppRoot.title
         color: Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: 16

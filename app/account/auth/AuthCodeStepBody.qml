@@ -44,8 +44,6 @@ Column {
         id: codeInput
         objectName: "codeField"
         width: root.width
-        placeholderText: "••••••"
-        placeholderTextColor: Theme.textMuted
         text: root.screenState.code
         maximumLength: root.screenState.codeLength
         validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
@@ -70,6 +68,19 @@ Column {
             color: Theme.raised
             border.width: codeInput.activeFocus ? 1.2 : Theme.hairlineWidth
             border.color: codeInput.activeFocus ? Theme.primary : Theme.hairline
+
+            // The control's own placeholder hides a centred hint while the field has the focus,
+            // and this field has the focus from the moment the step opens.
+            Text {
+                objectName: "codeHint"
+                anchors.fill: parent
+                visible: codeInput.length === 0 && codeInput.preeditText.length === 0
+                text: "••••••"
+                color: Theme.textMuted
+                font: codeInput.font
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
     }
 }
