@@ -56,12 +56,13 @@ public:
         return fs::is_regular_file(status);
     }
 
-    static bool exists(const QString& path) {
+    // A folder, symbolic links resolved; a missing one (or a file in its place) is no error.
+    static bool isFolder(const QString& path) {
         std::error_code error;
-        const bool found = fs::exists(toPath(path), error);
+        const fs::file_status status = fs::status(toPath(path), error);
         if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
             throw fs::filesystem_error("cannot test", toPath(path), error);
-        return found;
+        return fs::is_directory(status);
     }
 
     // path is already mapped under the root.
@@ -127,10 +128,10 @@ public:
         std::optional<bool> fullDiskAccess;
         for (const ScanLocation& location : locations) {
             const QString folder = mapped(location.path);
-            if (location.kind != Kind::Tree && !exists(folder)) continue;
+            if (location.kind != Kind::Tree && !isFolder(folder)) continue;
             if (location.kind == Kind::Tree) {
                 std::error_code error;
-                if (!fs::exists(toPath(folder), error)) continue;
+                if (!fs::is_directory(toPath(folder), error)) continue;
                 if (location.needsFullDiskAccess) {
                     if (!fullDiskAccess) fullDiskAccess = hasFullDiskAccess(m_setup);
                     if (!*fullDiskAccess) {

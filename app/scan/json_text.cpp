@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <cmath>
 
 namespace scan {
@@ -16,7 +17,7 @@ QString jsonText(const QJsonValue& value) {
     case QJsonValue::Double: {
         const double d = value.toDouble();
         if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return QString::number(value.toInteger(qint64(d)));
-        return QString::number(d, 'g', 17);
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::Array:
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));

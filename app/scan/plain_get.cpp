@@ -23,7 +23,11 @@ QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::
     abortAfter(reply.get(), limit);
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError)
+    // A connection lost after the headers leaves a partial body: that is no reply either.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool cutShort = (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+                          error == QNetworkReply::ProtocolFailure;
+    if (!status.isValid() || cutShort)
         throw TransportException("no reply from " + url.toDisplayString(QUrl::RemoveQuery).toStdString());
     co_return PlainReply{status.toInt(), reply->readAll()};
 }

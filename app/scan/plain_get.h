@@ -21,7 +21,7 @@ struct PlainReply {
     QByteArray body;
 };
 
-// Throws TransportException; any HTTP status is a reply.
+// Throws TransportException; any complete HTTP reply is a reply, whatever its status.
 QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::chrono::milliseconds limit);
 
 } // namespace scan

@@ -286,6 +286,7 @@ private slots:
         put(rig.at("/Applications/Bad.app/Contents/MacOS/Bad"), "bad app binary");
         putPlist(rig.at("/Applications/Good.app/Contents/Info.plist"),
                  {{"CFBundleIdentifier", "com.good"}, {"CFBundleExecutable", "Missing"}}, false);
+        put(home + "/Applications", "a file where a folder belongs"); // not a location, not blocked
         put(home + "/Downloads/setup.pkg", kBad); // same digest as the agent: not a second threat
         put(home + "/Downloads/empty.sh", "");
         put(home + "/Desktop/d.sh", "desktop");

@@ -73,6 +73,8 @@ private slots:
             << 201 << QByteArray(R"({"error":"rate_limited"})") << "Scanner:rate_limited" << V::unknown << "";
         QTest::newRow("201 with number error")
             << 201 << QByteArray(R"({"error":7})") << "Scanner:7" << V::unknown << "";
+        QTest::newRow("201 with fractional error")
+            << 201 << QByteArray(R"({"error":0.1})") << "Scanner:0.1" << V::unknown << "";
         QTest::newRow("201 null error")
             << 201 << QByteArray(R"({"error":null})") << "Scanner:scan_failed" << V::unknown << "";
         QTest::newRow("category a number")
