@@ -7,6 +7,7 @@
 #include "platform/app_identity.h"
 #include "platform/feedback.h"
 #include "platform/messenger.h"
+#include "platform/method_channel.h"
 #include "recents_store.h"
 #include "settings_store.h"
 #include "support/devserver_fixture.h"
@@ -37,6 +38,7 @@ private slots:
     void fmtElapsed_data();
     void fmtElapsed();
     void switchWhileConnectedReconnects();
+    void disconnectFailureShowsAndLogs();
     void unknownRememberedCodeShowsAsUnitedKingdom();
     void threatSaveFailureReverts();
 
@@ -260,6 +262,37 @@ void HomeControllerTest::switchWhileConnectedReconnects() {
     QVERIFY(at(VpnStage::preparing)->second - seen.first().second >= HomeScreenState::switchPauseMs - 50);
     QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("DE"));
     QCOMPARE(screen.recents().first().code, QStringLiteral("DE"));
+    disconnectTunnel();
+}
+
+void HomeControllerTest::disconnectFailureShowsAndLogs() {
+    HomeScreenState screen;
+    screen.open();
+    QTRY_VERIFY(screen.autoConnectTried());
+    screen.toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
+    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
+    // The plug-in refuses the stop request.
+    const MethodChannel control(QString::fromLatin1(WireguardPlugin::controlChannel));
+    control.setMethodCallHandler([](const MethodCall&, MethodResult result) {
+        result.error(QStringLiteral("stop_failed"), QStringLiteral("interface busy"));
+    });
+    screen.toggle();
+    QTRY_COMPARE(errors.count(), 1);
+    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    const QString text = errors.first().first().toString();
+    QVERIFY2(text.startsWith(QStringLiteral("Could not disconnect: ")) && text.contains("interface busy"),
+             qPrintable(text));
+    const auto rows = [this] {
+        devserver::Database database(m_server->dataDir() + QStringLiteral("/devserver.sqlite3"));
+        return database.query(QStringLiteral("SELECT detail FROM client_errors WHERE area = 'connect' AND "
+                                             "message = 'disconnect_failed'"));
+    };
+    QTRY_COMPARE(rows().size(), size_t(1));
+    QCOMPARE(QStringLiteral("Could not disconnect: ") +
+                 rows().front().value(QStringLiteral("detail")).toString(),
+             text);
+    QVERIFY(screen.isConnected());
     disconnectTunnel();
 }
 
