@@ -1,4 +1,5 @@
 // pelmora-cli: the product without a window. Global options, then one command.
+#include "cli_backend.h"
 #include "cli_command.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
@@ -78,6 +79,7 @@ QCoro::Task<Outcome> run(const cli::CliCommand& command, cli::CliContext& contex
     } catch (...) {
         outcome.failure = std::current_exception();
     }
+    co_await cli::settleBackend();
     co_return outcome;
 }
 

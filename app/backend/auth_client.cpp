@@ -4,6 +4,7 @@
 #include "backend/format_exception.h"
 #include "platform/log.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QPointer>
@@ -224,18 +225,24 @@ QCoro::Task<Session> AuthClient::refreshSession() {
         if (failure) std::rethrow_exception(failure);
         co_return session;
     }
-    m_refreshing = false;
     // Signed out (or signed in anew) while the refresh was on its way: that answer is stale.
     const bool current = m_session && m_session->refreshToken == refreshToken;
-    if (failure) {
-        if (refused && current) {
-            co_await removeSession();
-            announce(AuthChangeEvent::signedOut);
-        }
-        std::rethrow_exception(failure);
+    if (failure && refused && current) {
+        co_await removeSession();
+        announce(AuthChangeEvent::signedOut);
+    } else if (!failure && current) {
+        co_await setSession(session, AuthChangeEvent::tokenRefreshed);
     }
-    if (current) co_await setSession(session, AuthChangeEvent::tokenRefreshed);
+    // Settled only once the rotated token is stored: the old one is spent on the server.
+    m_refreshing = false;
+    emit refreshSettled();
+    if (failure) std::rethrow_exception(failure);
     co_return session;
+}
+
+QCoro::Task<> AuthClient::waitForRefresh() {
+    while (m_refreshing)
+        co_await qCoro(this, &AuthClient::refreshSettled);
 }
 
 QCoro::Task<> AuthClient::signOut(SignOutScope scope) {

@@ -38,6 +38,9 @@ public:
     QCoro::Task<User> getUser();
     QCoro::Task<User> updateUser(QJsonObject attributes);
     QCoro::Task<Session> refreshSession();
+    // Completes once no refresh is on its way (a refreshed session is stored by then). A process
+    // that leaves earlier loses the rotated refresh token, and with it the session.
+    QCoro::Task<> waitForRefresh();
     // Clears the local session and announces signedOut even when the server cannot be reached;
     // throws the server's refusal (other than 401/403/404) after that.
     QCoro::Task<> signOut(SignOutScope scope);
@@ -48,6 +51,7 @@ public:
 
 signals:
     void authStateChanged(AuthChangeEvent event);
+    void refreshSettled();
 
 private:
     QCoro::Task<Session> requestSession(QString grant, QJsonObject body);

@@ -194,6 +194,19 @@ private slots:
         }
     }
 
+    void expiredSessionIsRefreshedFirst() {
+        // Tokens that are always near their end: every run starts by refreshing the stored session.
+        DevServerFixture shortLived(DevServerFixture::Options{{{bob, bobPassword}}, 2, 60, false});
+        CliRunner cli(shortLived.devConfigPath());
+        QCOMPARE(cli.run({"login", bob}, bobPassword.toUtf8() + '\n').exitCode, 0);
+        QTest::qWait(2100);
+        for (int i = 0; i < 3; ++i) {
+            const CliRun run = cli.run({"--json", "threat"});
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            QCOMPARE(run.json(), (QJsonObject{{"enabled", true}}));
+        }
+    }
+
 private:
     std::unique_ptr<DevServerFixture> m_fixture;
 };
