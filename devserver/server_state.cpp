@@ -137,8 +137,9 @@ void ServerState::loadSecrets() {
     m_secret = QByteArray::fromBase64(secrets.value(QStringLiteral("jwt_secret")).toString().toLatin1());
     m_demoPassword = secrets.value(QStringLiteral("demo_password")).toString();
     const qint64 iat = qint64(secrets.value(QStringLiteral("anon_key_iat")).toDouble());
+    // A project reference has 20 letters, so this key has the hosted public key's length (208).
     m_anonKey = jwt::sign({{QStringLiteral("iss"), QStringLiteral("supabase")},
-                           {QStringLiteral("ref"), QStringLiteral("pelmoradevlocal")},
+                           {QStringLiteral("ref"), QStringLiteral("pelmoradevlocalstack")},
                            {QStringLiteral("role"), QStringLiteral("anon")},
                            {QStringLiteral("iat"), iat},
                            {QStringLiteral("exp"), iat + 10LL * 365 * 24 * 3600}},

@@ -201,6 +201,7 @@ private slots:
         QCOMPARE(written.keys(), (QStringList{"anonKey", "baseUrl", "demoEmail", "demoPassword"}));
         QCOMPARE(written.value(QStringLiteral("baseUrl")).toString(), m_fixture->baseUrl());
         QCOMPARE(m_fixture->anonKey().count(u'.'), 2);
+        QCOMPARE(m_fixture->anonKey().size(), 208);
         QVERIFY(m_fixture->demoPassword().size() >= 12);
 
         // A second start on the same folder keeps key, demo password and accounts.
