@@ -310,16 +310,16 @@ void HomeControllerTest::threatSaveFailureReverts() {
     QTRY_VERIFY(screen.threatEnabled().has_value());
     const bool before = *screen.threatEnabled();
     QSignalSpy errors(&screen, &HomeScreenState::errorShown);
-    QList<std::optional<bool>> shown;
+    // Other opening loads may still redraw; only changes of the switch are kept.
+    QList<std::optional<bool>> shown{before};
     connect(&screen, &HomeScreenState::changed, this, [&] {
-        if (shown.isEmpty() || shown.last() != screen.threatEnabled()) shown << screen.threatEnabled();
+        if (shown.last() != screen.threatEnabled()) shown << screen.threatEnabled();
     });
     // Signed out, saving is refused.
     test_support::waitTask(Brain::instance().signOut());
     screen.setThreatEnabled(!before);
     QTRY_COMPARE(errors.count(), 1);
-    QCOMPARE(shown.first(), std::optional<bool>(!before));
-    QCOMPARE(screen.threatEnabled(), std::optional<bool>(before));
+    QCOMPARE(shown, (QList<std::optional<bool>>{before, !before, before}));
     QCOMPARE(errors.first().first().toString(),
              QStringLiteral("Could not save: BrainException(401: no_session)"));
 }
