@@ -3,7 +3,7 @@ import Pelmora
 
 // Bottom page of the navigator: the home screen while signed in, else the sign-in screen,
 // cross-faded by key. Pages pushed above it are not touched.
-Item {
+FocusScope {
     id: gate
     objectName: "authGate"
 
@@ -19,6 +19,8 @@ Item {
         required property string key
         readonly property bool current: gateState.currentKey === key
         anchors.fill: parent
+        // The keyboard goes to the screen being shown.
+        focus: current
         // The outgoing screen stays until it has faded out, then it is released.
         active: current || opacity > 0
         opacity: current ? 1 : 0

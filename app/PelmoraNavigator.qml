@@ -6,18 +6,27 @@ import Pelmora
 StackView {
     id: stack
 
+    // The keyboard follows the page on top, so keys never reach a page hidden underneath.
+    function focusTop() {
+        if (stack.currentItem)
+            stack.currentItem.forceActiveFocus()
+    }
+
     function pushPage(page, properties) {
-        return stack.push(page, properties || {})
+        const item = stack.push(page, properties || {})
+        focusTop()
+        return item
     }
 
     function popPage() {
-        return stack.depth > 1 && stack.pop() !== null
+        if (stack.depth <= 1 || stack.pop() === null)
+            return false
+        focusTop()
+        return true
     }
 
     Keys.onEscapePressed: event => {
-        event.accepted = stack.depth > 1
-        if (event.accepted)
-            stack.pop()
+        event.accepted = popPage()
     }
 
     Component.onCompleted: Navigator.attach(stack)

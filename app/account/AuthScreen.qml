@@ -21,7 +21,7 @@ FocusScope {
         }
     }
 
-    Keys.onEscapePressed: authState.goBack()
+    Keys.onEscapePressed: event => event.accepted = authState.goBack()
     Keys.onReturnPressed: authState.submit()
     Keys.onEnterPressed: authState.submit()
     Keys.onLeftPressed: authState.turnPage(-1)

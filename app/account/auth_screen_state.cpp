@@ -291,17 +291,18 @@ void AuthScreenState::turnPage(int delta) {
     if (m_step == Step::Intro) setPage(qBound(0, m_page + delta, pageCount() - 1));
 }
 
-void AuthScreenState::goBack() {
+bool AuthScreenState::goBack() {
     switch (m_step) {
     case Step::Code:
         changeEmail();
-        break;
+        return true;
     case Step::Email:
         backToIntro();
-        break;
+        return true;
     case Step::Intro:
         break;
     }
+    return false;
 }
 
 void AuthScreenState::setStep(Step step) {

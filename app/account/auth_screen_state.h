@@ -107,8 +107,9 @@ public:
     Q_INVOKABLE void submit();
     // Arrow keys on the intro pager.
     Q_INVOKABLE void turnPage(int delta);
-    // Escape: one step back (code → email → intro).
-    Q_INVOKABLE void goBack();
+    // Escape: one step back (code → email → intro); false when there is none, so the key can
+    // travel on.
+    Q_INVOKABLE bool goBack();
 
 signals:
     void stepChanged();

@@ -113,6 +113,10 @@ private slots:
         QTRY_VERIFY(!test_support::waitTask(SharedScan::instance().take()).has_value());
 
         QTest::qWait(200);
+        // The keyboard reaches the sign-in screen without a click: the arrow key turns the intro page.
+        QObject* authState = loaded("authLoader")->property("screenState").value<QObject*>();
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QCOMPARE(authState->property("page").toInt(), 1);
         const QString shot = testing::saveScreenshot(m_window, QStringLiteral("app_root_sign_in"));
         QVERIFY(!shot.isEmpty());
         const QImage image(shot);
@@ -129,6 +133,8 @@ private slots:
             Navigator::instance().push(QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/home/HomePlaceholder.qml")));
         QVERIFY(page);
         QCOMPARE(Navigator::instance().depth(), 2);
+        // The keyboard goes to the page on top, never to the screen hidden under it.
+        QCOMPARE(m_window->activeFocusItem(), page);
 
         setSignedIn(true);
         QCOMPARE(gateKey(), QStringLiteral("home"));
@@ -145,11 +151,16 @@ private slots:
         QTRY_VERIFY(loaded("authLoader"));
         QTRY_VERIFY_WITH_TIMEOUT(!loaded("homeLoader"), 3000);
         QCOMPARE(topPage(), page);
+        QCOMPARE(m_window->activeFocusItem(), page);
         // Escape closes a page pushed over the gate, and never the gate itself.
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance().depth(), 1);
         QTest::keyClick(m_window, Qt::Key_Escape);
         QCOMPARE(Navigator::instance().depth(), 1);
+        // The keyboard is back with the sign-in screen.
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QCOMPARE(loaded("authLoader")->property("screenState").value<QObject*>()->property("page").toInt(),
+                 1);
     }
 
     void scanLinks_data() {
