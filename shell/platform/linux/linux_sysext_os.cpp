@@ -2,12 +2,12 @@
 
 #include "tunnel_availability.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <unistd.h>
@@ -62,12 +62,19 @@ LinuxSysExtOs::Verdict LinuxSysExtOs::check() const {
 }
 
 void LinuxSysExtOs::submitActivationRequest(const QString&, SysExtRequestDelegate& delegate) {
-    const Verdict verdict = check();
-    // The system answers later, never inside the request.
-    QTimer::singleShot(0, [verdict, &delegate] {
-        if (verdict.usable)
-            delegate.requestDidFinish(false);
-        else
-            delegate.requestDidFail(verdict.message, verdict.code);
+    // The probe may wait seconds for modprobe, so it runs off the UI thread. The answer comes back
+    // on the delegate's thread (dropped if the delegate is gone), never inside the request.
+    QObject* context = dynamic_cast<QObject*>(&delegate);
+    QThreadPool::globalInstance()->start([environment = m_environment, context, &delegate] {
+        const Verdict verdict = LinuxSysExtOs(environment).check();
+        QMetaObject::invokeMethod(
+            context ? context : QCoreApplication::instance(),
+            [verdict, &delegate] {
+                if (verdict.usable)
+                    delegate.requestDidFinish(false);
+                else
+                    delegate.requestDidFail(verdict.message, verdict.code);
+            },
+            Qt::QueuedConnection);
     });
 }
