@@ -1,0 +1,307 @@
+// pelmora-cli's scan and filter commands end to end: the built program against a devserver.
+#include "cli_runner.h"
+#include "support/devserver_fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+// The EICAR anti-virus test file (not malware; every scanner knows it).
+const QByteArray eicar =
+    QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
+const QString eicarDigest =
+    QStringLiteral("275a021bbfb6489e54d471899f7db9d1663fc695ec2fe2a2c4538aabf651fd0f");
+const QByteArray harmless = QByteArrayLiteral("shopping list: eggs, flour, tea\n");
+
+void write(const QString& path, const QByteArray& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString digestOf(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+class TestCliScan : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(CliRunner::program()), "pelmora-cli is not built");
+        m_fixture = std::make_unique<DevServerFixture>(DevServerFixture::Options{{}, 3600, 60, false});
+        QVERIFY(m_work.isValid());
+        m_dataDir = m_work.filePath("support");
+        write(m_work.filePath("eicar.com"), eicar);
+        write(m_work.filePath("notes.txt"), harmless);
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    void messageOffline_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::newRow("scam")
+            << QStringLiteral(
+                   "URGENT: your account is suspended! Buy a gift card and verify your account now at "
+                   "http://secure-bank.example/login within 24 hours.")
+            << QJsonObject{{"verdict", "malicious"},
+                           {"score", 9},
+                           {"reasons", QJsonArray{"Creates urgency or pressure to act fast",
+                                                  "Asks for money, gift cards, or crypto",
+                                                  "Tries to harvest passwords, codes, or "
+                                                  "personal details",
+                                                  "Contains a link"}},
+                           {"urls", QJsonArray{"http://secure-bank.example/login"}},
+                           {"urlResults", QJsonArray()}};
+        QTest::newRow("parcel") << QStringLiteral(
+                                       "Your parcel is waiting, pay the customs fee at https://bit.ly/abc")
+                                << QJsonObject{{"verdict", "suspicious"},
+                                               {"score", 4},
+                                               {"reasons", QJsonArray{"Impersonates a delivery service or "
+                                                                      "government body",
+                                                                      "Contains a link",
+                                                                      "Uses a shortened link that hides its "
+                                                                      "real destination"}},
+                                               {"urls", QJsonArray{"https://bit.ly/abc"}},
+                                               {"urlResults", QJsonArray()}};
+        QTest::newRow("clean") << QStringLiteral("See you at lunch tomorrow, I'll bring the cake.")
+                               << QJsonObject{{"verdict", "clean"},
+                                              {"score", 0},
+                                              {"reasons", QJsonArray()},
+                                              {"urls", QJsonArray()},
+                                              {"urlResults", QJsonArray()}};
+    }
+
+    void messageOffline() {
+        QFETCH(QString, text);
+        QFETCH(QJsonObject, expected);
+        CliRunner cli(m_fixture->devConfigPath());
+        // No backend at all: the offline rating never reaches for one.
+        const CliRun run =
+            cli.run({"--json", "--backend", "http://127.0.0.1:1", "message", "--offline", text});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json(), expected);
+    }
+
+    void messageOnlineLooksUpLinks() {
+        CliRunner cli(m_fixture->devConfigPath());
+        const QByteArray text =
+            "Hi! Photos from the trip: https://phishing.test/album and https://example.org/\n";
+        const CliRun run = cli.run({"--json", "message", "-"}, text);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject result = run.json();
+        QCOMPARE(result.value("urls").toArray(),
+                 (QJsonArray{"https://phishing.test/album", "https://example.org/"}));
+        const QJsonArray links = result.value("urlResults").toArray();
+        QCOMPARE(links.size(), 2);
+        QCOMPARE(links.at(0).toObject(), (QJsonObject{{"url", "https://phishing.test/album"},
+                                                      {"verdict", "malicious"},
+                                                      {"category", "phishing"}}));
+        QCOMPARE(links.at(1).toObject().value("verdict").toString(), QStringLiteral("clean"));
+        QCOMPARE(result.value("verdict").toString(), QStringLiteral("malicious"));
+    }
+
+    void link_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::newRow("malware") << "http://downloads.example/eicar.com"
+                                 << QJsonObject{{"verdict", "malicious"}, {"category", "malware"}};
+        QTest::newRow("scam subdomain") << "https://shop.scam.example/deal"
+                                        << QJsonObject{{"verdict", "suspicious"}, {"category", "scam"}};
+        QTest::newRow("clean") << "https://www.example.org/"
+                               << QJsonObject{{"verdict", "clean"}, {"category", QJsonValue()}};
+    }
+
+    void link() {
+        QFETCH(QString, url);
+        QFETCH(QJsonObject, expected);
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run({"--json", "link", url});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json(), expected);
+    }
+
+    void file_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::newRow("eicar") << "eicar.com"
+                               << QJsonObject{{"found", true},
+                                              {"signature", "EICAR-Test-File"},
+                                              {"fileType", "text"},
+                                              {"sha256", eicarDigest}};
+        QTest::newRow("harmless") << "notes.txt"
+                                  << QJsonObject{{"found", false},
+                                                 {"signature", QJsonValue()},
+                                                 {"fileType", QJsonValue()},
+                                                 {"sha256", digestOf(harmless)}};
+    }
+
+    void file() {
+        QFETCH(QString, name);
+        QFETCH(QJsonObject, expected);
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run({"--json", "--data-dir", m_dataDir, "file", m_work.filePath(name)});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json(), expected);
+        // The refreshed malware filter is kept in the folder given, not in the app's own.
+        QVERIFY(QFile::exists(m_dataDir + "/malware_db.bin"));
+    }
+
+    void failures_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing file")
+            << QStringList{"file", "/nonexistent/pelmora/file.bin"} << "file_unreadable";
+        QTest::newRow("missing folder")
+            << QStringList{"scan-folder", "/nonexistent/pelmora/folder"} << "folder_not_found";
+        QTest::newRow("unknown profile") << QStringList{"scan-system", "--profile", "amiga"} << "usage";
+    }
+
+    void failures() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run(QStringList{"--json", "--data-dir", m_dataDir} + args);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.json(), (QJsonObject{{"error", error}, {"status", QJsonValue()}}));
+        QVERIFY(run.err.contains("pelmora-cli: "));
+    }
+
+    void scanFolder() {
+        // Files of kinds that can carry code are hashed; notes.txt and photo.jpg are not looked at.
+        QTemporaryDir folder;
+        write(folder.filePath("downloads/setup.exe"), eicar);
+        write(folder.filePath("notes.txt"), harmless);
+        write(folder.filePath("deep/er/install.sh"), "#!/bin/sh\necho hello\n");
+        write(folder.filePath("deep/photo.jpg"), "not scanned: not a kind that carries code");
+        write(folder.filePath("empty.exe"), {}); // skipped: nothing to hash
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run({"--json", "--data-dir", m_dataDir, "scan-folder", folder.path()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject result = run.json();
+        QCOMPARE(QStringList(result.keys()),
+                 (QStringList{"blockedFolders", "clean", "filesChecked", "filesSkipped", "threats"}));
+        QCOMPARE(result.value("filesChecked").toInt(), 2);
+        QCOMPARE(result.value("filesSkipped").toInt(), 1);
+        QCOMPARE(result.value("clean"), QJsonValue(false));
+        QCOMPARE(result.value("blockedFolders").toArray(), QJsonArray());
+        // Confirmed online: the reason is the backend's signature.
+        QCOMPARE(result.value("threats").toArray(),
+                 (QJsonArray{QJsonObject{{"name", "setup.exe"}, {"reason", "EICAR-Test-File"}}}));
+
+        // Without the malware the same folder is clean.
+        QVERIFY(QFile::remove(folder.filePath("downloads/setup.exe")));
+        const QJsonObject after =
+            cli.run({"--json", "--data-dir", m_dataDir, "scan-folder", folder.path()}).json();
+        QCOMPARE(after.value("clean"), QJsonValue(true));
+        QCOMPARE(after.value("threats").toArray(), QJsonArray());
+        QCOMPARE(after.value("filesChecked").toInt(), 1);
+    }
+
+    void scanSystemFollowsAutostartEntryUnderRoot() {
+        QTemporaryDir root;
+        CliRunner cli(m_fixture->devConfigPath());
+        // The entry names its program by its absolute system path; --root maps it.
+        write(root.filePath("etc/xdg/autostart/updater.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Updater\nExec=/opt/updater/bin/updaterd --quiet\n");
+        write(root.filePath("opt/updater/bin/updaterd"), eicar);
+        write(root.path() + cli.home() + "/Documents/letter.pdf", harmless);
+        const CliRun run = cli.run(
+            {"--json", "--data-dir", m_dataDir, "scan-system", "--profile", "linux", "--root", root.path()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject result = run.json();
+        QCOMPARE(result.value("clean"), QJsonValue(false));
+        // The entry, its program and the document in the mapped home.
+        QCOMPARE(result.value("filesChecked").toInt(), 3);
+        QCOMPARE(result.value("threats").toArray(),
+                 (QJsonArray{QJsonObject{{"name", "updaterd"}, {"reason", "EICAR-Test-File"}}}));
+    }
+
+    void filterBuildAndQuery() {
+        const QString members = m_work.filePath("members.txt");
+        const QString filter = m_work.filePath("members.plmb");
+        write(members, (eicarDigest + "\n" + digestOf(harmless).toUpper() + "\n").toLatin1());
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun built = cli.run({"--json", "filter", "build", "--hash-count", "5", "--bits", "4096",
+                                      "--built-at", "1700000000", members, "-o", filter});
+        QVERIFY2(built.exitCode == 0, built.err.constData());
+        QCOMPARE(
+            built.json(),
+            (QJsonObject{{"hashCount", 5}, {"bitCount", 4096}, {"builtAt", 1700000000}, {"members", 2}}));
+
+        const QString outsider = digestOf("not a member");
+        const QStringList asked{digestOf(harmless), outsider, "xyz", eicarDigest.left(63)};
+        const QJsonArray expected{
+            QJsonObject{{"sha256", asked[0]}, {"mightContain", true}},
+            QJsonObject{{"sha256", asked[1]}, {"mightContain", false}},
+            QJsonObject{{"sha256", asked[2]}, {"mightContain", false}},
+            QJsonObject{{"sha256", asked[3]}, {"mightContain", false}},
+        };
+        // The answer is JSON with or without --json.
+        for (const QStringList& global : {QStringList{"--json"}, QStringList{}}) {
+            const CliRun queried = cli.run(global + QStringList{"filter", "query", filter} + asked);
+            QVERIFY2(queried.exitCode == 0, queried.err.constData());
+            QCOMPARE(queried.out.count('\n'), 1);
+            QCOMPARE(queried.json(), (QJsonObject{{"results", expected}}));
+        }
+
+        // Members read from standard input give the same file.
+        const QString fromStdin = m_work.filePath("stdin.plmb");
+        QCOMPARE(cli.run({"filter", "build", "--hash-count", "5", "--bits", "4096", "--built-at",
+                          "1700000000", "-", "-o", fromStdin},
+                         (eicarDigest + "\n" + digestOf(harmless) + "\n").toLatin1())
+                     .exitCode,
+                 0);
+        QFile a(filter), b(fromStdin);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
+
+    void brokenFilterFails_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("wrong magic") << QByteArray("NOPE").append(32, '\0') << "bad magic";
+        QTest::newRow("empty") << QByteArray() << "bad magic";
+        QTest::newRow("newer version") << QByteArray("PLMB\x02").append(32, '\0') << "unsupported version 2";
+        // The header promises 4096 bits; 8 bytes follow it.
+        QTest::newRow("short bits")
+            << QByteArray("PLMB\x01\x05\x00\x10\x00\x00\x00\x00\x00\x00", 14).append(8, '\xff')
+            << "bad header";
+    }
+
+    void brokenFilterFails() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const QString path = m_work.filePath("broken.plmb");
+        write(path, bytes);
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run({"--json", "filter", "query", path, eicarDigest});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.json(), (QJsonObject{{"error", error}, {"status", QJsonValue()}}));
+        QVERIFY(run.err.contains(error.toUtf8()));
+    }
+
+    void humanOutput() {
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run({"--data-dir", m_dataDir, "file", m_work.filePath("eicar.com")});
+        QCOMPARE(run.exitCode, 0);
+        QJsonParseError error;
+        QJsonDocument::fromJson(run.out, &error);
+        QVERIFY(error.error != QJsonParseError::NoError);
+        QVERIFY2(run.out.contains("EICAR-Test-File"), run.out.constData());
+    }
+
+private:
+    std::unique_ptr<DevServerFixture> m_fixture;
+    QTemporaryDir m_work;
+    QString m_dataDir;
+};
+
+QTEST_GUILESS_MAIN(TestCliScan)
+#include "tst_cli_scan.moc"

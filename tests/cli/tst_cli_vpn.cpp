@@ -1,0 +1,180 @@
+// pelmora-cli's VPN commands end to end: the built program against a devserver and the
+// simulated tunnel in a private runtime folder, each command in a process of its own.
+#include "cli_runner.h"
+#include "support/devserver_fixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+QStringList codesOf(const QJsonArray& countries) {
+    QStringList codes;
+    for (const QJsonValue& country : countries)
+        codes.append(country.toObject().value("code").toString());
+    return codes;
+}
+
+} // namespace
+
+class TestCliVpn : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(CliRunner::program()), "pelmora-cli is not built");
+        m_fixture = std::make_unique<DevServerFixture>(DevServerFixture::Options{{}, 3600, 60, false});
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    void locations_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QStringList>("comingSoon");
+        QTest::newRow("all") << QString()
+                             << QStringList{"GB", "DE", "USE", "USW", "AU", "CA", "ES", "FR", "JP", "NL"}
+                             << QStringList{"SG"};
+        QTest::newRow("use case") << "NEWS" << QStringList{"DE", "NL"} << QStringList{};
+        QTest::newRow("name part") << "sing" << QStringList{} << QStringList{"SG"};
+        QTest::newRow("tag") << "coast" << QStringList{"USE", "USW"} << QStringList{};
+        QTest::newRow("nothing") << "atlantis" << QStringList{} << QStringList{};
+    }
+
+    void locations() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, available);
+        QFETCH(QStringList, comingSoon);
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run(QStringList{"--json", "locations"} +
+                                   (query.isNull() ? QStringList{} : QStringList{query}));
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject result = run.json();
+        QCOMPARE(QStringList(result.keys()), (QStringList{"available", "comingSoon"}));
+        QCOMPARE(codesOf(result.value("available").toArray()), available);
+        QCOMPARE(codesOf(result.value("comingSoon").toArray()), comingSoon);
+        if (!available.isEmpty() && available.first() == u"GB")
+            QCOMPARE(result.value("available").toArray().first().toObject(),
+                     (QJsonObject{{"code", "GB"},
+                                  {"name", "United Kingdom"},
+                                  {"flag", "🇬🇧"},
+                                  {"tag", "Fastest"},
+                                  {"useCases", QJsonArray{"Streaming", "Gambling"}}}));
+    }
+
+    void connectStatusDisconnect() {
+        CliRunner cli(m_fixture->devConfigPath());
+        QTemporaryDir runtime;
+        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
+        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
+        const CliRun login =
+            cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
+        QVERIFY2(login.exitCode == 0, login.err.constData());
+
+        const QJsonObject down{{"stage", "disconnected"}};
+        struct Step {
+            QStringList args;
+            QJsonObject expected;
+        };
+        const std::vector<Step> steps = {
+            {{"connect", "GB"}, {{"stage", "connected"}, {"location", "GB"}}},
+            {{"disconnect"}, down},
+            {{"connect", "DE"}, {{"stage", "connected"}, {"location", "DE"}}},
+            {{"disconnect"}, down},
+            // Without a code: the last location used.
+            {{"connect"}, {{"stage", "connected"}, {"location", "DE"}}},
+        };
+        for (const Step& step : steps) {
+            const CliRun run = cli.run(QStringList{"--json"} + step.args);
+            QVERIFY2(run.exitCode == 0, (step.args.join(' ') + ": " + run.err).toUtf8().constData());
+            QCOMPARE(run.json(), step.expected);
+        }
+
+        // Another process sees the tunnel another process brought up.
+        QTest::qWait(1100);
+        const CliRun status = cli.run({"--json", "status"});
+        QVERIFY2(status.exitCode == 0, status.err.constData());
+        QCOMPARE(status.json().value("stage").toString(), QStringLiteral("connected"));
+        QCOMPARE(status.json().value("location").toString(), QStringLiteral("DE"));
+        const QJsonValue seconds = status.json().value("connectedSeconds");
+        QVERIFY2(seconds.isDouble() && seconds.toDouble() >= 1 && seconds.toDouble() < 30,
+                 status.out.constData());
+
+        // A refused location fails with the backend's code and the home screen's words, and leaves
+        // the running tunnel alone.
+        const CliRun refused = cli.run({"--json", "connect", "SG"});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.json(), (QJsonObject{{"error", "unknown_country"}, {"status", 404}}));
+        QVERIFY2(refused.err.contains("That country isn't available right now."), refused.err.constData());
+        QCOMPARE(cli.run({"--json", "status"}).json().value("location").toString(), QStringLiteral("DE"));
+
+        const CliRun off = cli.run({"--json", "disconnect"});
+        QVERIFY2(off.exitCode == 0, off.err.constData());
+        QCOMPARE(off.json(), down);
+        const QJsonObject after = cli.run({"--json", "status"}).json();
+        QCOMPARE(after.value("stage").toString(), QStringLiteral("disconnected"));
+        QCOMPARE(after.value("connectedSeconds"), QJsonValue());
+
+        // Human status line: not JSON.
+        const CliRun human = cli.run({"status"});
+        QCOMPARE(human.exitCode, 0);
+        QVERIFY2(human.out.startsWith("disconnected"), human.out.constData());
+    }
+
+    void connectSignedOutFails() {
+        CliRunner cli(m_fixture->devConfigPath());
+        QTemporaryDir runtime;
+        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
+        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
+        const CliRun run = cli.run({"--json", "connect", "GB"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.json(), (QJsonObject{{"error", "no_session"}, {"status", 401}}));
+        QCOMPARE(cli.run({"--json", "status"}).json().value("stage").toString(),
+                 QStringLiteral("disconnected"));
+    }
+
+    void updateCheck_data() {
+        QTest::addColumn<QJsonObject>("member"); // the manifest's member for this platform
+        QTest::addColumn<QJsonObject>("expected");
+        const QString site = m_fixture->baseUrl();
+        QTest::newRow("none") << QJsonObject{{"latest_build", 0}, {"min_build", 0}}
+                              << QJsonObject{{"kind", "none"},
+                                             {"url", site + "/#download"},
+                                             {"latestName", QJsonValue()},
+                                             {"notes", QJsonValue()}};
+        QTest::newRow("available") << QJsonObject{{"latest_build", 900},
+                                                  {"min_build", 0},
+                                                  {"latest_name", "2.0"},
+                                                  {"notes", "Faster connects"},
+                                                  {"url", "https://pelmora.example/get"}}
+                                   << QJsonObject{{"kind", "available"},
+                                                  {"url", "https://pelmora.example/get"},
+                                                  {"latestName", "2.0"},
+                                                  {"notes", "Faster connects"}};
+        QTest::newRow("mandatory") << QJsonObject{{"latest_build", 900}, {"min_build", 800}}
+                                   << QJsonObject{{"kind", "mandatory"},
+                                                  {"url", site + "/#download"},
+                                                  {"latestName", QJsonValue()},
+                                                  {"notes", QJsonValue()}};
+    }
+
+    void updateCheck() {
+        QFETCH(QJsonObject, member);
+        QFETCH(QJsonObject, expected);
+        QFile file(m_fixture->dataDir() + "/version.json");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(QJsonObject{{"linux", member}, {"macos", member}}).toJson());
+        file.close();
+        CliRunner cli(m_fixture->devConfigPath());
+        cli.environment().insert("PELMORA_SITE_URL", m_fixture->baseUrl());
+        const CliRun run = cli.run({"--json", "update-check"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json(), expected);
+    }
+
+private:
+    std::unique_ptr<DevServerFixture> m_fixture;
+};
+
+QTEST_GUILESS_MAIN(TestCliVpn)
+#include "tst_cli_vpn.moc"
