@@ -2,6 +2,7 @@
 #include "scan_setup.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -14,6 +15,9 @@ QCoro::Task<QJsonObject> scanSystem(cli::CliContext& ctx) {
             if (!options.profile) ctx.usageError(QStringLiteral("--profile is macos or linux"));
         } else if (args[i] == u"--root" && i + 1 < args.size()) {
             options.root = QDir(args[++i]).absolutePath();
+            // A mistyped root would otherwise scan nothing and report the system clean.
+            if (!QFileInfo(options.root).isDir())
+                ctx.usageError(QStringLiteral("--root \"%1\" is not a folder").arg(options.root));
         } else {
             ctx.usageError(QStringLiteral("unknown argument \"%1\"").arg(args[i]));
         }

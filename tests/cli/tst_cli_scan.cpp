@@ -161,6 +161,8 @@ private slots:
         QTest::newRow("missing folder")
             << QStringList{"scan-folder", "/nonexistent/pelmora/folder"} << "folder_not_found";
         QTest::newRow("unknown profile") << QStringList{"scan-system", "--profile", "amiga"} << "usage";
+        QTest::newRow("missing root")
+            << QStringList{"scan-system", "--root", "/nonexistent/pelmora/root"} << "usage";
     }
 
     void failures() {
