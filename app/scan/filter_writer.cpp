@@ -4,16 +4,16 @@
 
 namespace scan {
 
-FilterWriter::FilterWriter(FilterSpec spec)
-    : m_spec(spec) {
-    if (spec.hashCount < 1 || spec.hashCount > 255)
+FilterWriter::FilterWriter(FilterShape shape)
+    : m_shape(shape) {
+    if (shape.hashCount < 1 || shape.hashCount > 255)
         throw std::invalid_argument("hash count must be 1 to 255");
-    if (spec.bitCount < 1) throw std::invalid_argument("bit count must be at least 1");
-    m_bits.assign((std::size_t(spec.bitCount) + 7) / 8, 0);
+    if (shape.bitCount < 1) throw std::invalid_argument("bit count must be at least 1");
+    m_bits.assign((std::size_t(shape.bitCount) + 7) / 8, 0);
 }
 
 void FilterWriter::add(const Digest& digest) {
-    forEachProbe(digest.data(), m_spec.hashCount, m_spec.bitCount, [this](std::uint64_t bit) {
+    forEachProbe(digest.data(), m_shape.hashCount, m_shape.bitCount, [this](std::uint64_t bit) {
         m_bits[bit >> 3] |= std::uint8_t(1u << (bit & 7));
         return true;
     });
@@ -35,8 +35,8 @@ void FilterWriter::addLines(std::istream& in) {
 std::string FilterWriter::bytes() const {
     std::string out = "PLMB";
     out += char(1);
-    out += char(m_spec.hashCount);
-    for (std::uint32_t value : {m_spec.bitCount, m_spec.builtAt}) {
+    out += char(m_shape.hashCount);
+    for (std::uint32_t value : {m_shape.bitCount, m_shape.builtAt}) {
         for (int shift = 0; shift < 32; shift += 8)
             out += char((value >> shift) & 0xFF);
     }

@@ -20,20 +20,20 @@ quint32 number(cli::CliContext& ctx, const QString& flag, const QString& text, q
 }
 
 QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
-    scan::FilterSpec spec;
+    scan::FilterShape shape;
     QString input = QStringLiteral("-"), output;
     bool haveK = false, haveM = false, haveStamp = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == u"--hash-count" && hasValue) {
-            spec.hashCount = number(ctx, arg, args[++i], 255);
+            shape.hashCount = number(ctx, arg, args[++i], 255);
             haveK = true;
         } else if (arg == u"--bits" && hasValue) {
-            spec.bitCount = number(ctx, arg, args[++i], 0xFFFFFFFFu);
+            shape.bitCount = number(ctx, arg, args[++i], 0xFFFFFFFFu);
             haveM = true;
         } else if (arg == u"--built-at" && hasValue) {
-            spec.builtAt = number(ctx, arg, args[++i], 0xFFFFFFFFu);
+            shape.builtAt = number(ctx, arg, args[++i], 0xFFFFFFFFu);
             haveStamp = true;
         } else if (arg == u"-o" && hasValue) {
             output = args[++i];
@@ -41,7 +41,7 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
             input = arg;
         }
     }
-    if (!haveK || !haveM || !haveStamp || output.isEmpty() || spec.hashCount == 0 || spec.bitCount == 0)
+    if (!haveK || !haveM || !haveStamp || output.isEmpty() || shape.hashCount == 0 || shape.bitCount == 0)
         ctx.usageError(
             QStringLiteral("filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N "
                            "and -o OUT"));
@@ -54,7 +54,7 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
             throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, "cannot read " + input);
         lines = file.readAll();
     }
-    scan::FilterWriter writer(spec);
+    scan::FilterWriter writer(shape);
     std::istringstream in(lines.toStdString());
     try {
         writer.addLines(in);
@@ -69,11 +69,11 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
     ctx.say(QStringLiteral("wrote %1: %2 digests, k = %3, m = %4")
                 .arg(output)
                 .arg(writer.members())
-                .arg(spec.hashCount)
-                .arg(spec.bitCount));
-    return {{"hashCount", int(spec.hashCount)},
-            {"bitCount", qint64(spec.bitCount)},
-            {"builtAt", qint64(spec.builtAt)},
+                .arg(shape.hashCount)
+                .arg(shape.bitCount));
+    return {{"hashCount", int(shape.hashCount)},
+            {"bitCount", qint64(shape.bitCount)},
+            {"builtAt", qint64(shape.builtAt)},
             {"members", qint64(writer.members())}};
 }
 

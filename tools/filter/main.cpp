@@ -18,7 +18,7 @@ unsigned long parseNumber(const std::string& flag, const std::string& text) {
 
 int main(int argc, char** argv) {
     try {
-        scan::FilterSpec spec;
+        scan::FilterShape shape;
         std::string input, output;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
                 return std::string(argv[++i]);
             };
             if (arg == "--hash-count")
-                spec.hashCount = unsigned(parseNumber(arg, value()));
+                shape.hashCount = unsigned(parseNumber(arg, value()));
             else if (arg == "--bits")
-                spec.bitCount = std::uint32_t(parseNumber(arg, value()));
+                shape.bitCount = std::uint32_t(parseNumber(arg, value()));
             else if (arg == "--built-at")
-                spec.builtAt = std::uint32_t(parseNumber(arg, value()));
+                shape.builtAt = std::uint32_t(parseNumber(arg, value()));
             else if (arg == "-o")
                 output = value();
             else
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         if (input.empty() || output.empty())
             throw std::invalid_argument(
                 "usage: pelmora-filter-tool --hash-count K --bits M --built-at N INPUT -o OUT");
-        scan::FilterWriter writer(spec);
+        scan::FilterWriter writer(shape);
         std::ifstream in(input);
         if (!in) throw std::runtime_error("cannot read " + input);
         writer.addLines(in);
