@@ -61,9 +61,8 @@ void DevServer::start() {
     m_listener = listener;
     // Seeds run once the port is known (an ephemeral one too), since some write the base URL into
     // their objects; no request is served before start() returns.
-    m_config.port = m_listener->serverPort();
     for (const SeedHandler& seed : FunctionRegistry::instance().seeds())
-        seed(SeedContext{m_config, m_config.dataDir, storage, *m_db});
+        seed(SeedContext{m_config, m_config.dataDir, storage, *m_db, baseUrl()});
     connect(m_listener, &QTcpServer::newConnection, this, &DevServer::acceptConnections);
 
     QSaveFile config(devConfigPath());

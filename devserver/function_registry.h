@@ -59,6 +59,7 @@ struct SeedContext {
     QString dataDir;
     QString storageDir; // <data>/storage; public objects are <storageDir>/<bucket>/<path>
     Database& db;
+    QString baseUrl; // the address clients reach the server at (seeds run once it listens)
 };
 
 using FunctionHandler = std::function<FunctionReply(const FunctionContext&)>;
