@@ -1,7 +1,7 @@
 #include "auth_gate_state.h"
 
 #include "backend/brain.h"
-#include "navigator.h"
+#include "navigation/navigator.h"
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
 #include "platform/log.h"

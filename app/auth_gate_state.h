@@ -4,7 +4,7 @@
 // receives the scan deep links.
 
 #include "scan/scan_types.h"
-#include "shared_scan.h"
+#include "scan/shared_scan.h"
 
 #include <QObject>
 #include <QString>

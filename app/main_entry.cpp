@@ -2,10 +2,10 @@
 
 #include "app_root.h"
 #include "backend/brain.h"
-#include "home/theme.h"
+#include "ui/theme.h"
 #include "platform/log.h"
 #include "platform/messenger.h"
-#include "settings_store.h"
+#include "settings/settings_store.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "home/home_navigator.h"
 
-#include "navigator.h"
+#include "navigation/navigator.h"
 
 #include <QTimer>
 

@@ -2,9 +2,9 @@
 
 #include "backend/brain.h"
 #include "platform/feedback.h"
-#include "recents_store.h"
+#include "vpn/recents_store.h"
 #include "scan/malware_db.h"
-#include "settings_store.h"
+#include "settings/settings_store.h"
 #include "vpn/brain_vpn.h"
 #include "vpn/vpn_service.h"
 

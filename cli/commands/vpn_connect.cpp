@@ -4,7 +4,7 @@
 #include "cli_backend.h"
 #include "cli_command.h"
 #include "home/home_screen_state.h"
-#include "recents_store.h"
+#include "vpn/recents_store.h"
 #include "vpn/brain_vpn.h"
 #include "vpn/countries.h"
 #include "vpn/vpn_service.h"

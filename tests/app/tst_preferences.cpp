@@ -1,5 +1,5 @@
-#include "recents_store.h"
-#include "settings_store.h"
+#include "vpn/recents_store.h"
+#include "settings/settings_store.h"
 #include "support/wait_task.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "support/qml_fixture.h"
 
-#include "home/theme.h"
+#include "ui/theme.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>

@@ -1,4 +1,4 @@
-#include "shared_scan.h"
+#include "scan/shared_scan.h"
 
 SharedScan& SharedScan::instance() {
     static SharedScan* shared = new SharedScan();

@@ -1,4 +1,4 @@
-#include "call_protection.h"
+#include "threat/call_protection.h"
 
 CallProtection& CallProtection::instance() {
     static CallProtection* protection = new CallProtection();

@@ -1,4 +1,4 @@
-#include "preferences_file.h"
+#include "platform/preferences_file.h"
 
 namespace {
 [[noreturn]] void fail(const QSettings& settings, const char* what) {

@@ -1,5 +1,5 @@
-#include "home/orb_glow.h"
-#include "home/theme.h"
+#include "ui/orb_glow.h"
+#include "ui/theme.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
 

@@ -1,4 +1,4 @@
-#include "home/theme.h"
+#include "ui/theme.h"
 
 #include <QGuiApplication>
 #include <QPointF>

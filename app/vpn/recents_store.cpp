@@ -1,4 +1,4 @@
-#include "recents_store.h"
+#include "vpn/recents_store.h"
 
 RecentsStore& RecentsStore::instance() {
     static RecentsStore* store = new RecentsStore();

@@ -1,7 +1,7 @@
 #pragma once
 // The auto-connect switch, kept in the per-user preferences store.
 
-#include "preferences_file.h"
+#include "platform/preferences_file.h"
 
 #include <QObject>
 #include <QString>

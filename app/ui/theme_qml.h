@@ -1,8 +1,8 @@
 #pragma once
 // QML registration of the theme pieces in app/home: the Theme singleton and the OrbGlow painter.
 
-#include "home/orb_glow.h"
-#include "home/theme.h"
+#include "ui/orb_glow.h"
+#include "ui/theme.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,6 +1,6 @@
-#include "home/orb_glow.h"
+#include "ui/orb_glow.h"
 
-#include "home/theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QRadialGradient>
