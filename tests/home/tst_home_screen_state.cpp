@@ -14,6 +14,8 @@
 #include "wireguard_plugin.h"
 
 #include <QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,7 @@ private slots:
     void activateLayer();
     void connectErrorReachesTheScreen();
     void threatBlockingActive();
+    void qmlBindsEachPiece();
 
 private:
     QTemporaryDir m_dir;
@@ -145,5 +148,38 @@ void HomeScreenStateTest::threatBlockingActive() {
     test_support::waitTask(Brain::instance().setThreatProtection(true));
 }
 
-QTEST_GUILESS_MAIN(HomeScreenStateTest)
+void HomeScreenStateTest::qmlBindsEachPiece() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\n"
+                      "import Pelmora\n"
+                      "QtObject {\n"
+                      "  required property HomeScreenState screenState\n"
+                      "  property string elapsed: screenState.connection.elapsedText\n"
+                      "  property string selected: screenState.connection.selected.name\n"
+                      "  property int dest: screenState.navigation.dest\n"
+                      "  property string label: screenState.navigation.destinations[dest].label\n"
+                      "  property bool threatKnown: screenState.threatProtection.enabled !== undefined\n"
+                      "  property int hits: screenState.darkWeb.hits\n"
+                      "  property bool banner: screenState.updateNotice.showsBanner\n"
+                      "  function darkWeb() { screenState.navigation.selectDest(2) }\n"
+                      "}\n",
+                      QUrl());
+    HomeScreenState screen;
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{QStringLiteral("screenState"), QVariant::fromValue(&screen)}}));
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QCOMPARE(root->property("elapsed").toString(), QStringLiteral("00:00"));
+    QCOMPARE(root->property("selected").toString(), QStringLiteral("United Kingdom"));
+    QCOMPARE(root->property("label").toString(), QStringLiteral("VPN"));
+    QCOMPARE(root->property("threatKnown").toBool(), false);
+    QCOMPARE(root->property("hits").toInt(), 0);
+    QCOMPARE(root->property("banner").toBool(), false);
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "darkWeb"));
+    QCOMPARE(screen.navigation()->dest(), Dest::darkWeb);
+    QCOMPARE(root->property("label").toString(), QStringLiteral("Dark Web Monitor"));
+}
+
+QTEST_MAIN(HomeScreenStateTest)
 #include "tst_home_screen_state.moc"
