@@ -1,8 +1,17 @@
 #include "home/home_navigation.h"
 
+#include "navigation/route_table.h"
 #include "platform/feedback.h"
 
 #include <QCoreApplication>
+
+#include <optional>
+
+namespace {
+
+const char* const vpnLabel = QT_TRANSLATE_NOOP("HomeNavigation", "VPN");
+
+} // namespace
 
 HomeNavigation::HomeNavigation(QObject* parent)
     : QObject(parent) {}
@@ -26,17 +35,21 @@ void HomeNavigation::switchTab(int index) {
 }
 
 QVariantList HomeNavigation::destinations() {
-    static const std::pair<PelmoraRailDest, const char*> labels[] = {
-        {PelmoraRailDest::vpn, QT_TRANSLATE_NOOP("HomeNavigation", "VPN")},
-        {PelmoraRailDest::threat, QT_TRANSLATE_NOOP("HomeNavigation", "Threat Protection")},
-        {PelmoraRailDest::darkWeb, QT_TRANSLATE_NOOP("HomeNavigation", "Dark Web Monitor")},
-        {PelmoraRailDest::security, QT_TRANSLATE_NOOP("HomeNavigation", "Antivirus")},
-        {PelmoraRailDest::apps, QT_TRANSLATE_NOOP("HomeNavigation", "Apps")},
+    // The VPN destination is the home's own pane; the others show a screen's embedded form and are
+    // called by its route's label.
+    static const std::pair<PelmoraRailDest, std::optional<Route::Name>> panes[] = {
+        {PelmoraRailDest::vpn, std::nullopt},        {PelmoraRailDest::threat, Route::ThreatProtection},
+        {PelmoraRailDest::darkWeb, Route::Security}, {PelmoraRailDest::security, Route::DeviceScan},
+        {PelmoraRailDest::apps, Route::Products},
     };
     QVariantList list;
-    for (const auto& [dest, label] : labels)
-        list.append(
-            QVariantMap{{QStringLiteral("dest"), static_cast<int>(dest)},
-                        {QStringLiteral("label"), QCoreApplication::translate("HomeNavigation", label)}});
+    for (const auto& [dest, route] : panes) {
+        QVariantMap entry{{QStringLiteral("dest"), static_cast<int>(dest)}};
+        entry.insert(QStringLiteral("route"), route ? QVariant(static_cast<int>(*route)) : QVariant());
+        entry.insert(QStringLiteral("label"),
+                     route ? QCoreApplication::translate("Route", routeEntry(*route).label)
+                           : QCoreApplication::translate("HomeNavigation", vpnLabel));
+        list.append(entry);
+    }
     return list;
 }

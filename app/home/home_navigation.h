@@ -12,7 +12,7 @@ class HomeNavigation : public QObject {
     QML_UNCREATABLE("The home screen owns its navigation.")
     Q_PROPERTY(PelmoraRailDest dest READ dest NOTIFY destChanged)
     Q_PROPERTY(int tab READ tab NOTIFY tabChanged)
-    // The rail's buttons in order: {dest, label}.
+    // The rail's buttons in order: {dest, route of the pane (none for the home's own), label}.
     Q_PROPERTY(QVariantList destinations READ destinations CONSTANT)
 
 public:

@@ -1,5 +1,6 @@
 // The home screen's navigation position and the reloads each move asks for.
 #include "home/home_navigation.h"
+#include "navigation/route.h"
 #include "platform/feedback.h"
 
 #include <QSignalSpy>
@@ -90,11 +91,15 @@ void HomeNavigationTest::switchTab() {
 void HomeNavigationTest::destinationsInRailOrder() {
     QStringList labels;
     QList<int> dests;
+    QVariantList routes;
     for (const QVariant& entry : HomeNavigation::destinations()) {
         dests << entry.toMap().value(QStringLiteral("dest")).toInt();
+        routes << entry.toMap().value(QStringLiteral("route"));
         labels << entry.toMap().value(QStringLiteral("label")).toString();
     }
     QCOMPARE(dests, (QList<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(routes, (QVariantList{QVariant(), int(Route::ThreatProtection), int(Route::Security),
+                                   int(Route::DeviceScan), int(Route::Products)}));
     QCOMPARE(labels, (QStringList{"VPN", "Threat Protection", "Dark Web Monitor", "Antivirus", "Apps"}));
     QCOMPARE(HomeNavigation().dest(), Dest::vpn);
     QCOMPARE(HomeNavigation().tab(), 0);
