@@ -88,7 +88,6 @@ public:
     std::optional<QString> userIdFor(const QString& email) const;
     // Call on the server's thread.
     std::vector<ConnectionLoad> connectionLoads() const;
-    int connectionCap() const { return m_connectionCap; }
 
 private:
     void acceptConnections();

@@ -34,7 +34,7 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Router& router, ConnectionLim
     m_idle.setInterval(m_limits.idleMs);
     m_headDeadline.setSingleShot(true);
     m_headDeadline.setInterval(m_limits.headDeadlineMs);
-    connect(&m_idle, &QTimer::timeout, this, &HttpConnection::idle);
+    connect(&m_idle, &QTimer::timeout, m_socket, &QTcpSocket::disconnectFromHost);
     connect(&m_headDeadline, &QTimer::timeout, this, &HttpConnection::headTooSlow);
     connect(&m_pending, &QFutureWatcherBase::finished, this, [this] {
         m_waiting = false;
@@ -60,16 +60,7 @@ void HttpConnection::send(const QByteArray& bytes) {
 }
 
 void HttpConnection::written() {
-    m_idle.start();
     if (m_paused && m_socket->bytesToWrite() <= ConnectionLimits::outputBound) serve();
-}
-
-void HttpConnection::idle() {
-    // Unsent bytes to a client that stopped reading would keep a graceful close waiting forever.
-    if (m_socket->bytesToWrite() > 0)
-        m_socket->abort();
-    else
-        m_socket->disconnectFromHost();
 }
 
 void HttpConnection::headTooSlow() {

@@ -14,7 +14,7 @@ class Router;
 
 struct ConnectionLimits {
     int headDeadlineMs = 10'000; // from a head's first byte to its end
-    int idleMs = 30'000;         // without a byte moving either way
+    int idleMs = 30'000;         // without a byte from the client
     // Unsent reply bytes above which no more requests are read from this client.
     static constexpr qint64 outputBound = 1024 * 1024;
 };
@@ -37,7 +37,6 @@ private:
     void close();
     void send(const QByteArray& bytes);
     void written();
-    void idle();
     void headTooSlow();
 
     QTcpSocket* m_socket;
