@@ -29,7 +29,8 @@ struct Backend {
         state = std::make_unique<devserver::ServerState>(config, *db);
         state->open();
         for (const auto& seed : devserver::FunctionRegistry::instance().seeds())
-            seed({config, config.dataDir, dir.path() + QStringLiteral("/storage"), *db});
+            seed({config, config.dataDir, dir.path() + QStringLiteral("/storage"), *db,
+                  QStringLiteral("http://127.0.0.1:54321")});
         router = std::make_unique<devserver::Router>(config, *db, *state);
     }
 };
