@@ -164,7 +164,7 @@ private slots:
         const auto fixture = serverWith([&](DevServerConfig& c) {
             c.signInLimit = sameAddress ? 3 : 100;
             c.signInClientLimit = sameAddress ? 100 : 3;
-            c.signInWindow = 3;
+            c.signInWindow = 5;
         });
         const HttpProbe probe(fixture->baseUrl(), fixture->anonKey());
         const QString path = QStringLiteral("/auth/v1/token?grant_type=password");
