@@ -22,6 +22,7 @@ ScrollView {
             padding: Units.spacingXl
 
             Column {
+                width: parent.width
                 spacing: Units.spacingM
 
                 HomeTap {
@@ -142,6 +143,7 @@ ScrollView {
             padding: Units.spacingXl
 
             Column {
+                width: parent.width
                 spacing: Units.spacingM
 
                 Row {

@@ -14,6 +14,7 @@ PelmoraGlass {
     padding: Units.spacingL
 
     Column {
+        width: parent.width
         spacing: Units.spacingM
 
         Row {

@@ -111,8 +111,17 @@ void HomeScreenTest::resize(int width, int height) {
     QVERIFY(m_qml->waitForFrame());
 }
 
+// Items made by a Repeater are reached through the visual tree only.
+static QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = itemNamed(child, name)) return found;
+    return nullptr;
+}
+
 bool HomeScreenTest::visible(const char* name) const {
-    auto* item = m_qml->find<QQuickItem>(QLatin1String(name));
+    auto* item = itemNamed(m_qml->rootItem(), QLatin1String(name));
     return item && item->isVisible();
 }
 
@@ -201,6 +210,7 @@ void HomeScreenTest::homeMessages() {
     show(m_state.get());
     QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->autoConnectTried(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(m_state->threatProtection()->enabled().has_value(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->look()->buttonState(), QStringLiteral("connect"), 10000);
     QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
 
     // A location the backend refuses.
@@ -243,8 +253,7 @@ void HomeScreenTest::bottomNavigationDots() {
     // Tabs are buttons with their label and selected state; Press switches.
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Dark Web"))));
     QCOMPARE(m_state->navigation()->tab(), HomeNavigation::securityTab);
-    QVERIFY(m_qml->find<QQuickItem>("navTab2")->property("checked").toBool() ||
-            m_qml->find<QQuickItem>("navTab2")->property("selected").toBool());
+    QVERIFY(itemNamed(m_qml->rootItem(), QStringLiteral("navTab2"))->property("selected").toBool());
     saveScreenshot(m_qml->window(), QStringLiteral("home_phone_dark_web_tab"));
 }
 

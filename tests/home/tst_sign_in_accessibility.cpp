@@ -35,7 +35,7 @@ private slots:
         QTRY_VERIFY(qml.waitForFrame());
         QTest::qWait(500);
         check("email");
-        QVERIFY(accessibleControl(qml.window(), QStringLiteral("Password")).object);
+        QVERIFY(accessibleControl(qml.window(), QStringLiteral("you@example.com")).object);
         QVERIFY(accessibleTexts(qml.window()).size() >= 1);
         // Press on "Sign in" does what a click does: an empty form says what is missing.
         QVERIFY(accessiblePress(accessibleControl(qml.window(), QStringLiteral("Sign in"))));

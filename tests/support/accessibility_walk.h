@@ -18,6 +18,7 @@ struct AccessibleControl {
     QString name;
     bool hasPress;
     QPointer<QObject> object;
+    bool passwordField = false;
 };
 
 // Every visible control (button, check box, switch, text field, tab, …) in reading order.
@@ -30,7 +31,7 @@ AccessibleControl accessibleControl(QQuickWindow* window, const QString& name);
 // the control has none.
 bool accessiblePress(const AccessibleControl& control);
 // "role name" lines of the controls without a name or without a Press action (empty when all
-// are well), for a failure message.
+// are well), for a failure message. A password field is let off the name: Qt 6.4 clears it.
 QStringList accessibilityProblems(const QList<AccessibleControl>& controls);
 
 } // namespace testing

@@ -15,7 +15,8 @@ using namespace testing;
 namespace {
 
 void type(QWindow* window, const QString& text) {
-    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 QStringList codes(const QVariantList& rows) {
