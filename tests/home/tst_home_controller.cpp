@@ -11,6 +11,7 @@
 #include "vpn/recents_store.h"
 #include "settings/settings_store.h"
 #include "support/devserver_fixture.h"
+#include "support/signal_values.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/brain_vpn.h"
@@ -98,13 +99,13 @@ void HomeControllerTest::autoConnect() {
     }
     if (!enabled) return;
     // A new screen (signed in again) considers it once more, but finds the tunnel up.
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     HomeScreenState again;
     again.open();
     QTRY_VERIFY_WITH_TIMEOUT(again.autoConnectTried(), 3000);
     QVERIFY(again.isConnected());
     QVERIFY(!again.starting());
-    QVERIFY(!Feedback::instance().calls().contains(Feedback::Kind::LightImpact));
+    QVERIFY(!test_support::signalValues<Feedback::Kind>(feedback).contains(Feedback::Kind::LightImpact));
     disconnectTunnel();
     test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
 }
@@ -113,13 +114,13 @@ void HomeControllerTest::toggleIgnoredWhileBusy() {
     HomeScreenState screen;
     screen.open();
     QTRY_VERIFY(screen.autoConnectTried());
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     screen.toggle();
     QVERIFY(screen.isBusy());
     screen.toggle();
     QTRY_COMPARE(screen.stage(), VpnStage::connecting);
     screen.toggle();
-    QCOMPARE(Feedback::instance().calls().count(Feedback::Kind::LightImpact), 1);
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback).count(Feedback::Kind::LightImpact), 1);
     QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
     QTRY_VERIFY(screen.elapsedMs() >= 1000);
     screen.toggle();

@@ -9,6 +9,7 @@
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
+#include "tunnel_config.h"
 #include "vpn/brain_vpn.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
@@ -49,6 +50,7 @@ private slots:
     void getVpnConfigAnswers();
     void connectStartsWhateverActivationDoes_data();
     void connectStartsWhateverActivationDoes();
+    void toolOutputHidesThePrivateKey();
 
 private:
     QTemporaryDir m_dir;
@@ -169,6 +171,13 @@ void VpnServiceTest::connectStartsWhateverActivationDoes() {
 
     test_support::waitTask(VpnService::instance().disconnect());
     QTRY_COMPARE(WireguardPlugin::backend().stage(), u"disconnected"_s);
+}
+
+void VpnServiceTest::toolOutputHidesThePrivateKey() {
+    const Sensitive key(u"yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk="_s);
+    QCOMPARE(redactSecret(u"wg: bad key yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk= (twice: yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk=)"_s, key),
+             u"wg: bad key <redacted> (twice: <redacted>)"_s);
+    QCOMPARE(redactSecret(u"interface up"_s, Sensitive()), u"interface up"_s);
 }
 
 QTEST_GUILESS_MAIN(VpnServiceTest)
