@@ -1,7 +1,7 @@
 #include "backend/auth_client.h"
 
 #include "backend/auth_exception.h"
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "platform/log.h"
 
 #include <QCoro/QCoroSignal>

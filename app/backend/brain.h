@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/dwm_records.h"
+#include "records/dwm_records.h"
 #include "backend/auth_session.h"
 #include "backend/brain_exception.h"
 #include "backend/function_exception.h"
