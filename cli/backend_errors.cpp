@@ -4,9 +4,9 @@
 #include "backend/auth_exception.h"
 #include "backend/brain.h"
 #include "backend/brain_exception.h"
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "backend/function_exception.h"
-#include "backend/table_exception.h"
+#include "backend/postgrest_exception.h"
 #include "platform/app_settings.h"
 
 namespace cli {

@@ -1,5 +1,5 @@
 // The "PLMB" filter file: parse, then ask a question of every parsed filter.
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "scan/bloom.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // filter build … | filter query FILE HEX…: writes and reads "PLMB" malware filter files.
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "cli_command.h"
 #include "scan/bloom.h"
 #include "scan/filter_writer.h"

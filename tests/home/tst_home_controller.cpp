@@ -1,6 +1,6 @@
 // The connection controller against the devserver and the simulated tunnel.
 #include "backend/brain.h"
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "backend/function_exception.h"
 #include "database.h"
 #include "home/home_screen_state.h"
