@@ -1,5 +1,6 @@
 #include "platform/method_channel.h"
 
+#include "platform/missing_plugin_exception.h"
 #include "platform/platform_exception.h"
 
 #include <QTimer>

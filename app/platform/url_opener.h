@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QUrl>
 
-// Opens pages and mail links with the desktop's handler. Every request is announced; with launching turned off (tests) nothing is started outside the process.
+// Opens pages and mail links with the desktop's handler. Every request is announced; with launching turned
+// off (tests) nothing is started outside the process.
 class UrlOpener : public QObject {
     Q_OBJECT
 

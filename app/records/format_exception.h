@@ -1,18 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <exception>
+#include "platform/pelmora_failure.h"
 
 // Input that does not have the expected shape; the message is fixed per rule.
-class FormatException : public std::exception {
+// "FormatException: <message>"
+class FormatException : public PelmoraFailure {
 public:
     explicit FormatException(QString message);
-    QString message() const { return m_message; }
-    // "FormatException: <message>"
-    QString toString() const;
-    const char* what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    const QString& message() const { return error(); }
 };

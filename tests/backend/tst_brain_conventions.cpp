@@ -1,5 +1,7 @@
 // The facade's calling conventions over real HTTP against a scripted server.
 #include "backend/auth_exception.h"
+#include "backend/auth_retryable_fetch_exception.h"
+#include "backend/auth_session_missing_exception.h"
 #include "backend/backend_client.h"
 #include "backend/brain.h"
 #include "records/format_exception.h"
