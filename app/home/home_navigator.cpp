@@ -1,59 +1,41 @@
 #include "home/home_navigator.h"
 
 #include "navigation/navigator.h"
-
-#include <QTimer>
+#include "platform/one_shot.h"
 
 #include <QPointer>
 #include <QQuickItem>
-#include <coroutine>
 
 namespace {
 
 // Waits until a pushed page is gone. A page that answers something declares the signal
-// "closed(QVariant result)" and emits it before it pops itself. The waiting coroutine is resumed
-// from the event loop, not from inside the page's signal.
-class PageWaiter : public QObject {
+// "closed(QVariant result)" and emits it before it pops itself.
+class PageClosedRelay : public QObject {
     Q_OBJECT
 public:
-    explicit PageWaiter(QQuickItem* page) {
+    PageClosedRelay(QQuickItem* page, std::function<void(QVariant)> deliver)
+        : QObject(page)
+        , m_deliver(std::move(deliver)) {
         const int index = page->metaObject()->indexOfSignal("closed(QVariant)");
         if (index >= 0)
             QMetaObject::connect(page, index, this, metaObject()->indexOfSlot("pageClosed(QVariant)"));
-        connect(page, &QObject::destroyed, this, [this] { finish({}); });
     }
-    QVariant result;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-
-    struct Awaiter {
-        PageWaiter* pageWaiter;
-        bool await_ready() const noexcept { return pageWaiter->done; }
-        void await_suspend(std::coroutine_handle<> handle) { pageWaiter->waiter = handle; }
-        void await_resume() const noexcept {}
-    };
-    Awaiter operator co_await() { return {this}; }
+    // The page owns the relay: a page that goes without answering answers nothing.
+    ~PageClosedRelay() override { m_deliver(QVariant()); }
 
 public slots:
-    void pageClosed(const QVariant& value) { finish(value); }
+    void pageClosed(const QVariant& value) { m_deliver(value); }
 
 private:
-    void finish(const QVariant& value) {
-        if (done) return;
-        done = true;
-        result = value;
-        if (waiter) QTimer::singleShot(0, this, [handle = std::exchange(waiter, {})] { handle.resume(); });
-    }
+    std::function<void(QVariant)> m_deliver;
 };
 
 QCoro::Task<QVariant> pushAndWait(QString name, QVariantMap properties) {
     QPointer<QQuickItem> page = Navigator::instance().pushNamed(name, properties);
     if (!page) co_return QVariant();
-    auto* waiter = new PageWaiter(page);
-    co_await *waiter;
-    const QVariant result = waiter->result;
-    waiter->deleteLater();
-    co_return result;
+    const auto closed = OneShot<QVariant>::create();
+    new PageClosedRelay(page, closed->deliverer());
+    co_return co_await *closed;
 }
 
 class PageNavigator : public HomeNavigator {
