@@ -7,6 +7,7 @@
 #include "platform/app_settings.h"
 #include "platform/feedback.h"
 #include "platform/url_opener.h"
+#include "support/screen_sizes.h"
 #include "support/screenshot.h"
 #include "support/signal_values.h"
 #include "support/wait_task.h"
@@ -106,7 +107,14 @@ private slots:
         QCOMPARE(driver.state->step(), Step::Intro);
         QVERIFY(driver.item(QStringLiteral("introStep"))->isVisible());
         QVERIFY(!driver.item(QStringLiteral("signInForm"))->isVisible());
-        QVERIFY(saveScreenshot(driver.window(), QStringLiteral("auth_intro")).size() > 0);
+        // Both sizes show the way in, inside the window.
+        for (const ScreenSize& size : screenSizes) {
+            QVERIFY(showAtSize(driver.fixture, size, QStringLiteral("auth_intro")));
+            const QQuickItem* link = driver.item(QStringLiteral("signInLink"));
+            const QRectF shown = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size.size)).contains(shown), size.name);
+        }
+        QVERIFY(driver.fixture.resize(desktopSize.size));
 
         // The current page's dot is the wide one, and it follows the pager.
         QCOMPARE(driver.item(QStringLiteral("pageDot0"))->width(), 22.0);
@@ -123,7 +131,8 @@ private slots:
         QCOMPARE(test_support::signalValues<QUrl>(*openedSpy),
                  QList<QUrl>{QUrl(AppSettings::instance().siteUrl() + QStringLiteral("/privacy.html"))});
         QVERIFY(driver.click(QStringLiteral("signInLink")));
-        QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy), (QList<Kind>{Kind::SelectionClick, Kind::SelectionClick}));
+        QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy),
+                 (QList<Kind>{Kind::SelectionClick, Kind::SelectionClick}));
         QCOMPARE(driver.state->step(), Step::Email);
         QCOMPARE(driver.focusedName(), QStringLiteral("emailField"));
     }
@@ -354,7 +363,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!driver.state->busy(), 10000);
         QCOMPARE(driver.state->step(), Step::Code);
         QVERIFY(driver.state->error().isEmpty());
-        QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy), (QList<Kind>{Kind::LightImpact, Kind::HeavyImpact}));
+        QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy),
+                 (QList<Kind>{Kind::LightImpact, Kind::HeavyImpact}));
         QVERIFY(!driver.ticker->isActive());
 
         // Its message shows in the e-mail field once the user goes back to it.

@@ -1,6 +1,5 @@
 // The connection controller against the devserver and the simulated tunnel.
 #include "backend/brain.h"
-#include "records/format_exception.h"
 #include "backend/function_exception.h"
 #include "database.h"
 #include "home/home_screen_state.h"
@@ -8,13 +7,14 @@
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
-#include "vpn/recents_store.h"
+#include "records/format_exception.h"
 #include "settings/settings_store.h"
 #include "support/devserver_fixture.h"
 #include "support/signal_values.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/brain_vpn.h"
+#include "vpn/recents_store.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 

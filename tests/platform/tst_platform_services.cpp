@@ -115,13 +115,15 @@ private slots:
 
         QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
         QVERIFY(UrlOpener::instance().openUrl(QUrl("mailto:support@pelmora.example")));
-        QCOMPARE(test_support::signalValues<QUrl>(opened), QList<QUrl>{QUrl("mailto:support@pelmora.example")});
+        QCOMPARE(test_support::signalValues<QUrl>(opened),
+                 QList<QUrl>{QUrl("mailto:support@pelmora.example")});
 
         QSignalSpy shared(&Share::instance(), &Share::shared);
         Share::instance().share(QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Pelmora VPN — share me"));
         QCOMPARE(shared.size(), 1);
-        QCOMPARE(shared.at(0), (QList<QVariant>{QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora")}));
+        QCOMPARE(shared.at(0),
+                 (QList<QVariant>{QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora")}));
     }
 
     void secretsNeverPrint() {
@@ -178,8 +180,10 @@ private slots:
         QVERIFY2(root, qPrintable(component.errorString()));
         QCOMPARE(root->property("version").toString(),
                  QStringLiteral(PELMORA_VERSION_NAME "+" PELMORA_BUILD_NUMBER));
-        QCOMPARE(test_support::signalValues<Feedback::Kind>(performed), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
-        QCOMPARE(test_support::signalValues<QUrl>(opened), QList<QUrl>{QUrl("https://pelmora.example/terms")});
+        QCOMPARE(test_support::signalValues<Feedback::Kind>(performed),
+                 QList<Feedback::Kind>{Feedback::Kind::LightImpact});
+        QCOMPARE(test_support::signalValues<QUrl>(opened),
+                 QList<QUrl>{QUrl("https://pelmora.example/terms")});
         QVERIFY(test_support::waitTask([]() -> QCoro::Task<bool> {
             auto pending = FilePicker::instance().pickFile();
             FilePicker::instance().cancel();

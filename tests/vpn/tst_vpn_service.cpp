@@ -175,8 +175,11 @@ void VpnServiceTest::connectStartsWhateverActivationDoes() {
 
 void VpnServiceTest::toolOutputHidesThePrivateKey() {
     const Sensitive key(u"yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk="_s);
-    QCOMPARE(redactSecret(u"wg: bad key yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk= (twice: yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk=)"_s, key),
-             u"wg: bad key <redacted> (twice: <redacted>)"_s);
+    QCOMPARE(
+        redactSecret(
+            u"wg: bad key yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk= (twice: yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk=)"_s,
+            key),
+        u"wg: bad key <redacted> (twice: <redacted>)"_s);
     QCOMPARE(redactSecret(u"interface up"_s, Sensitive()), u"interface up"_s);
 }
 
