@@ -93,7 +93,9 @@ void HomeControllerTest::autoConnect() {
             QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
             QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("GB"));
         } else {
-            QTest::qWait(1200);
+            // The decision is taken when it is tried: a connect would have started with it.
+            QVERIFY(!screen.starting());
+            QVERIFY(!screen.isBusy());
             QCOMPARE(screen.stage(), VpnStage::disconnected);
         }
     }
@@ -168,8 +170,11 @@ void HomeControllerTest::connectFailureShowsAndLogs() {
     QVERIFY(!screen.starting());
     QCOMPARE(screen.stage(), VpnStage::disconnected);
     if (logMessage.isNull()) {
-        QTest::qWait(500);
-        QCOMPARE(connectRows().size(), before);
+        // A row of our own, sent after the failure, marks the point by which the screen's would be in.
+        Brain::instance().logError(QStringLiteral("connect"), QStringLiteral("test_marker"), QString());
+        QTRY_VERIFY(!connectRows().empty() &&
+                    connectRows().back().value(QStringLiteral("message")).toString() == u"test_marker");
+        QCOMPARE(connectRows().size(), before + 1);
     } else {
         QTRY_COMPARE(connectRows().size(), before + 1);
         QCOMPARE(connectRows().back().value(QStringLiteral("message")).toString(), logMessage);

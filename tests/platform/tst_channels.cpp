@@ -166,7 +166,7 @@ private slots:
             finished = true;
         };
         auto task = caller();
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QVERIFY(!finished);
         QVERIFY(kept.has_value());
         kept->success(QStringLiteral("first"));
