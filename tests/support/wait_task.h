@@ -58,7 +58,10 @@ T waitTask(QCoro::Task<T>&& task, std::chrono::milliseconds limit = defaultWaitL
     const auto state = std::make_shared<detail::WaitState<T>>();
     auto running = detail::runInto<T>(state, std::move(task));
     if (!state->done) {
-        QTimer::singleShot(limit, &state->loop, &QEventLoop::quit);
+        QTimer limiter;
+        limiter.setSingleShot(true);
+        QObject::connect(&limiter, &QTimer::timeout, &state->loop, &QEventLoop::quit);
+        limiter.start(limit);
         state->loop.exec();
     }
     if (!state->done) {
