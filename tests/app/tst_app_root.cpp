@@ -5,6 +5,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route.h"
 #include "platform/deep_links.h"
+#include "platform/file_picker.h"
 #include "platform/messenger.h"
 #include "settings/settings_store.h"
 #include "scan/shared_scan.h"
@@ -114,6 +115,48 @@ private slots:
         const QImage image(shot);
         QCOMPARE(image.size(),
                  QSize(testing::windowWidth, testing::windowHeight) * m_window->devicePixelRatio());
+    }
+
+    void theWindowHasTheFilePicker() {
+        QVERIFY(m_window);
+        // A pick in the real window reaches its dialog instead of failing for want of a host.
+        bool done = false;
+        std::optional<QString> picked = QStringLiteral("not answered");
+        // Coroutine lambdas take what they touch as parameters: their captures die with the lambda.
+        auto running = [](bool* done, std::optional<QString>* picked) -> QCoro::Task<> {
+            *picked = co_await FilePicker::instance().pickFile();
+            *done = true;
+        }(&done, &picked);
+        auto* dialog = m_window->findChild<QObject*>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(done);
+        QVERIFY(!picked.has_value());
+    }
+
+    void pagesAnswerWhoeverWaits() {
+        QVERIFY(m_window);
+        popToGate();
+        std::optional<QVariant> answer;
+        const auto waitFor = [](Route::Name route, std::optional<QVariant>* answer) -> QCoro::Task<> {
+            *answer = co_await Navigator::instance().openAndWait(route);
+        };
+        auto waiting = waitFor(Route::Locations, &answer);
+        QCOMPARE(Navigator::instance().depth(), 2);
+        QVERIFY(Navigator::instance().pop(QStringLiteral("DE")));
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->toString(), QStringLiteral("DE"));
+
+        // A page closed with the others answers nothing.
+        answer.reset();
+        auto second = waitFor(Route::Settings, &answer);
+        Navigator::instance().open(Route::Profile);
+        QCOMPARE(Navigator::instance().depth(), 3);
+        Navigator::instance().popToRoot();
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!answer->isValid());
+        QCOMPARE(Navigator::instance().depth(), 1);
     }
 
     void gateFollowsAuthEventsAndKeepsPagesAbove() {
