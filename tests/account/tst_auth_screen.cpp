@@ -220,9 +220,11 @@ private slots:
         QCOMPARE(driver.state->passwordError(), passwordError);
         QCOMPARE(driver.state->error(), banner);
         QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy), feedback);
-        // Sign-in refusals are not written to the client error log.
-        QTest::qWait(100);
-        QCOMPARE(lastClientErrorId(), lastLogged);
+        // Sign-in refusals are not written to the client error log: a row of our own, sent after
+        // the refusal, is the only new one.
+        Brain::instance().logError(QStringLiteral("auth"), QStringLiteral("test_marker"), QString());
+        QTRY_VERIFY(lastClientErrorId() > lastLogged);
+        QCOMPARE(lastClientErrorId(), lastLogged + 1);
         QTRY_COMPARE(driver.focusedName(), focus);
         QVERIFY(!Brain::instance().currentSession());
         QVERIFY(driver.fixture.waitForFrame());
