@@ -3,8 +3,8 @@
 #include "backend/auth_exception.h"
 #include "backend/auth_retryable_fetch_exception.h"
 #include "backend/auth_session_missing_exception.h"
-#include "records/format_exception.h"
 #include "platform/log.h"
+#include "records/format_exception.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCryptographicHash>

@@ -4,11 +4,11 @@
 #include "backend/auth_session_missing_exception.h"
 #include "backend/backend_client.h"
 #include "backend/brain.h"
-#include "records/format_exception.h"
-#include "backend/storage_exception.h"
 #include "backend/postgrest_exception.h"
+#include "backend/storage_exception.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
+#include "records/format_exception.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 

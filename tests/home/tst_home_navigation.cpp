@@ -46,7 +46,8 @@ void HomeNavigationTest::selectDest() {
     QCOMPARE(destChanged.count(), 1);
     QCOMPARE(threat.count(), threatReloads);
     QCOMPARE(dwm.count(), dwmReloads);
-    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
+             QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
     // The same destination again does nothing.
     navigation.selectDest(dest);
     QCOMPARE(destChanged.count(), 1);
@@ -82,7 +83,8 @@ void HomeNavigationTest::switchTab() {
     QCOMPARE(destChanged.count(), 0);
     QCOMPARE(threat.count(), threatReloads);
     QCOMPARE(dwm.count(), dwmReloads);
-    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
+             QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
     navigation.switchTab(tab);
     QCOMPARE(tabChanged.count(), 1);
     QCOMPARE(threat.count(), threatReloads);

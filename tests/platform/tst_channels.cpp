@@ -1,6 +1,6 @@
 #include "platform/event_channel.h"
-#include "platform/method_channel.h"
 #include "platform/message_codec_exception.h"
+#include "platform/method_channel.h"
 #include "platform/missing_plugin_exception.h"
 #include "platform/platform_exception.h"
 #include "platform/standard_codec.h"
