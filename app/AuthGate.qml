@@ -8,16 +8,19 @@ FocusScope {
     objectName: "authGate"
 
     readonly property alias state: gateState
-    readonly property Item homeScreen: homeLoader.item
-    readonly property Item authScreen: authLoader.item
+    readonly property Item homeScreen: homeLoader.screen
+    readonly property Item authScreen: authLoader.screen
 
     AuthGateState {
         id: gateState
     }
 
     component FadingScreen: Loader {
+        id: fading
         required property string key
+        required property int route
         readonly property bool current: gateState.currentKey === key
+        readonly property Item screen: item ? (item as RouteView).screen : null
         anchors.fill: parent
         // The keyboard goes to the screen being shown.
         focus: current
@@ -25,6 +28,12 @@ FocusScope {
         active: current || opacity > 0
         opacity: current ? 1 : 0
         z: current ? 1 : 0
+        sourceComponent: Component {
+            RouteView {
+                route: fading.route
+                focus: true
+            }
+        }
         Behavior on opacity {
             NumberAnimation {
                 duration: gateState.fadeDuration
@@ -37,14 +46,14 @@ FocusScope {
         id: homeLoader
         objectName: "homeLoader"
         key: "home"
-        source: gateState.homeSource
+        route: Route.Home
     }
 
     FadingScreen {
         id: authLoader
         objectName: "authLoader"
         key: "auth"
-        source: gateState.authSource
+        route: Route.Auth
     }
 
     Component.onCompleted: gateState.start()

@@ -32,4 +32,11 @@ ApplicationWindow {
         focus: true
         initialItem: AuthGate {}
     }
+
+    // The window's one file picker, snack bar and dialog hosts, above every page.
+    FilePickerHost {}
+
+    SnackBarHost {}
+
+    DialogHost {}
 }

@@ -1,0 +1,9 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pelmora
+
+// A 36 × 36 rounded square with a back arrow.
+IconButton {
+    glyph: Icons.back
+    name: qsTr("Back")
+}
