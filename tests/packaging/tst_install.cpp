@@ -2,6 +2,7 @@
 // the root-run helper (Qt Core only, no search path of its own), its polkit policy and the
 // desktop entry.
 #include "build_config.h"
+#include "helper_path_check.h"
 #include "support/isolated_environment.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +102,13 @@ private slots:
         static const QRegularExpression forbidden(QStringLiteral(
             "\\blib(Qt6(Gui|Quick|Qml|Network|QuickControls2|Svg|DBus)|qt6keychain|re2|plist|pelmora)"));
         QVERIFY2(!forbidden.match(libraries).hasMatch(), qPrintable(libraries));
+    }
+
+    // Installed by root, the helper passes the checks the app makes before running it as root.
+    void theInstalledHelperQualifiesForRoot() {
+        if (::geteuid() != 0) QSKIP("only an install made by root is root-owned");
+        const QString helper = installed(PELMORA_INSTALL_HELPER_DIR "/pelmora-tunnel-helper");
+        QCOMPARE(HelperPathCheck::resolveForRoot(helper), QFileInfo(helper).canonicalFilePath());
     }
 
     // The installed app runs on its own: it draws its first frame (and, asked to, quits).
