@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <unistd.h>
 
@@ -85,11 +86,17 @@ private slots:
         QFile policy(installed(PELMORA_INSTALL_DATADIR
                                "/polkit-1/actions/com.brantlow.dovuvevude.tunnel-helper.policy"));
         QVERIFY(policy.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(policy.readAll());
-        const QString annotation =
-            QStringLiteral("<annotate key=\"org.freedesktop.policykit.exec.path\">%1</annotate>")
-                .arg(QStringLiteral(PELMORA_INSTALLED_HELPER));
-        QVERIFY2(text.contains(annotation), qPrintable(text));
+        QXmlStreamReader xml(&policy);
+        QStringList paths;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("annotate") &&
+                xml.attributes().value(QLatin1String("key")) ==
+                    QLatin1String("org.freedesktop.policykit.exec.path"))
+                paths << xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(paths, QStringList{QStringLiteral(PELMORA_INSTALLED_HELPER)});
     }
 
     void theHelperLoadsNoGuiLibraryAndHasNoSearchPath() {
