@@ -19,6 +19,7 @@ FocusScope {
         id: fading
         required property string key
         required property int route
+        required property AuthGateState gateState
         readonly property bool current: gateState.currentKey === key
         readonly property Item screen: item ? (item as RouteView).screen : null
         anchors.fill: parent
@@ -28,18 +29,14 @@ FocusScope {
         active: current || opacity > 0
         opacity: current ? 1 : 0
         z: current ? 1 : 0
-        sourceComponent: Component {
-            RouteView {
-                route: fading.route
-                focus: true
-            }
-        }
         Behavior on opacity {
             NumberAnimation {
-                duration: gateState.fadeDuration
+                duration: fading.gateState.fadeDuration
                 easing: Theme.easing
             }
         }
+        // The route is given once; the loader makes the screen again with it each time it returns.
+        Component.onCompleted: setSource(Qt.resolvedUrl("navigation/RouteView.qml"), {route: route, focus: true})
     }
 
     FadingScreen {
@@ -47,6 +44,7 @@ FocusScope {
         objectName: "homeLoader"
         key: "home"
         route: Route.Home
+        gateState: gateState
     }
 
     FadingScreen {
@@ -54,6 +52,7 @@ FocusScope {
         objectName: "authLoader"
         key: "auth"
         route: Route.Auth
+        gateState: gateState
     }
 
     Component.onCompleted: gateState.start()

@@ -10,7 +10,6 @@ ApplicationWindow {
     readonly property alias navigator: navigator
 
     title: AppRoot.title
-    locale: Qt.locale(AppRoot.localeName)
     color: Theme.pageBackground
     font.family: Theme.fontFamily
     Behavior on color {

@@ -8,7 +8,7 @@ FocusScope {
 
     required property int route
     property var args: ({})
-    readonly property Item screen: loader.item
+    readonly property Item screen: loader.item as Item
     readonly property QtObject screenState: holder.state
 
     QtObject {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Pelmora
 
 // A 36 × 36 rounded square with a back arrow.

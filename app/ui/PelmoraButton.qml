@@ -40,31 +40,24 @@ Button {
         cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+    contentItem: Text {
+        objectName: "buttonLabel"
+        visible: !control.busy
+        text: control.text
+        font: control.font
+        color: control.labelColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
 
-        Text {
-            id: label
-            objectName: "buttonLabel"
-            anchors.fill: parent
-            visible: !control.busy
-            text: control.text
-            font: control.font
-            color: control.labelColor
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
-
-        Spinner {
-            objectName: "buttonSpinner"
-            anchors.centerIn: parent
-            size: Units.iconMedium
-            visible: control.busy
-            running: control.busy
-            tone: control.look === PelmoraButton.Filled ? Theme.onPrimary : control.labelColor
-        }
+    Spinner {
+        objectName: "buttonSpinner"
+        anchors.centerIn: parent
+        size: Units.iconMedium
+        visible: control.busy
+        running: control.busy
+        tone: control.look === PelmoraButton.Filled ? Theme.onPrimary : control.labelColor
     }
 
     background: Rectangle {

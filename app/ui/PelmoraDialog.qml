@@ -52,7 +52,8 @@ Popup {
         border.color: Theme.hairline
     }
 
-    contentItem: Column {
+    Column {
+        width: dialog.availableWidth
         spacing: Units.spacingM
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.title

@@ -15,38 +15,31 @@ BusyIndicator {
     Accessible.role: Accessible.Indicator
     Accessible.name: qsTr("Busy")
 
-    contentItem: Item {
+    readonly property real stroke: Math.max(2, size / 9)
+
+    // A faint ring with a bright head running round it.
+    contentItem: Rectangle {
         implicitWidth: spinner.size
         implicitHeight: spinner.size
-
-        Rectangle {
-            id: arcHolder
-            anchors.fill: parent
-            radius: width / 2
-            color: "transparent"
-            border.width: Math.max(2, spinner.size / 9)
-            border.color: Theme.withOpacity(spinner.tone, 0.25)
+        radius: width / 2
+        color: "transparent"
+        border.width: spinner.stroke
+        border.color: Theme.withOpacity(spinner.tone, 0.25)
+        RotationAnimation on rotation {
+            from: 0
+            to: 360
+            duration: 900
+            loops: Animation.Infinite
+            running: spinner.running && spinner.visible
         }
 
         Rectangle {
-            id: head
-            width: arcHolder.border.width * 1.6
+            width: spinner.stroke * 1.6
             height: width
             radius: width / 2
             color: spinner.tone
-            x: parent.width / 2 - width / 2
+            x: (spinner.size - width) / 2
             y: 0
-            transform: Rotation {
-                origin.x: head.width / 2
-                origin.y: spinner.size / 2
-                RotationAnimation on angle {
-                    from: 0
-                    to: 360
-                    duration: 900
-                    loops: Animation.Infinite
-                    running: spinner.running && spinner.visible
-                }
-            }
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Pelmora
 
 // Title, subtitle and the e-mail and password fields.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Pelmora
 
 // The scrollable column shared by the e-mail and code steps: brand row, the step's body, the busy
@@ -17,7 +16,6 @@ Flickable {
     contentHeight: Math.max(height, column.implicitHeight + 56)
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    onMovementStarted: Qt.inputMethod.hide()
 
     Column {
         id: column
