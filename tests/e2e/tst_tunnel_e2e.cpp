@@ -87,8 +87,7 @@ private:
 
 void TunnelE2eTest::initTestCase() {
     if (const QString reason = E2eNetwork::unavailableReason(); !reason.isEmpty()) QSKIP(qPrintable(reason));
-    if (qEnvironmentVariableIsEmpty("PELMORA_E2E_CLIENT_NS"))
-        QSKIP("run through its own main, which builds the network");
+    if (!E2eNetwork::insideClientNamespace()) QSKIP("run through its own main, which builds the network");
     previousHandler = qInstallMessageHandler(captureMessage);
     m_net = E2eNetwork::fromEnvironment();
     qputenv("HOME", m_dir.filePath("home").toUtf8());
@@ -242,32 +241,9 @@ int main(int argc, char** argv) {
         AppIdentity::apply();
         return connectAndExit();
     }
-    if (qEnvironmentVariableIsEmpty("PELMORA_E2E_CLIENT_NS") && E2eNetwork::unavailableReason().isEmpty()) {
-        // Build the network, then run the tests again inside the client's namespace.
+    if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty()) {
         QCoreApplication app(argc, argv);
-        E2eNetwork net;
-        try {
-            net = E2eNetwork::create();
-        } catch (const std::exception& failure) {
-            net.destroy();
-            qCritical("could not build the test network: %s", failure.what());
-            return 1;
-        }
-        net.exportToEnvironment();
-        QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("netns"), QStringLiteral("exec"), net.clientNs,
-                              QCoreApplication::applicationFilePath()};
-        arguments += app.arguments().mid(1);
-        client.start(QStringLiteral("ip"), arguments);
-        // Below the test's own time limit, so the network is always taken down again.
-        if (!client.waitForFinished(130000)) {
-            qCritical("the client side did not finish in time");
-            client.kill();
-            client.waitForFinished(5000);
-        }
-        net.destroy();
-        return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : 1;
+        return E2eNetwork::runInClientNamespace(app.arguments().mid(1), 130000);
     }
     QCoreApplication app(argc, argv);
     TunnelE2eTest test;
