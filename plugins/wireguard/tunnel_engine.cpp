@@ -301,14 +301,15 @@ void TunnelEngine::watchHandshake() {
     case Phase::Connecting:
         if (handshake > 0) {
             m_phase = Phase::Connected;
+            startPolling(upPoll);
+            // Reported before the record is rewritten: that write may wait for the disk.
+            setStage(QStringLiteral("connected"));
             m_record.connectedAt = now;
             try {
                 m_record.write(recordPath());
             } catch (const std::exception& failure) {
                 qCWarning(lcTunnel) << failure.what();
             }
-            startPolling(upPoll);
-            setStage(QStringLiteral("connected"));
         } else if (now >= m_deadline) {
             fail(QStringLiteral("no handshake within the deadline"));
         }

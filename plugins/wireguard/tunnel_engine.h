@@ -31,7 +31,7 @@ public:
         std::chrono::seconds staleHandshake{180};
         std::chrono::seconds reconnectLimit{60};
         // How often the handshake is read while waiting for the first one.
-        std::chrono::milliseconds handshakePoll{10};
+        std::chrono::milliseconds handshakePoll{2};
     };
 
     explicit TunnelEngine(Options options, QObject* parent = nullptr);
