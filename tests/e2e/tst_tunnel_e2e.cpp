@@ -22,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 QStringList capturedLog;
@@ -70,7 +68,6 @@ private slots:
     void leftUpTunnelIsAdoptedAndStopped();
     void connectPingDisconnect();
     void unreachablePeerEndsInNoConnection();
-    void measureConnect();
     void cleanupTestCase();
 
 private:
@@ -202,28 +199,6 @@ void TunnelE2eTest::unreachablePeerEndsInNoConnection() {
     QVERIFY(waitForStage(VpnStage::connecting, 5000));
     QVERIFY(waitForStage(VpnStage::noConnection, 25000));
     expectTunnelGone();
-}
-
-void TunnelE2eTest::measureConnect() {
-    const int rounds = qEnvironmentVariableIntValue("PELMORA_E2E_MEASURE");
-    if (rounds <= 0) QSKIP("set PELMORA_E2E_MEASURE=N to time N connects");
-    QList<qint64> times;
-    for (int i = 0; i < rounds; ++i) {
-        const VpnConfig config =
-            test_support::waitTask(getVpnConfig(Brain::instance(), QStringLiteral("GB")));
-        m_secrets << privateKeyOf(config.wgQuickConfig);
-        QElapsedTimer clock;
-        clock.start();
-        test_support::waitTask(
-            VpnService::instance().connect(config.endpoint, config.wgQuickConfig, QStringLiteral("GB")));
-        QVERIFY(waitForStage(VpnStage::connected, 20000));
-        times << clock.elapsed();
-        test_support::waitTask(VpnService::instance().disconnect());
-        QVERIFY(waitForStage(VpnStage::disconnected, 10000));
-    }
-    std::sort(times.begin(), times.end());
-    qInfo("connect to connected over %d rounds: median %lld ms, min %lld ms, max %lld ms", rounds,
-          times[times.size() / 2], times.first(), times.last());
 }
 
 void TunnelE2eTest::cleanupTestCase() {
