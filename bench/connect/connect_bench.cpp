@@ -47,9 +47,10 @@ double elapsedMs(const QElapsedTimer& clock) {
 
 class Bench {
 public:
-    Bench(const QTemporaryDir& dir, QString interfaceName, QString config)
+    Bench(const QTemporaryDir& dir, QString interfaceName, QString endpoint, QString config)
         : m_dir(dir)
         , m_interface(std::move(interfaceName))
+        , m_endpoint(std::move(endpoint))
         , m_config(std::move(config)) {
         QObject::connect(&VpnService::instance(), &VpnService::stages,
                          [this](VpnStage stage) { m_stage = stage; });
@@ -71,7 +72,7 @@ public:
     double connectThroughService() {
         QElapsedTimer clock;
         clock.start();
-        test_support::waitTask(VpnService::instance().connect(endpoint(), m_config, QStringLiteral("DE")));
+        test_support::waitTask(VpnService::instance().connect(m_endpoint, m_config, QStringLiteral("DE")));
         if (!waitForStage(VpnStage::connected, 20000))
             throw std::runtime_error("the service did not reach \"connected\"");
         const double ms = elapsedMs(clock);
@@ -110,9 +111,6 @@ private:
     }
 
     QString bareConfigPath() const { return m_dir.filePath("bare/" + m_interface + ".conf"); }
-    QString endpoint() const {
-        return m_config.section(QStringLiteral("Endpoint = "), 1).section('\n', 0, 0);
-    }
 
     void wgQuick(const QString& action) {
         QProcess process;
@@ -130,6 +128,7 @@ private:
 
     const QTemporaryDir& m_dir;
     QString m_interface;
+    QString m_endpoint;
     QString m_config;
     QProcessEnvironment m_environment;
     VpnStage m_stage = VpnStage::disconnected;
@@ -147,20 +146,14 @@ int measure(int rounds) {
     AppIdentity::apply();
 
     const E2eNetwork net = E2eNetwork::fromEnvironment();
-    const auto [privateKey, publicKey] = generateKeyPair();
-    const QString address = net.exitTunnelAddress.section('.', 0, 2) + QStringLiteral(".2");
-    net.addClientPeer(publicKey, address);
-    const QString config =
-        QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = %2/32\n\n[Peer]\nPublicKey = %3\n"
-                       "Endpoint = %4\nAllowedIPs = %5\nPersistentKeepalive = 25\n")
-            .arg(privateKey, address, net.exitPublicKey, net.exitEndpoint, net.addressPool);
+    const QString config = net.addClient();
 
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     if (WireguardPlugin::backend().name() != QLatin1String("linux"))
         throw std::runtime_error("no linux backend");
     test_support::waitTask(VpnService::instance().initialize());
 
-    Bench bench(dir, interfaceName, config);
+    Bench bench(dir, interfaceName, net.exitEndpoint, config);
     // One untimed round each: the helper starts on the first connect, the page cache warms up.
     bench.connectThroughService();
     bench.bareWgQuick();

@@ -119,8 +119,13 @@ E2eNetwork E2eNetwork::fromEnvironment() {
             qEnvironmentVariable("PELMORA_E2E_POOL")};
 }
 
-void E2eNetwork::addClientPeer(const QString& publicKey, const QString& tunnelAddress) const {
-    must(inNs(exitNs, {"wg", "set", exitInterface, "peer", publicKey, "allowed-ips", tunnelAddress + "/32"}));
+QString E2eNetwork::addClient() const {
+    const auto [privateKey, publicKey] = generateKeyPair();
+    const QString address = exitTunnelAddress.section('.', 0, 2) + QStringLiteral(".2");
+    must(inNs(exitNs, {"wg", "set", exitInterface, "peer", publicKey, "allowed-ips", address + "/32"}));
+    return QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = %2/32\n\n[Peer]\nPublicKey = %3\n"
+                          "Endpoint = %4\nAllowedIPs = %5\nPersistentKeepalive = 25\n")
+        .arg(privateKey, address, exitPublicKey, exitEndpoint, addressPool);
 }
 
 bool E2eNetwork::insideClientNamespace() {

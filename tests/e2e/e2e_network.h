@@ -24,8 +24,9 @@ struct E2eNetwork {
     // The same network as create() made, handed to the client process through the environment.
     void exportToEnvironment() const;
     static E2eNetwork fromEnvironment();
-    // Lets the exit peer accept a client key for one tunnel address; throws std::runtime_error.
-    void addClientPeer(const QString& publicKey, const QString& tunnelAddress) const;
+    // A new client key the exit peer accepts (tunnel address .2 of the pool), as wg-quick text
+    // without DNS; throws std::runtime_error.
+    QString addClient() const;
     // True inside the client namespace of a network that runInClientNamespace built.
     static bool insideClientNamespace();
     // Builds the network, runs this program again inside the client namespace with the same

@@ -109,13 +109,7 @@ void HelperSequenceTest::initTestCase() {
     m_net = E2eNetwork::fromEnvironment();
     // The userspace socket's folder is shared by all namespaces: the name is this run's own.
     m_interface = QStringLiteral("pels%1").arg(QCoreApplication::applicationPid() % 100000);
-    const auto [privateKey, publicKey] = generateKeyPair();
-    const QString address = m_net.exitTunnelAddress.section('.', 0, 2) + QStringLiteral(".2");
-    m_net.addClientPeer(publicKey, address);
-    const QString config =
-        QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = %2/32\n\n[Peer]\nPublicKey = %3\n"
-                       "Endpoint = %4\nAllowedIPs = %5\nPersistentKeepalive = 25\n")
-            .arg(privateKey, address, m_net.exitPublicKey, m_net.exitEndpoint, m_net.addressPool);
+    const QString config = m_net.addClient();
     m_start = {{QStringLiteral("serverAddress"), m_net.exitEndpoint},
                {QStringLiteral("wgQuickConfig"), config},
                {QStringLiteral("providerBundleIdentifier"), QStringLiteral("test")},
