@@ -98,6 +98,14 @@ E2eNetwork E2eNetwork::create() {
 
 void E2eNetwork::destroy() const {
     runCommand(inNs(exitNs, {"ip", "link", "delete", exitInterface}));
+    // What still runs in the namespaces (a wireguard-go a failed case left up) is this run's own;
+    // it would keep its namespace alive.
+    for (const QString& ns : {clientNs, exitNs}) {
+        QByteArray pids;
+        runCommand({"ip", "netns", "pids", ns}, &pids);
+        for (const QByteArray& pid : pids.split('\n'))
+            if (!pid.trimmed().isEmpty()) runCommand({"kill", QString::fromLatin1(pid.trimmed())});
+    }
     runCommand({"ip", "netns", "delete", clientNs});
     runCommand({"ip", "netns", "delete", exitNs});
 }
