@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QQmlError>
 #include <QQuickStyle>
+#include <QTranslator>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -43,6 +44,11 @@ void bindEngine(QQmlApplicationEngine& engine) {
     if (QQuickStyle::name() != QLatin1String("Basic")) QQuickStyle::setStyle(QStringLiteral("Basic"));
     applyPelmoraTheme();
     QLocale::setDefault(QLocale(QString::fromLatin1(AppRoot::supportedLocale)));
+    // The English catalogue: the texts as written, through the same path another language would take.
+    static QTranslator translator;
+    if (translator.isEmpty() && translator.load(QLocale(), QStringLiteral("pelmora"), QStringLiteral("_"),
+                                                QStringLiteral(":/qt/qml/Pelmora/i18n")))
+        QCoreApplication::installTranslator(&translator);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 

@@ -53,6 +53,7 @@ class Icons : public QObject {
     Q_PROPERTY(QString key READ key CONSTANT)
     Q_PROPERTY(QString radar READ radar CONSTANT)
     Q_PROPERTY(QString info READ info CONSTANT)
+    Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
 
 public:
@@ -103,10 +104,11 @@ public:
     static QString key() { return QString(QChar(0xe73c)); }
     static QString radar() { return QString(QChar(0xf04e)); }
     static QString info() { return QString(QChar(0xe88e)); }
+    static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 45> all() {
+    static std::array<std::pair<const char*, char16_t>, 46> all() {
         return {{
             {"shield", 0xe9e0},
             {"shieldCheck", 0xe8e8},
@@ -152,6 +154,7 @@ public:
             {"key", 0xe73c},
             {"radar", 0xf04e},
             {"info", 0xe88e},
+            {"drafts", 0xe151},
             {"wifiTethering", 0xe1e2},
         }};
     }
