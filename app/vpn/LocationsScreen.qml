@@ -13,32 +13,39 @@ FocusScope {
 
     objectName: "locationsScreen"
 
+    // One small rounded label per use case, 5 apart across and 4 apart down.
     component Chips: Flow {
         id: chips
         required property var useCases
-        spacing: 5
+        spacing: Units.spacingXs
 
         Repeater {
             model: chips.useCases
 
-            delegate: Rectangle {
+            delegate: Item {
                 id: chip
                 required property string modelData
-                width: chipText.implicitWidth + 2 * Units.spacingS
-                height: chipText.implicitHeight + Units.spacingXs
-                radius: height / 2
-                color: Theme.faintFill
-                border.width: Theme.hairlineWidth
-                border.color: Theme.hairline
+                width: chipBox.width + 1
+                height: chipBox.height
 
-                Text {
-                    id: chipText
-                    anchors.centerIn: parent
-                    text: chip.modelData
-                    color: Theme.textSecondary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Units.fontMicro
-                    font.weight: Font.Medium
+                Rectangle {
+                    id: chipBox
+                    width: chipText.implicitWidth + 2 * Units.spacingS
+                    height: chipText.implicitHeight + Units.spacingXs
+                    radius: height / 2
+                    color: Theme.faintFill
+                    border.width: Theme.hairlineWidth
+                    border.color: Theme.hairline
+
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        text: chip.modelData
+                        color: Theme.textSecondary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Units.fontMicro
+                        font.weight: Font.Medium
+                    }
                 }
             }
         }

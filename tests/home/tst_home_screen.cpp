@@ -171,7 +171,6 @@ void HomeScreenTest::anotherLocationWhileConnected() {
     resize(430, 900);
     resize(1180, 760);
     QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->autoConnectTried(), 5000);
-    const QList<Country> recentsBefore = m_state->connection()->recents();
 
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Secure my connection"))));
     QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->isConnected(), 10000);
@@ -200,7 +199,6 @@ void HomeScreenTest::anotherLocationWhileConnected() {
     QCOMPARE(stages.count(), 0);
     QVERIFY(m_state->connection()->isConnected());
     QCOMPARE(m_state->connection()->recents(), recentsConnected);
-    Q_UNUSED(recentsBefore);
     saveScreenshot(m_qml->window(), QStringLiteral("home_connected_germany_selected"));
 }
 
@@ -287,7 +285,7 @@ void HomeScreenTest::screenReaderFindsEveryControl() {
 }
 
 void HomeScreenTest::updateBannerThenGate() {
-    UrlOpener::instance().clearOpenedUrls();
+    QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
     writeManifest({{"latest_build", 1000000}, {"min_build", 0}, {"latest_name", "2.1"}});
     m_state = std::make_unique<HomeScreenState>();
     show(m_state.get());
@@ -300,9 +298,8 @@ void HomeScreenTest::updateBannerThenGate() {
             "A new version of Pelmora is available (v2.1). Update for the latest fixes and protection."));
     saveScreenshot(m_qml->window(), QStringLiteral("home_update_banner"));
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Update"))));
-    QCOMPARE(UrlOpener::instance().openedUrls().size(), 1);
-    QCOMPARE(UrlOpener::instance().openedUrls().first().toString(),
-             m_server->baseUrl() + QStringLiteral("/#download"));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toUrl().toString(), m_server->baseUrl() + QStringLiteral("/#download"));
     resize(919, 760);
     QVERIFY(!visible("updateBanner"));
     resize(1180, 760);
@@ -326,7 +323,7 @@ void HomeScreenTest::updateBannerThenGate() {
                                                     "connection secure. Download the update to continue."));
     saveScreenshot(m_qml->window(), QStringLiteral("home_update_gate_phone"));
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Download update"))));
-    QCOMPARE(UrlOpener::instance().openedUrls().size(), 2);
+    QCOMPARE(opened.count(), 2);
     writeManifest({{"latest_build", 0}, {"min_build", 0}});
 }
 

@@ -32,10 +32,8 @@ private slots:
         QVERIFY(!accessibleTexts(qml.window()).isEmpty());
 
         state->goToSignIn();
-        QTRY_VERIFY(qml.waitForFrame());
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(accessibleControl(qml.window(), QStringLiteral("you@example.com")).object, 5000);
         check("email");
-        QVERIFY(accessibleControl(qml.window(), QStringLiteral("you@example.com")).object);
         QVERIFY(accessibleTexts(qml.window()).size() >= 1);
         // Press on "Sign in" does what a click does: an empty form says what is missing.
         QVERIFY(accessiblePress(accessibleControl(qml.window(), QStringLiteral("Sign in"))));

@@ -2,6 +2,7 @@
 #include "platform/url_opener.h"
 #include "settings/update_prompts.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -47,12 +48,12 @@ private slots:
 
     void openDownloadOpensOnlyWhatParses() {
         UrlOpener::instance().setLaunching(false);
-        UrlOpener::instance().clearOpenedUrls();
+        QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
         openDownload(QStringLiteral("http://exa mple.test/"));
-        QVERIFY(UrlOpener::instance().openedUrls().isEmpty());
+        QCOMPARE(opened.count(), 0);
         openDownload(QStringLiteral("https://example.test/#download"));
-        QCOMPARE(UrlOpener::instance().openedUrls(),
-                 QList<QUrl>{QUrl(QStringLiteral("https://example.test/#download"))});
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.test/#download")));
     }
 };
 
