@@ -14,7 +14,7 @@ FocusScope {
     property bool mobileMade: false
 
     // The idle pulse (forward and back for ever) and the connected look (0 → 1 on connect).
-    property real pulse: 0
+    property real pulse
     property real connectProgress: screenState.connection.isConnected ? 1 : 0
 
     objectName: "homeScreen"
@@ -47,11 +47,21 @@ FocusScope {
         active: home.desktopMade
         visible: !home.gated && home.desktopWidth
         focus: visible
-        sourceComponent: DesktopHome {
-            state: home.screenState
-            pulse: home.pulse
-            connectProgress: home.connectProgress
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("DesktopHome.qml"), {state: home.screenState})
+    }
+
+    Binding {
+        target: desktopLoader.item
+        property: "pulse"
+        value: home.pulse
+        when: desktopLoader.item !== null
+    }
+
+    Binding {
+        target: desktopLoader.item
+        property: "connectProgress"
+        value: home.connectProgress
+        when: desktopLoader.item !== null
     }
 
     Loader {
@@ -61,10 +71,7 @@ FocusScope {
         active: home.mobileMade
         visible: !home.gated && !home.desktopWidth
         focus: visible
-        sourceComponent: MobileShell {
-            state: home.screenState
-            pulse: home.pulse
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("MobileShell.qml"), {state: home.screenState})
     }
 
     Loader {
@@ -72,8 +79,7 @@ FocusScope {
         anchors.fill: parent
         active: home.gated
         focus: active
-        sourceComponent: UpdateGate {
-            status: home.screenState.updateNotice.status
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../settings/UpdateGate.qml"),
+                                         {status: Qt.binding(() => home.screenState.updateNotice.status)})
     }
 }
