@@ -14,7 +14,7 @@ FocusScope {
     property bool mobileMade: false
 
     // The idle pulse (forward and back for ever) and the connected look (0 → 1 on connect).
-    property real pulse
+    property real pulse: 0
     property real connectProgress: screenState.connection.isConnected ? 1 : 0
 
     objectName: "homeScreen"
@@ -23,11 +23,19 @@ FocusScope {
         NumberAnimation { duration: HomeMetrics.connectMs; easing: Theme.easing }
     }
 
-    SequentialAnimation on pulse {
+    // The pulse is slow, so it is stepped ten times a second rather than on every frame: an idle
+    // connected window then draws a few small changes a second instead of sixty frames.
+    property int pulsePhaseMs: 0
+    Timer {
+        interval: HomeMetrics.pulseStepMs
+        repeat: true
         running: home.visible && !home.gated
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: HomeMetrics.pulseMs; easing.type: Easing.InOutSine }
-        NumberAnimation { from: 1; to: 0; duration: HomeMetrics.pulseMs; easing.type: Easing.InOutSine }
+        onTriggered: {
+            home.pulsePhaseMs = (home.pulsePhaseMs + interval) % (2 * HomeMetrics.pulseMs)
+            const t = home.pulsePhaseMs < HomeMetrics.pulseMs ? home.pulsePhaseMs / HomeMetrics.pulseMs
+                                                                : 2 - home.pulsePhaseMs / HomeMetrics.pulseMs
+            home.pulse = 0.5 - 0.5 * Math.cos(Math.PI * t)
+        }
     }
 
     onDesktopWidthChanged: made()
