@@ -2,6 +2,8 @@
 
 #include "scan/text_patterns.h"
 
+#include <QSet>
+
 #include <re2/re2.h>
 #include <re2/set.h>
 
@@ -142,6 +144,7 @@ ScamRules ScamRules::analyse(const QString& text) {
 
 QStringList ScamRules::extractUrls(const std::string& utf8) {
     QStringList urls;
+    QSet<QString> seen;
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;
@@ -157,7 +160,8 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
         while (end > 0 && QStringView(u".,;:)]").contains(link[end - 1]))
             --end;
         link.truncate(end);
-        if (!link.contains(u'.') || urls.contains(link)) continue;
+        if (!link.contains(u'.') || seen.contains(link)) continue;
+        seen.insert(link);
         urls.append(link);
     }
     return urls;
