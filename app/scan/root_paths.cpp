@@ -58,10 +58,10 @@ std::optional<QByteArray> mapUnderRoot(QByteArrayView root, QByteArrayView syste
 
 std::optional<QByteArray> keepUnderRoot(QByteArrayView root, QByteArrayView realPath) {
     if (root.isEmpty()) return realPath.toByteArray();
-    if (!realPath.startsWith(root)) return std::nullopt;
-    const QByteArrayView below = realPath.sliced(root.size());
-    if (!below.isEmpty() && !below.startsWith('/')) return std::nullopt;
-    return mapUnderRoot(root, below.isEmpty() ? QByteArrayView("/") : below);
+    const auto normal = normalisedPath(realPath);
+    if (!normal || !normal->startsWith(root)) return std::nullopt;
+    if (normal->size() > root.size() && normal->at(root.size()) != '/') return std::nullopt;
+    return normal;
 }
 
 NodeKind nodeKind(QByteArrayView root, const QByteArray& realPath) {
