@@ -192,8 +192,9 @@ private slots:
         const CliRun run = cli.run({"--json", "--data-dir", m_dataDir, "scan-folder", folder.path()});
         QVERIFY2(run.exitCode == 0, run.err.constData());
         const QJsonObject result = run.json();
-        QCOMPARE(QStringList(result.keys()), (QStringList{"blockedFolders", "capReached", "clean", "filesChecked",
-                                                          "filesSkipped", "threats", "unreadableFolders"}));
+        QCOMPARE(QStringList(result.keys()),
+                 (QStringList{"blockedFolders", "capReached", "clean", "filesChecked", "filesSkipped",
+                              "threats", "unreadableFolders"}));
         QCOMPARE(result.value("capReached"), QJsonValue(false));
         QCOMPARE(result.value("unreadableFolders").toArray(), QJsonArray());
         QCOMPARE(result.value("filesChecked").toInt(), 2);
@@ -348,8 +349,9 @@ private slots:
         // The name's bytes reach the program through a shell: QProcess passes text only.
         QProcess process;
         process.setProcessEnvironment(cli.environment());
-        process.start("/bin/sh", {"-c", R"sh(exec "$0" --json --data-dir "$1" file "$2/$(printf 'invoice\351.com')")sh",
-                                  CliRunner::program(), m_dataDir, folder.path()});
+        process.start("/bin/sh",
+                      {"-c", R"sh(exec "$0" --json --data-dir "$1" file "$2/$(printf 'invoice\351.com')")sh",
+                       CliRunner::program(), m_dataDir, folder.path()});
         QVERIFY2(process.waitForFinished(30000), "file did not end");
         QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
         const QJsonObject checked = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
@@ -373,7 +375,8 @@ private slots:
         for (const QString& path : {data.path(), home.path()})
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0777), 0);
         for (int i = 0; i < 8; ++i)
-            QCOMPARE(::chmod(QFile::encodeName(QStringLiteral("%1/d%2").arg(tree).arg(i)).constData(), 0755), 0);
+            QCOMPARE(::chmod(QFile::encodeName(QStringLiteral("%1/d%2").arg(tree).arg(i)).constData(), 0755),
+                     0);
         QCOMPARE(::chmod(QFile::encodeName(locked).constData(), 0), 0);
 
         CliRunner cli(m_fixture->devConfigPath());
@@ -382,8 +385,8 @@ private slots:
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_DATA_HOME", home.filePath("data"));
-        QStringList args{"--json",         "--backend",  m_fixture->baseUrl(), "--anon-key", m_fixture->anonKey(),
-                         "--data-dir",     data.path(), "scan-folder",        tree};
+        QStringList args{"--json",     "--backend", m_fixture->baseUrl(), "--anon-key", m_fixture->anonKey(),
+                         "--data-dir", data.path(), "scan-folder",        tree};
         QString program = CliRunner::program();
         if (::geteuid() == 0) {
             args = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program} + args;

@@ -1,8 +1,8 @@
 #include "scan/device_scan_service.h"
 #include "scan/malware_db.h"
 #include "scan/native_path.h"
-#include "scan/root_paths.h"
 #include "scan/plist_reader.h"
+#include "scan/root_paths.h"
 #include "scan/scanner_exception.h"
 #include "scan/scanner_service.h"
 #include "scan_test_util.h"
@@ -13,8 +13,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
-#include <plist/plist.h>
 #include <fcntl.h>
+#include <plist/plist.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,8 +266,8 @@ private slots:
         auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
         qint64 lastTotal = -1;
         const auto progress = [&](qint64, qint64 total) { lastTotal = total; };
-        const DeviceScanResult result = test_support::waitTask(
-            system ? service.scanSystem(progress) : service.scanFolder(folder, progress));
+        const DeviceScanResult result = test_support::waitTask(system ? service.scanSystem(progress)
+                                                                      : service.scanFolder(folder, progress));
         QCOMPARE(result.filesChecked, std::min(files, 6000));
         QCOMPARE(lastTotal, result.filesChecked);
         QTEST(result.capReached, "capReached");
@@ -285,7 +285,7 @@ private slots:
         const QString folder = system ? rig.at("/home/bo/Downloads") : rig.dir.filePath("pick");
         const QByteArray base = QFile::encodeName(folder);
         putNative(base + "/invoice\xe9.com", kBad);
-        putNative(base + "/sub\\dir", {});        // a folder whose name holds a backslash
+        putNative(base + "/sub\\dir", {});              // a folder whose name holds a backslash
         putNative(base + "/sub\\dir/caf\xe9.sh", kBad); // an identical copy: not a second threat
         auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
         const DeviceScanResult result =
@@ -401,19 +401,21 @@ private slots:
         QDir().mkpath(home + "/Downloads");
         QDir().mkpath(rig.at("/Library"));
         if (escape == "program") {
-            putPlist(rig.at("/Library/LaunchDaemons/a.plist"), {{"Program", "/../../../.." + outside + "/bad.sh"}},
-                     false);
+            putPlist(rig.at("/Library/LaunchDaemons/a.plist"),
+                     {{"Program", "/../../../.." + outside + "/bad.sh"}}, false);
         } else if (escape == "executable") {
-            putPlist(rig.at("/Applications/E.app/Contents/Info.plist"),
-                     {{"CFBundleExecutable", "../../../../../../../../../../../../../.." + outside + "/bad.sh"}},
-                     false);
+            putPlist(
+                rig.at("/Applications/E.app/Contents/Info.plist"),
+                {{"CFBundleExecutable", "../../../../../../../../../../../../../.." + outside + "/bad.sh"}},
+                false);
         } else if (escape == "argument link") {
-            putPlist(rig.at("/Library/LaunchDaemons/a.plist"), {{"ProgramArguments", QStringList{"/opt/run"}}},
-                     false);
+            putPlist(rig.at("/Library/LaunchDaemons/a.plist"),
+                     {{"ProgramArguments", QStringList{"/opt/run"}}}, false);
             QDir().mkpath(rig.at("/opt"));
             QVERIFY(QFile::link(outside + "/bad.sh", rig.at("/opt/run")));
         } else if (escape == "executable link") {
-            putPlist(rig.at("/Applications/E.app/Contents/Info.plist"), {{"CFBundleExecutable", "run"}}, false);
+            putPlist(rig.at("/Applications/E.app/Contents/Info.plist"), {{"CFBundleExecutable", "run"}},
+                     false);
             QDir().mkpath(rig.at("/Applications/E.app/Contents/MacOS"));
             QVERIFY(QFile::link(outside + "/bad.sh", rig.at("/Applications/E.app/Contents/MacOS/run")));
         } else if (escape == "downloads link") {
@@ -432,7 +434,8 @@ private slots:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("mapped"); // empty: refused
         QTest::newRow("plain") << QByteArray("/usr/bin/x") << QByteArray("/R/usr/bin/x");
-        QTest::newRow("dot-dot stops at the top") << QByteArray("/../../etc/passwd") << QByteArray("/R/etc/passwd");
+        QTest::newRow("dot-dot stops at the top")
+            << QByteArray("/../../etc/passwd") << QByteArray("/R/etc/passwd");
         QTest::newRow("inner dot-dot") << QByteArray("/a/./b/../c//d") << QByteArray("/R/a/c/d");
         QTest::newRow("the root itself") << QByteArray("/..") << QByteArray("/R");
         QTest::newRow("relative") << QByteArray("etc/passwd") << QByteArray();
@@ -441,7 +444,8 @@ private slots:
         QFETCH(QByteArray, path);
         QTEST(scan::mapUnderRoot("/R", path).value_or(QByteArray()), "mapped");
         QCOMPARE(scan::keepUnderRoot("/R", "/R/A.app/Contents/MacOS/../../../../x"), std::nullopt);
-        QCOMPARE(scan::keepUnderRoot("/R", "/R/A.app/Contents/MacOS/../../B.app/y"), QByteArray("/R/A.app/B.app/y"));
+        QCOMPARE(scan::keepUnderRoot("/R", "/R/A.app/Contents/MacOS/../../B.app/y"),
+                 QByteArray("/R/A.app/B.app/y"));
         QCOMPARE(scan::keepUnderRoot("/R", "/Rx/y"), std::nullopt);
     }
 
