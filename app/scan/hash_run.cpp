@@ -6,11 +6,13 @@
 
 #include <QMetaObject>
 #include <QThreadPool>
+#include <algorithm>
 
 namespace scan {
 
 HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress)
-    : m_working(workers)
+    : m_workers(std::size_t(workers))
+    , m_working(workers)
     , m_progress(std::move(progress)) {
     m_tick.setInterval(progressIntervalMs);
     connect(&m_tick, &QTimer::timeout, this, &HashRun::deliverProgress);
@@ -18,15 +20,28 @@ HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress)
         pool.start([this] { work(); });
 }
 
+namespace {
+constexpr std::size_t kBatch = 16;
+} // namespace
+
 void HashRun::add(QByteArray path) {
+    m_pending.push_back(std::move(path));
+    if (m_pending.size() >= kBatch) flush();
+}
+
+void HashRun::flush() {
+    if (m_pending.empty()) return;
     {
         std::lock_guard lock(m_mutex);
-        m_files.push_back(HashedFile{std::move(path)});
+        for (QByteArray& path : m_pending)
+            m_files.push_back(HashedFile{std::move(path)});
     }
+    m_pending.clear();
     m_wake.notify_one();
 }
 
 void HashRun::close() {
+    flush(); // the producer has ended: its last batch is handed over here
     {
         std::lock_guard lock(m_mutex);
         m_closed = true;
@@ -37,18 +52,31 @@ void HashRun::close() {
 }
 
 void HashRun::work() {
+    constexpr std::size_t kMaxTake = 32;
+    HashedFile* taken[kMaxTake];
     for (;;) {
-        HashedFile* file = nullptr;
+        std::size_t count = 0;
+        bool more = false;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_next < m_files.size() || m_closed; });
             if (m_next >= m_files.size()) break;
-            file = &m_files[m_next++];
+            // A fair share of what is waiting, so that one lock serves several small files. The
+            // deque only grows at its end, so the elements stay where they are once taken.
+            const std::size_t waiting = m_files.size() - m_next;
+            count = std::clamp<std::size_t>((waiting + m_workers - 1) / m_workers, 1, kMaxTake);
+            for (std::size_t i = 0; i < count; ++i)
+                taken[i] = &m_files[m_next++];
+            more = m_next < m_files.size();
         }
-        const char* error = "";
-        file->hashed = sha256NativeFile(file->path, file->digest, &error);
-        if (!file->hashed) qCInfo(lcScan) << "not hashed:" << displayPath(file->path) << error;
-        m_done.fetch_add(1, std::memory_order_relaxed);
+        if (more) m_wake.notify_one(); // wake the next worker only when there is work for it
+        for (std::size_t i = 0; i < count; ++i) {
+            HashedFile& file = *taken[i];
+            const char* error = "";
+            file.hashed = sha256NativeFile(file.path, file.digest, &error);
+            if (!file.hashed) qCInfo(lcScan) << "not hashed:" << displayPath(file.path) << error;
+        }
+        m_done.fetch_add(qint64(count), std::memory_order_relaxed);
     }
     std::lock_guard lock(m_mutex);
     if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 class QThreadPool;
 
@@ -31,7 +32,8 @@ public:
     // Must not be destroyed before finished().
     ~HashRun() override = default;
 
-    // From any thread, before close().
+    // From one producer thread at a time, before close(). Files are handed to the workers in
+    // small batches, so that the walk and the workers rarely meet at the lock.
     void add(QByteArray path);
     // On the UI thread: no more files come; progress deliveries start.
     void close();
@@ -45,6 +47,7 @@ signals:
     void finished();
 
 private:
+    void flush();
     void work();
     void workersEnded();
     void deliverProgress();
@@ -52,10 +55,12 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<HashedFile> m_files; // grows at the end only: workers keep references into it
+    const std::size_t m_workers;
     std::size_t m_next = 0;
     bool m_closed = false;
     int m_working = 0;
     std::atomic<qint64> m_done{0};
+    std::vector<QByteArray> m_pending; // the producer's, until flushed
 
     ScanProgress m_progress;
     QTimer m_tick;

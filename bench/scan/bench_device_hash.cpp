@@ -53,9 +53,12 @@ QCoro::Task<> run(Args args) {
     co_await db.ensureLoaded();
     ScannerService scanner(db, offline);
     DeviceScanService service(db, scanner, {});
-    double plainSeconds = 0;
+    double plainSeconds = 0, walkSeconds = 0;
     if (!args.scanOnly) {
+        QElapsedTimer walk;
+        walk.start();
         const std::vector<std::string> files = fileList(args.folder);
+        walkSeconds = walk.nsecsElapsed() / 1e9;
         if (!args.list.isEmpty()) {
             std::ofstream out(args.list.toStdString());
             for (const std::string& file : files)
@@ -77,7 +80,8 @@ QCoro::Task<> run(Args args) {
                 result.filesChecked, result.filesSkipped, qlonglong(result.threats.size()), bytes, seconds,
                 bytes / seconds / 1e9, DeviceScanService::hashWorkers());
     if (!args.scanOnly)
-        std::printf(" plain %.3f s ratio plain/scan %.3f", plainSeconds, plainSeconds / seconds);
+        std::printf(" walk alone %.3f s plain %.3f s ratio plain/scan %.3f", walkSeconds, plainSeconds,
+                    plainSeconds / seconds);
     std::printf("\n");
 }
 
