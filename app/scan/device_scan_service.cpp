@@ -18,6 +18,9 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -26,14 +29,13 @@ const QString kKnownBadLocation = QStringLiteral("Known-bad location");
 const QString kKnownMalware = QStringLiteral("Known malware");
 const QString kFolderNotFound = QStringLiteral("folder_not_found");
 
-const QSet<QByteArray>& scannableExtensions() {
-    static const QSet<QByteArray> extensions{
-        "exe", "dll",  "scr", "com",  "sys",  "msi", "bat", "cmd",   "ps1", "vbs", "js",      "jse", "wsf",
-        "hta", "jar",  "app", "apk",  "elf",  "dmg", "pkg", "dylib", "so",  "bin", "command", "sh",  "py",
-        "pl",  "rb",   "php", "zip",  "rar",  "7z",  "gz",  "tar",   "cab", "iso", "ace",     "doc", "docm",
-        "dot", "dotm", "xls", "xlsm", "xlsb", "xlt", "ppt", "pptm",  "pdf", "rtf"};
-    return extensions;
-}
+// Sorted, for a binary search without allocation: the scan asks this of every file it lists.
+constexpr std::array<std::string_view, 49> kScannableExtensions{
+    "7z",   "ace", "apk",  "app",   "bat", "bin",  "cab",  "cmd",  "com", "command", "dll", "dmg", "doc",
+    "docm", "dot", "dotm", "dylib", "elf", "exe",  "gz",   "hta",  "iso", "jar",     "js",  "jse", "msi",
+    "pdf",  "php", "pkg",  "pl",    "ppt", "pptm", "ps1",  "py",   "rar", "rb",      "rtf", "scr", "sh",
+    "so",   "sys", "tar",  "vbs",   "wsf", "xls",  "xlsb", "xlsm", "xlt", "zip"};
+static_assert(std::is_sorted(kScannableExtensions.begin(), kScannableExtensions.end()));
 
 // Workers share one pool so that concurrent scans together stay within the worker count.
 QThreadPool& hashPool() {
@@ -119,7 +121,16 @@ std::optional<QString> DeviceScanService::realHome(const QProcessEnvironment& en
 bool DeviceScanService::isScannable(QByteArrayView name) {
     if (name.startsWith('.')) return false;
     const qsizetype dot = name.lastIndexOf('.');
-    return dot < 0 || scannableExtensions().contains(name.sliced(dot + 1).toByteArray().toLower());
+    if (dot < 0) return true;
+    const QByteArrayView extension = name.sliced(dot + 1);
+    char lower[8];
+    if (extension.size() > qsizetype(sizeof lower)) return false;
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char c = extension[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    return std::binary_search(kScannableExtensions.begin(), kScannableExtensions.end(),
+                              std::string_view(lower, std::size_t(extension.size())));
 }
 
 QString DeviceScanService::systemCapText() {

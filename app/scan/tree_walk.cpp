@@ -71,7 +71,8 @@ void walkDir(Dir dir, QByteArray& path, TreeWalk& walk) {
         path += '/';
         path += entry->d_name;
         if (type == DT_REG) {
-            walk.file(path, size);
+            // A copy of its own, so that the buffer is not shared and is reused for the next name.
+            walk.file(QByteArray(path.constData(), path.size()), size);
         } else {
             const int sub = ::openat(fd, entry->d_name, kFolderFlags | O_NOFOLLOW);
             DIR* subDir = sub >= 0 ? ::fdopendir(sub) : nullptr;

@@ -53,26 +53,34 @@ QCoro::Task<> run(Args args) {
     co_await db.ensureLoaded();
     ScannerService scanner(db, offline);
     DeviceScanService service(db, scanner, {});
-    double plainSeconds = 0, walkSeconds = 0;
+    // Rounds alternate the two, and the best of each counts: the order does not favour either.
+    constexpr int kRounds = 3;
+    double plainSeconds = 1e9, seconds = 1e9, walkSeconds = 0;
+    std::vector<std::string> files;
     if (!args.scanOnly) {
         QElapsedTimer walk;
         walk.start();
-        const std::vector<std::string> files = fileList(args.folder);
+        files = fileList(args.folder);
         walkSeconds = walk.nsecsElapsed() / 1e9;
         if (!args.list.isEmpty()) {
             std::ofstream out(args.list.toStdString());
             for (const std::string& file : files)
                 out << file << '\n';
         }
-        QElapsedTimer plain;
-        plain.start();
-        plainHashLoop(files, DeviceScanService::hashWorkers());
-        plainSeconds = plain.nsecsElapsed() / 1e9;
     }
-    QElapsedTimer timer;
-    timer.start();
-    const DeviceScanResult result = co_await service.scanFolder(args.folder, {});
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    DeviceScanResult result;
+    for (int round = 0; round < (args.scanOnly ? 1 : kRounds); ++round) {
+        if (!args.scanOnly) {
+            QElapsedTimer plain;
+            plain.start();
+            plainHashLoop(files, DeviceScanService::hashWorkers());
+            plainSeconds = std::min(plainSeconds, plain.nsecsElapsed() / 1e9);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        result = co_await service.scanFolder(args.folder, {});
+        seconds = std::min(seconds, timer.nsecsElapsed() / 1e9);
+    }
     qint64 bytes = 0;
     for (QDirIterator it(args.folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         bytes += QFileInfo(it.next()).size();
