@@ -8,16 +8,20 @@ FocusScope {
     objectName: "authGate"
 
     readonly property alias state: gateState
-    readonly property Item homeScreen: homeLoader.item
-    readonly property Item authScreen: authLoader.item
+    readonly property Item homeScreen: homeLoader.screen
+    readonly property Item authScreen: authLoader.screen
 
     AuthGateState {
         id: gateState
     }
 
     component FadingScreen: Loader {
+        id: fading
         required property string key
+        required property int route
+        required property AuthGateState gateState
         readonly property bool current: gateState.currentKey === key
+        readonly property Item screen: item ? (item as RouteView).screen : null
         anchors.fill: parent
         // The keyboard goes to the screen being shown.
         focus: current
@@ -27,24 +31,28 @@ FocusScope {
         z: current ? 1 : 0
         Behavior on opacity {
             NumberAnimation {
-                duration: gateState.fadeDuration
+                duration: fading.gateState.fadeDuration
                 easing: Theme.easing
             }
         }
+        // The route is given once; the loader makes the screen again with it each time it returns.
+        Component.onCompleted: setSource(Qt.resolvedUrl("navigation/RouteView.qml"), {route: route, focus: true})
     }
 
     FadingScreen {
         id: homeLoader
         objectName: "homeLoader"
         key: "home"
-        source: gateState.homeSource
+        route: Route.Home
+        gateState: gateState
     }
 
     FadingScreen {
         id: authLoader
         objectName: "authLoader"
         key: "auth"
-        source: gateState.authSource
+        route: Route.Auth
+        gateState: gateState
     }
 
     Component.onCompleted: gateState.start()

@@ -10,7 +10,6 @@ ApplicationWindow {
     readonly property alias navigator: navigator
 
     title: AppRoot.title
-    locale: Qt.locale(AppRoot.localeName)
     color: Theme.pageBackground
     font.family: Theme.fontFamily
     Behavior on color {
@@ -32,4 +31,11 @@ ApplicationWindow {
         focus: true
         initialItem: AuthGate {}
     }
+
+    // The window's one file picker, snack bar and dialog hosts, above every page.
+    FilePickerHost {}
+
+    SnackBarHost {}
+
+    DialogHost {}
 }

@@ -6,24 +6,10 @@
 #include "platform/deep_links.h"
 #include "platform/log.h"
 
-#include <QFile>
 #include <QPointer>
 
 namespace {
 constexpr auto scanHost = "scan";
-constexpr auto resourceRoot = ":/qt/qml/Pelmora/";
-
-bool inModule(const QString& file) {
-    return QFile::exists(QLatin1String(resourceRoot) + file);
-}
-QUrl moduleUrl(const QString& file) {
-    return QUrl(QStringLiteral("qrc") + QLatin1String(resourceRoot) + file);
-}
-
-// A screen of the module by its file, or the labelled stand-in until that screen exists.
-QUrl screenSource(const QString& file, const QString& standIn) {
-    return moduleUrl(inModule(file) ? file : standIn);
-}
 
 // The words of a shared item's "type", which are also the scanner page's request kinds.
 constexpr auto fileKind = "file";
@@ -59,13 +45,6 @@ std::optional<ScanRequest> scanRequestFor(const SharedItem& item) {
     return ScanRequest{kind, value};
 }
 
-std::optional<QUrl> scannerPageSource() {
-    if (auto registered = Navigator::registeredPage(QLatin1String(Navigator::scannerPage))) return registered;
-    const QString file = QStringLiteral("scan/ScannerScreen.qml");
-    if (!inModule(file)) return std::nullopt;
-    return moduleUrl(file);
-}
-
 QVariantMap scanRequestProperties(const ScanRequest& request) {
     return {{QStringLiteral("kind"), kindCode(request.kind)}, {QStringLiteral("value"), request.value}};
 }
@@ -80,14 +59,6 @@ bool AuthGateState::hasSession() {
 
 QString AuthGateState::currentKey() const {
     return QLatin1String(m_signedIn ? homeKey : authKey);
-}
-
-QUrl AuthGateState::homeSource() const {
-    return screenSource(QStringLiteral("home/HomeScreen.qml"), QStringLiteral("home/HomePlaceholder.qml"));
-}
-
-QUrl AuthGateState::authSource() const {
-    return moduleUrl(QStringLiteral("account/AuthScreen.qml"));
 }
 
 void AuthGateState::refresh() {
@@ -127,11 +98,5 @@ QCoro::Task<> AuthGateState::handleScanLink(QUrl link) {
     }
     Navigator& navigator = Navigator::instance();
     if (!navigator.exists()) co_return;
-    const std::optional<QUrl> page = scannerPageSource();
-    if (!page) {
-        qCInfo(lcHome) << "no scanner page to open for a shared item";
-        co_return;
-    }
-    navigator.push(*page, {{QStringLiteral("request"), scanRequestProperties(*request)},
-                           {QStringLiteral("embedded"), false}});
+    navigator.open(Route::Scanner, {{QStringLiteral("request"), scanRequestProperties(*request)}});
 }

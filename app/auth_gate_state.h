@@ -21,11 +21,8 @@ bool isScanLink(const QUrl& link);
 // Nothing when the item has no value to scan.
 std::optional<ScanRequest> scanRequestFor(const SharedItem& item);
 
-// The page a shared item opens: the one registered as Navigator::scannerPage, else the module's
-// scan/ScannerScreen.qml when there is one.
-std::optional<QUrl> scannerPageSource();
-
-// The request as the scanner page receives it: {"kind": "link"|"file"|"message", "value": text}.
+// The request as the scanner page receives it in its arguments ("request"):
+// {"kind": "link"|"file"|"message", "value": text}.
 QVariantMap scanRequestProperties(const ScanRequest& request);
 
 class AuthGateState : public QObject {
@@ -34,8 +31,6 @@ class AuthGateState : public QObject {
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
     Q_PROPERTY(QString currentKey READ currentKey NOTIFY signedInChanged)
     Q_PROPERTY(int fadeDuration READ fadeDuration CONSTANT)
-    Q_PROPERTY(QUrl homeSource READ homeSource CONSTANT)
-    Q_PROPERTY(QUrl authSource READ authSource CONSTANT)
 
 public:
     static constexpr auto homeKey = "home";
@@ -48,8 +43,6 @@ public:
     bool signedIn() const { return m_signedIn; }
     QString currentKey() const;
     int fadeDuration() const { return fadeMs; }
-    QUrl homeSource() const;
-    QUrl authSource() const;
 
     // Called when the gate is first shown: subscribes to auth events, then to deep links.
     Q_INVOKABLE void start();

@@ -5,13 +5,13 @@ import Pelmora
 FocusScope {
     id: root
 
-    readonly property alias screenState: authState
+    required property AuthScreenState screenState
 
     focus: true
 
-    AuthScreenState {
-        id: authState
-        onFocusRequested: (field) => {
+    Connections {
+        target: root.screenState
+        function onFocusRequested(field) {
             switch (field) {
             case AuthScreenState.EmailField: form.emailField.forceActiveFocus(); break
             case AuthScreenState.PasswordField: form.passwordField.forceActiveFocus(); break
@@ -21,11 +21,11 @@ FocusScope {
         }
     }
 
-    Keys.onEscapePressed: event => event.accepted = authState.goBack()
-    Keys.onReturnPressed: authState.submit()
-    Keys.onEnterPressed: authState.submit()
-    Keys.onLeftPressed: authState.turnPage(-1)
-    Keys.onRightPressed: authState.turnPage(1)
+    Keys.onEscapePressed: event => event.accepted = root.screenState.goBack()
+    Keys.onReturnPressed: root.screenState.submit()
+    Keys.onEnterPressed: root.screenState.submit()
+    Keys.onLeftPressed: root.screenState.turnPage(-1)
+    Keys.onRightPressed: root.screenState.turnPage(1)
 
     PelmoraBackground {
         anchors.fill: parent
@@ -33,16 +33,16 @@ FocusScope {
         AuthIntroStep {
             objectName: "introStep"
             anchors.fill: parent
-            visible: authState.step === AuthScreenState.Intro
-            screenState: authState
+            visible: root.screenState.step === AuthScreenState.Intro
+            screenState: root.screenState
         }
 
         AuthSignInForm {
             id: form
             objectName: "signInForm"
             anchors.fill: parent
-            visible: authState.step !== AuthScreenState.Intro
-            screenState: authState
+            visible: root.screenState.step !== AuthScreenState.Intro
+            screenState: root.screenState
         }
     }
 }

@@ -7,15 +7,10 @@
 #include <optional>
 
 // The pages the home screen opens over itself. Each call completes when the page has closed;
-// the locations page answers the code the user picked, if any. The default one pushes the
-// pages registered with the root Navigator under the names below, so a page only has to
-// register itself to be reachable.
+// the locations page answers the code the user picked, if any. The default one opens the routes
+// on the root Navigator; tests put their own in its place.
 class HomeNavigator {
 public:
-    static constexpr auto locationsPage = "locations";
-    static constexpr auto profilePage = "profile";
-    static constexpr auto settingsPage = "settings";
-
     virtual ~HomeNavigator() = default;
     virtual QCoro::Task<std::optional<QString>> openLocations(QString currentCode) = 0;
     virtual QCoro::Task<> openProfile() = 0;

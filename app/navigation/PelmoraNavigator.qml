@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Pelmora
 
-// The root navigator: a StackView whose bottom page is the AuthGate for the whole run.
+// The root navigator: a StackView whose bottom page is the AuthGate for the whole run. Pages are
+// opened by route through the Navigator singleton.
 StackView {
     id: stack
 
@@ -12,21 +13,28 @@ StackView {
             stack.currentItem.forceActiveFocus()
     }
 
-    function pushPage(page, properties) {
-        const item = stack.push(page, properties || {})
+    function pushPage(page: url, properties: var): var {
+        const item = stack.push(page, properties)
         focusTop()
         return item
     }
 
-    function popPage() {
+    function popPage(): bool {
         if (stack.depth <= 1 || stack.pop() === null)
             return false
         focusTop()
         return true
     }
 
+    function popToRoot() {
+        if (stack.depth <= 1)
+            return
+        stack.pop(null)
+        focusTop()
+    }
+
     Keys.onEscapePressed: event => {
-        event.accepted = popPage()
+        event.accepted = Navigator.pop()
     }
 
     Component.onCompleted: Navigator.attach(stack)

@@ -1,16 +1,14 @@
 #include "navigation/navigator.h"
 
+#include "navigation/route_table.h"
 #include "platform/log.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
-
-namespace {
-QHash<QString, QUrl>& pageRegistry() {
-    static QHash<QString, QUrl> pages;
-    return pages;
-}
-} // namespace
+#include <QTimer>
+#include <memory>
+#include <qcorosignal.h>
 
 Navigator& Navigator::instance() {
     static Navigator* navigator = new Navigator();
@@ -22,14 +20,8 @@ Navigator* NavigatorForeign::create(QQmlEngine*, QJSEngine*) {
     return &Navigator::instance();
 }
 
-void Navigator::registerPage(const QString& name, const QUrl& source) {
-    pageRegistry().insert(name, source);
-}
-
-std::optional<QUrl> Navigator::registeredPage(const QString& name) {
-    const auto found = pageRegistry().constFind(name);
-    if (found == pageRegistry().constEnd()) return std::nullopt;
-    return *found;
+PageWaiter::PageWaiter(QQuickItem* page) {
+    connect(page, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &PageWaiter::finished); });
 }
 
 void Navigator::attach(QQuickItem* stackView) {
@@ -45,29 +37,78 @@ int Navigator::depth() const {
     return m_stack ? m_stack->property("depth").toInt() : 0;
 }
 
-QQuickItem* Navigator::push(const QUrl& page, const QVariantMap& properties) {
-    if (!m_stack) return nullptr;
-    QVariant pushed;
-    const bool called =
-        QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, pushed),
-                                  Q_ARG(QVariant, QVariant(page)), Q_ARG(QVariant, properties));
-    auto* item = called ? pushed.value<QQuickItem*>() : nullptr;
-    if (!item) qCWarning(lcHome) << "could not open the page" << page.toString();
-    return item;
+QQuickItem* Navigator::topPage() const {
+    return m_stack ? m_stack->property("currentItem").value<QQuickItem*>() : nullptr;
 }
 
-QQuickItem* Navigator::pushNamed(const QString& name, const QVariantMap& properties) {
-    const auto page = registeredPage(name);
+QQuickItem* Navigator::open(Route::Name route, const QVariantMap& args) {
+    if (!m_stack) return nullptr;
+    const RouteEntry& entry = routeEntry(route);
+    // A stand-in pane takes no arguments: they are for the screen's state.
+    QVariantMap properties = entry.qml ? args : QVariantMap();
+    QObject* state = makeState(route, args, nullptr);
+    if (state) properties.insert(QStringLiteral("screenState"), QVariant::fromValue(state));
+    if (entry.embeddable || !entry.qml) properties.insert(QStringLiteral("embedded"), false);
+    if (!entry.qml) properties.insert(QStringLiteral("label"), label(route));
+    QVariant pushed;
+    const bool called = QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, pushed),
+                                                  Q_ARG(QUrl, routeSource(route)),
+                                                  Q_ARG(QVariant, properties));
+    auto* page = called ? pushed.value<QQuickItem*>() : nullptr;
     if (!page) {
-        qCInfo(lcHome) << "no page is registered as" << name;
+        delete state;
+        qCWarning(lcHome) << "could not open the page" << entry.label;
         return nullptr;
     }
-    return push(*page, properties);
+    // The state lives exactly as long as its page.
+    if (state) state->setParent(page);
+    emit opened(route, args);
+    return page;
 }
 
-bool Navigator::pop() {
+QCoro::Task<QVariant> Navigator::openAndWait(Route::Name route, QVariantMap args) {
+    QQuickItem* page = open(route, args);
+    if (!page) co_return QVariant();
+    auto waiter = std::make_unique<PageWaiter>(page);
+    m_waiters.insert(page, waiter.get());
+    co_await qCoro(waiter.get(), &PageWaiter::finished);
+    co_return waiter->result;
+}
+
+bool Navigator::pop(const QVariant& result) {
     if (!m_stack || depth() <= 1) return false;
-    QVariant popped;
-    QMetaObject::invokeMethod(m_stack, "popPage", Q_RETURN_ARG(QVariant, popped));
-    return popped.toBool();
+    if (const QPointer<PageWaiter> waiter = m_waiters.take(topPage())) waiter->result = result;
+    bool popped = false;
+    QMetaObject::invokeMethod(m_stack, "popPage", Q_RETURN_ARG(bool, popped));
+    return popped;
+}
+
+void Navigator::popToRoot() {
+    if (!m_stack || depth() <= 1) return;
+    QMetaObject::invokeMethod(m_stack, "popToRoot");
+}
+
+QUrl Navigator::source(Route::Name route) const {
+    return routeSource(route);
+}
+
+bool Navigator::built(Route::Name route) const {
+    return routeBuilt(route);
+}
+
+bool Navigator::embeddable(Route::Name route) const {
+    return routeEntry(route).embeddable;
+}
+
+QString Navigator::label(Route::Name route) const {
+    return QCoreApplication::translate("Route", routeEntry(route).label);
+}
+
+QObject* Navigator::makeState(Route::Name route, const QVariantMap& args, QObject* owner) const {
+    const RouteEntry& entry = routeEntry(route);
+    if (!entry.makeState) return nullptr;
+    QObject* state = entry.makeState(args);
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    state->setParent(owner);
+    return state;
 }

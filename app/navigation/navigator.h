@@ -1,7 +1,12 @@
 #pragma once
-// The root navigator, reachable from code without a screen (the deep-link handler): the app
-// root's StackView attaches itself here once, and pages are pushed over the AuthGate.
+// The root navigator, reachable from code without a screen (the deep-link handler, the home's
+// state): the app root's StackView attaches itself here once, and every page is opened by its
+// route over the AuthGate. A page is given its state (screenState) and, when it has an embedded
+// form, embedded = false.
 
+#include "navigation/route.h"
+
+#include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -10,7 +15,8 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
+
+class PageWaiter;
 
 class Navigator : public QObject {
     Q_OBJECT
@@ -18,18 +24,8 @@ class Navigator : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 
 public:
-    // The page that shows a shared item in the scanner, opened as its own page. It receives the
-    // initial properties "request" ({"kind": "link"|"file"|"message", "value": text}) and
-    // "embedded" (false).
-    static constexpr auto scannerPage = "scanner";
-
     // Created on first use, never replaced or destroyed.
     static Navigator& instance();
-
-    // Pages are registered by name so a screen can be opened by code that does not know its file
-    // (a screen's .cpp may register itself from a static initialiser).
-    static void registerPage(const QString& name, const QUrl& source);
-    static std::optional<QUrl> registeredPage(const QString& name);
 
     // Called by the root StackView (PelmoraNavigator.qml) when it is created.
     Q_INVOKABLE void attach(QQuickItem* stackView);
@@ -37,20 +33,48 @@ public:
     QQuickItem* stackView() const { return m_stack; }
     int depth() const;
 
-    // Pushes a page over the current one; returns the page item, or nullptr when there is no
-    // navigator or the page could not be created.
-    QQuickItem* push(const QUrl& page, const QVariantMap& properties = {});
-    QQuickItem* pushNamed(const QString& name, const QVariantMap& properties = {});
-    Q_INVOKABLE bool pop();
+    // Pushes the route's page with these extra properties; returns the page, or nullptr when
+    // there is no navigator or the page could not be created.
+    Q_INVOKABLE QQuickItem* open(Route::Name route, const QVariantMap& args = {});
+    // Opens the page and completes when it has closed, with what it answered through pop().
+    QCoro::Task<QVariant> openAndWait(Route::Name route, QVariantMap args = {});
+    // Closes the top page (never the gate), answering `result` to whoever waits for it.
+    Q_INVOKABLE bool pop(const QVariant& result = QVariant());
+    // Closes every page above the gate.
+    Q_INVOKABLE void popToRoot();
+
+    // For screens shown inside another one (the home's rail and tabs): the route's file, its
+    // state, and what to call it while it is not built.
+    Q_INVOKABLE QUrl source(Route::Name route) const;
+    Q_INVOKABLE bool built(Route::Name route) const;
+    Q_INVOKABLE bool embeddable(Route::Name route) const;
+    Q_INVOKABLE QString label(Route::Name route) const;
+    // A new state object for the route, owned by `owner`; nullptr for a screen without state.
+    Q_INVOKABLE QObject* makeState(Route::Name route, const QVariantMap& args, QObject* owner) const;
 
 signals:
     void attachedChanged();
     void depthChanged();
+    // A page was opened, with the arguments it was given.
+    void opened(Route::Name route, const QVariantMap& args);
 
 private:
     Navigator() = default;
+    QQuickItem* topPage() const;
 
     QPointer<QQuickItem> m_stack;
+    QHash<QQuickItem*, QPointer<PageWaiter>> m_waiters;
+};
+
+// Completes once a page is gone, carrying what it answered. Delivered from the event loop, never
+// from inside the page's destruction.
+class PageWaiter : public QObject {
+    Q_OBJECT
+public:
+    explicit PageWaiter(QQuickItem* page);
+    QVariant result;
+signals:
+    void finished();
 };
 
 struct NavigatorForeign {

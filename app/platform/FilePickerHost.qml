@@ -8,6 +8,7 @@ Item {
 
     FileDialog {
         id: fileDialog
+        objectName: "fileDialog"
         fileMode: FileDialog.OpenFile
         onAccepted: FilePicker.complete(selectedFile)
         onRejected: FilePicker.cancel()
@@ -15,6 +16,7 @@ Item {
 
     FolderDialog {
         id: folderDialog
+        objectName: "folderDialog"
         onAccepted: FilePicker.complete(selectedFolder)
         onRejected: FilePicker.cancel()
     }

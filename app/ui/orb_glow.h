@@ -23,7 +23,7 @@ qreal blurredDiscAlpha(qreal discRadius, qreal sigma, qreal d);
 
 // Draws the glow of a circle centred in the item. The circle's diameter is the item's shorter side
 // minus 2 × reach, so place it with `anchors.fill: orb; anchors.margins: -reach` (registered in
-// theme_qml.h).
+// ui_qml.h).
 class OrbGlow : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(qreal glowOpacity READ glowOpacity WRITE setGlowOpacity NOTIFY glowChanged)

@@ -84,7 +84,7 @@ void applyPelmoraTheme();
 void applyPelmoraTheme(QQuickWindow* window);
 
 // The palette as QML reads it: Theme.card, Theme.easing, Theme.fontFamily, … (registered in
-// theme_qml.h).
+// ui_qml.h).
 class Theme : public QObject {
     Q_OBJECT
     Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT)

@@ -3,11 +3,9 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
-#include "home/home_screen_state.h"
-#include "vpn/recents_store.h"
-#include "vpn/brain_vpn.h"
+#include "vpn/connect_flow.h"
 #include "vpn/countries.h"
-#include "vpn/vpn_service.h"
+#include "vpn/recents_store.h"
 #include "vpn_common.h"
 
 namespace {
@@ -15,7 +13,7 @@ namespace {
 constexpr std::chrono::seconds connectLimit{60};
 
 cli::CliFailure connectFailure(const std::exception& failure) {
-    const QString message = HomeScreenState::friendlyConnectError(failure).message;
+    const QString message = friendlyConnectError(failure).message;
     if (const auto* brain = dynamic_cast<const BrainException*>(&failure))
         return cli::CliFailure(brain->error(), brain->status(), message);
     cli::CliFailure translated = cli::CliRegistry::instance().translate(failure);
@@ -34,8 +32,7 @@ QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
     co_await cli::ensureTunnel();
     std::optional<cli::CliFailure> failure;
     try {
-        const VpnConfig config = co_await getVpnConfig(Brain::instance(), code);
-        co_await VpnService::instance().connect(config.endpoint, config.wgQuickConfig, code);
+        co_await connectTunnel(code);
     } catch (const std::exception& error) {
         failure = connectFailure(error);
     }
@@ -53,9 +50,8 @@ QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
     const auto reached = co_await cli::waitForStage(up, failing, limit);
     progress.finish();
     if (reached != VpnStage::connected)
-        throw cli::CliFailure(
-            reached ? VpnStages::code(*reached) : QStringLiteral("timeout"), std::nullopt,
-            HomeScreenState::friendlyConnectError(std::runtime_error("no connection")).message);
+        throw cli::CliFailure(reached ? VpnStages::code(*reached) : QStringLiteral("timeout"), std::nullopt,
+                              friendlyConnectError(std::runtime_error("no connection")).message);
     co_await RecentsStore::instance().push(code);
     ctx.say(QStringLiteral("Connected to %1.").arg(countryByCode(code).name));
     co_return QJsonObject{{QStringLiteral("stage"), VpnStages::code(VpnStage::connected)},

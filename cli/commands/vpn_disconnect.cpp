@@ -1,5 +1,6 @@
 // disconnect: stops the tunnel and waits until it is down.
 #include "cli_command.h"
+#include "vpn/connect_flow.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
 
@@ -16,7 +17,7 @@ QCoro::Task<QJsonObject> disconnectCommand(cli::CliContext& ctx) {
     }
     if (failure)
         throw cli::CliFailure(QStringLiteral("disconnect_failed"), std::nullopt,
-                              QStringLiteral("Could not disconnect: ") + *failure);
+                              disconnectFailureText(*failure));
     const QList<VpnStage> down{VpnStage::disconnected, VpnStage::noConnection};
     const QList<VpnStage> none;
     const std::chrono::milliseconds limit(30000);

@@ -1,7 +1,7 @@
 // status: the tunnel as the system has it, also when another process brought it up.
 #include "cli_command.h"
-#include "home/home_screen_state.h"
 #include "tunnel_backend.h"
+#include "vpn/elapsed_format.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
 #include "wireguard_plugin.h"
@@ -22,8 +22,7 @@ QCoro::Task<QJsonObject> status(cli::CliContext& ctx) {
         seconds = double(record->connectedAt->secsTo(QDateTime::currentDateTime()));
     QString line = VpnStages::code(stage);
     if (location.isString()) line += QStringLiteral(" — ") + location.toString();
-    if (seconds.isDouble())
-        line += QStringLiteral(" — ") + HomeScreenState::fmtElapsed(qint64(seconds.toDouble()) * 1000);
+    if (seconds.isDouble()) line += QStringLiteral(" — ") + fmtElapsed(qint64(seconds.toDouble()) * 1000);
     ctx.say(line);
     co_return QJsonObject{{QStringLiteral("stage"), VpnStages::code(stage)},
                           {QStringLiteral("location"), location},

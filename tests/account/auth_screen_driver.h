@@ -31,7 +31,17 @@ private:
 class AuthScreenDriver {
 public:
     // Loads AuthScreen and gives its state a manual ticker.
-    bool load() { return attach(qobject_cast<QQuickItem*>(fixture.load(QStringLiteral("AuthScreen")))); }
+    bool load() {
+        auto* made = new AuthScreenState();
+        auto* item = qobject_cast<QQuickItem*>(
+            fixture.load(QStringLiteral("AuthScreen"), {{QStringLiteral("screenState"), QVariant::fromValue<QObject*>(made)}}));
+        if (!item) {
+            delete made;
+            return false;
+        }
+        made->setParent(item);
+        return attach(item);
+    }
 
     // Loads the app root's gate, signed out, and drives the sign-in screen inside it.
     bool loadGate() {

@@ -240,11 +240,14 @@ private slots:
         QVERIFY(!driver.item(QStringLiteral("signInButton"))->isEnabled());
         QVERIFY(!driver.item(QStringLiteral("sendCodeButton"))->isEnabled());
         QVERIFY(!driver.item(QStringLiteral("backButton"))->isEnabled());
-        // The primary button swaps its label for a spinner.
-        QCOMPARE(driver.text(QStringLiteral("signInButton")), QString());
+        // The primary button swaps its label for a spinner; screen readers still hear its name.
+        QVERIFY(!AuthScreenDriver::findItem(driver.item(QStringLiteral("signInButton")),
+                                            QStringLiteral("buttonLabel"))
+                     ->isVisible());
         QVERIFY(AuthScreenDriver::findItem(driver.item(QStringLiteral("signInButton")),
                                            QStringLiteral("buttonSpinner"))
                     ->isVisible());
+        QCOMPARE(driver.text(QStringLiteral("signInButton")), QStringLiteral("Sign in"));
         QTRY_VERIFY_WITH_TIMEOUT(Brain::instance().currentSession().has_value(), 10000);
         QCOMPARE(Brain::instance().currentEmail(), std::optional<QString>(server->demoEmail()));
         // The app root replaces the screen; until then it stays busy.

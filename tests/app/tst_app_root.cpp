@@ -3,7 +3,9 @@
 #include "dev_server.h"
 #include "main_entry.h"
 #include "navigation/navigator.h"
+#include "navigation/route.h"
 #include "platform/deep_links.h"
+#include "platform/file_picker.h"
 #include "platform/messenger.h"
 #include "settings/settings_store.h"
 #include "scan/shared_scan.h"
@@ -68,15 +70,6 @@ private slots:
         qputenv("PELMORA_BACKEND_URL", m_server->baseUrl().toUtf8());
         qputenv("PELMORA_ANON_KEY", m_server->anonKey().toUtf8());
         testing::prepareQmlEnvironment();
-
-        // A scanner page that shows what it was opened with.
-        const QString scannerPage = m_dir.filePath(QStringLiteral("ScannerProbe.qml"));
-        QFile page(scannerPage);
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("import QtQuick\nItem { objectName: \"scannerProbe\"; property var request; property bool "
-                   "embedded: true }\n");
-        page.close();
-        Navigator::registerPage(QLatin1String(Navigator::scannerPage), QUrl::fromLocalFile(scannerPage));
     }
 
     void startUpShowsTheSignInScreenOnTheThemedBackground() {
@@ -124,13 +117,54 @@ private slots:
                  QSize(testing::windowWidth, testing::windowHeight) * m_window->devicePixelRatio());
     }
 
+    void theWindowHasTheFilePicker() {
+        QVERIFY(m_window);
+        // A pick in the real window reaches its dialog instead of failing for want of a host.
+        bool done = false;
+        std::optional<QString> picked = QStringLiteral("not answered");
+        // Coroutine lambdas take what they touch as parameters: their captures die with the lambda.
+        auto running = [](bool* done, std::optional<QString>* picked) -> QCoro::Task<> {
+            *picked = co_await FilePicker::instance().pickFile();
+            *done = true;
+        }(&done, &picked);
+        auto* dialog = m_window->findChild<QObject*>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(done);
+        QVERIFY(!picked.has_value());
+    }
+
+    void pagesAnswerWhoeverWaits() {
+        QVERIFY(m_window);
+        popToGate();
+        std::optional<QVariant> answer;
+        const auto waitFor = [](Route::Name route, std::optional<QVariant>* answer) -> QCoro::Task<> {
+            *answer = co_await Navigator::instance().openAndWait(route);
+        };
+        auto waiting = waitFor(Route::Locations, &answer);
+        QCOMPARE(Navigator::instance().depth(), 2);
+        QVERIFY(Navigator::instance().pop(QStringLiteral("DE")));
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->toString(), QStringLiteral("DE"));
+
+        // A page closed with the others answers nothing.
+        answer.reset();
+        auto second = waitFor(Route::Settings, &answer);
+        Navigator::instance().open(Route::Profile);
+        QCOMPARE(Navigator::instance().depth(), 3);
+        Navigator::instance().popToRoot();
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!answer->isValid());
+        QCOMPARE(Navigator::instance().depth(), 1);
+    }
+
     void gateFollowsAuthEventsAndKeepsPagesAbove() {
         QVERIFY(m_window);
         setSignedIn(false);
         QTRY_COMPARE(gateKey(), QStringLiteral("auth"));
 
-        QQuickItem* page =
-            Navigator::instance().push(QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/home/HomePlaceholder.qml")));
+        QQuickItem* page = Navigator::instance().open(Route::Settings);
         QVERIFY(page);
         QCOMPARE(Navigator::instance().depth(), 2);
         // The keyboard goes to the page on top, never to the screen hidden under it.
@@ -213,19 +247,22 @@ private slots:
             SharedScan::instance().offer(shared);
         }
 
+        QSignalSpy opened(&Navigator::instance(), &Navigator::opened);
         DeepLinks::instance().deliver(QUrl(link));
 
         if (kind.isEmpty()) {
-            QTest::qWait(100);
+            // The link is handled within its delivery: the pending item is asked for at once.
+            QCoreApplication::processEvents();
+            QCOMPARE(opened.count(), 0);
             QCOMPARE(Navigator::instance().depth(), 1);
         } else {
-            QTRY_COMPARE(Navigator::instance().depth(), 2);
-            QQuickItem* page = topPage();
-            QCOMPARE(page->objectName(), QStringLiteral("scannerProbe"));
-            const QVariantMap request = page->property("request").toMap();
+            QTRY_COMPARE(opened.count(), 1);
+            QCOMPARE(Navigator::instance().depth(), 2);
+            QCOMPARE(opened.at(0).at(0).value<Route::Name>(), Route::Scanner);
+            const QVariantMap request = opened.at(0).at(1).toMap().value("request").toMap();
             QCOMPARE(request.value("kind").toString(), kind);
             QCOMPARE(request.value("value").toString(), value);
-            QCOMPARE(page->property("embedded").toBool(), false);
+            QCOMPARE(topPage()->property("embedded").toBool(), false);
         }
         // A scheme-and-host match takes the item, whatever happens next; any other link leaves it.
         const bool taken = isScanLink(QUrl(link));

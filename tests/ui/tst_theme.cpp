@@ -223,8 +223,8 @@ private slots:
                                            "  property alias filled: filled\n"
                                            "  property alias outlined: outlined\n"
                                            "  property alias plain: plain\n"
-                                           "  PelmoraFilledButton { id: filled; text: \"Connect\" }\n"
-                                           "  PelmoraOutlinedButton { id: outlined; text: \"Later\" }\n"
+                                           "  PelmoraButton { id: filled; text: \"Connect\" }\n"
+                                           "  PelmoraButton { id: outlined; look: PelmoraButton.Outlined; text: \"Later\" }\n"
                                            "  Button { id: plain; text: \"Plain\" }\n"
                                            "}");
         QVERIFY(root);

@@ -12,7 +12,8 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         // The badge carries its own rounded corners.
         source: "qrc:/qt/qml/Pelmora/assets/brand/pelmora_badge.png"
-        sourceSize: Qt.size(52, 52)
+        sourceSize.width: 52
+        sourceSize.height: 52
         smooth: true
         mipmap: true
     }

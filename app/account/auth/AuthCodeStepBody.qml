@@ -23,7 +23,7 @@ Column {
 
         Text {
             anchors.centerIn: parent
-            text: "\ue151"
+            text: qsTr("\ue151")
             color: Theme.secondaryBlue
             font.family: Theme.iconFontFamily
             font.pixelSize: 30
@@ -34,7 +34,7 @@ Column {
         width: root.width
         titleItem.objectName: "codeTitle"
         subtitleItem.objectName: "codeSubtitle"
-        title: "Enter your code"
+        title: qsTr("Enter your code")
         subtitle: root.screenState.codeSubtitle
     }
 
@@ -75,7 +75,7 @@ Column {
                 objectName: "codeHint"
                 anchors.fill: parent
                 visible: codeInput.length === 0 && codeInput.preeditText.length === 0
-                text: "••••••"
+                text: qsTr("••••••")
                 color: Theme.textMuted
                 font: codeInput.font
                 horizontalAlignment: Text.AlignHCenter

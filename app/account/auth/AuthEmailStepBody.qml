@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Pelmora
 
 // Title, subtitle and the e-mail and password fields.
@@ -16,16 +15,16 @@ Column {
         width: root.width
         titleItem.objectName: "emailTitle"
         subtitleItem.objectName: "emailSubtitle"
-        title: "Sign in"
-        subtitle: "Enter your email and password — or get a one-time code instead."
+        title: qsTr("Sign in")
+        subtitle: qsTr("Enter your email and password — or get a one-time code instead.")
     }
 
     Item { width: 1; height: 6 }
 
-    AuthTextField {
+    PelmoraTextField {
         id: emailInput
         width: root.width
-        placeholderText: "you@example.com"
+        placeholderText: qsTr("you@example.com")
         errorText: root.screenState.emailError
         text: root.screenState.email
         field.objectName: "emailField"
@@ -35,10 +34,10 @@ Column {
         onSubmitted: root.screenState.submitEmail()
     }
 
-    AuthTextField {
+    PelmoraTextField {
         id: passwordInput
         width: root.width
-        placeholderText: "Password"
+        placeholderText: qsTr("Password")
         errorText: root.screenState.passwordError
         text: root.screenState.password
         field.objectName: "passwordField"

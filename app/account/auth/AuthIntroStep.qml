@@ -25,18 +25,18 @@ Item {
         onCurrentIndexChanged: root.screenState.page = currentIndex
 
         OnboardPane {
-            title: "Private. Fast. Yours."
-            text: "A fast, secure tunnel between you and the internet. We never log what you do — your activity stays yours."
+            title: qsTr("Private. Fast. Yours.")
+            text: qsTr("A fast, secure tunnel between you and the internet. We never log what you do — your activity stays yours.")
             icon: "\ue897"
         }
         OnboardPane {
-            title: "Threat Protection"
-            text: "Blocks ads, trackers, malware and scam sites the moment you connect — across every app."
+            title: qsTr("Threat Protection")
+            text: qsTr("Blocks ads, trackers, malware and scam sites the moment you connect — across every app.")
             icon: "\ue8e8"
         }
         OnboardPane {
-            title: "Dark Web Monitor"
-            text: "Find out the second one of your passwords shows up in a real-world data breach."
+            title: qsTr("Dark Web Monitor")
+            text: qsTr("Find out the second one of your passwords shows up in a real-world data breach.")
             icon: "\uf04e"
         }
     }
@@ -56,7 +56,7 @@ Item {
             current: root.screenState.page
         }
 
-        AuthErrorBanner {
+        ErrorBanner {
             objectName: "introErrorBanner"
             width: parent.width
             visible: root.screenState.error.length > 0
@@ -68,17 +68,18 @@ Item {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Have an account? "
+                text: qsTr("Have an account? ")
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
             }
 
-            AuthTextButton {
+            PelmoraButton {
+                look: PelmoraButton.Text
                 objectName: "signInLink"
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalPadding: 4
-                text: "Sign In"
+                text: qsTr("Sign In")
                 enabled: !root.screenState.busy
                 onClicked: root.screenState.goToSignIn()
             }
@@ -92,20 +93,20 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: "We never log your browsing, traffic, or DNS queries."
+                text: qsTr("We never log your browsing, traffic, or DNS queries.")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
             }
 
-            AuthTextButton {
+            PelmoraButton {
+                look: PelmoraButton.Quiet
                 objectName: "privacyLink"
                 anchors.horizontalCenter: parent.horizontalCenter
-                quiet: true
                 font.pixelSize: 12
                 font.underline: true
                 verticalPadding: 4
-                text: "Privacy Policy"
+                text: qsTr("Privacy Policy")
                 onClicked: root.screenState.openPrivacyPolicy()
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Pelmora
 
 // The scrollable column shared by the e-mail and code steps: brand row, the step's body, the busy
@@ -17,7 +16,6 @@ Flickable {
     contentHeight: Math.max(height, column.implicitHeight + 56)
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    onMovementStarted: Qt.inputMethod.hide()
 
     Column {
         id: column
@@ -44,12 +42,13 @@ Flickable {
             screenState: root.screenState
         }
 
-        AuthBusyHint {
+        BusyHint {
+            text: qsTr("One moment…")
             visible: root.screenState.busy
             width: parent.width
         }
 
-        AuthErrorBanner {
+        ErrorBanner {
             objectName: "errorBanner"
             visible: root.screenState.error.length > 0
             width: parent.width
@@ -64,28 +63,29 @@ Flickable {
             width: parent.width
             spacing: 6
 
-            AuthPrimaryButton {
+            PelmoraButton {
                 objectName: "signInButton"
                 width: parent.width
-                label: "Sign in"
+                text: qsTr("Sign in")
                 busy: root.screenState.busy
                 enabled: !root.screenState.busy
                 onClicked: root.screenState.signInWithPassword()
             }
 
-            AuthTextButton {
+            PelmoraButton {
+                look: PelmoraButton.Text
                 objectName: "sendCodeButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Email me a 6-digit code instead"
+                text: qsTr("Email me a 6-digit code instead")
                 enabled: !root.screenState.busy
                 onClicked: root.screenState.sendCode()
             }
 
-            AuthTextButton {
+            PelmoraButton {
+                look: PelmoraButton.Quiet
                 objectName: "backButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                quiet: true
-                text: "Back"
+                text: qsTr("Back")
                 enabled: !root.screenState.busy
                 onClicked: root.screenState.backToIntro()
             }
@@ -97,16 +97,17 @@ Flickable {
             width: parent.width
             spacing: 6
 
-            AuthPrimaryButton {
+            PelmoraButton {
                 objectName: "verifyButton"
                 width: parent.width
-                label: "Verify & continue"
+                text: qsTr("Verify & continue")
                 busy: root.screenState.busy
                 enabled: !root.screenState.busy
                 onClicked: root.screenState.verify()
             }
 
-            AuthTextButton {
+            PelmoraButton {
+                look: PelmoraButton.Text
                 objectName: "resendButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.screenState.resendLabel
@@ -114,11 +115,11 @@ Flickable {
                 onClicked: root.screenState.sendCode()
             }
 
-            AuthTextButton {
+            PelmoraButton {
+                look: PelmoraButton.Quiet
                 objectName: "changeEmailButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                quiet: true
-                text: "Use a different email"
+                text: qsTr("Use a different email")
                 enabled: !root.screenState.busy
                 onClicked: root.screenState.changeEmail()
             }

@@ -7,32 +7,34 @@ Rectangle {
 
     property string message
 
-    implicitHeight: row.implicitHeight + 24
-    radius: 14
+    implicitHeight: row.implicitHeight + 2 * Units.spacingM
+    radius: Units.radiusField
     color: Theme.errorSnackBar
     border.width: 1
     border.color: Theme.withOpacity(Theme.statusBad, 0.28)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message
 
     Row {
         id: row
         anchors.fill: parent
-        anchors.margins: 12
+        anchors.margins: Units.spacingM
         spacing: 10
 
-        Text {
-            text: "\ue001"
-            color: Theme.statusBad
-            font.family: Theme.iconFontFamily
-            font.pixelSize: 18
+        Icon {
+            id: mark
+            glyph: Icons.error
+            size: Units.fontSubhead
+            tone: Theme.statusBad
         }
 
         Text {
-            width: row.width - 28
+            width: row.width - mark.width - row.spacing
             text: root.message
             color: Theme.statusBad
             wrapMode: Text.WordWrap
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Units.fontSmall
             lineHeight: 1.2
         }
     }

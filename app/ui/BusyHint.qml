@@ -1,34 +1,37 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Pelmora
 
-// Shown while a request runs.
+// A quiet panel with a spinner and a short text, shown while a request runs.
 Rectangle {
+    id: root
+
+    required property string text
+
     objectName: "busyHint"
     implicitHeight: 44
-    radius: 14
+    radius: Units.radiusField
     color: Theme.raised
     border.width: Theme.hairlineWidth
     border.color: Theme.hairline
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 
     Row {
         anchors.centerIn: parent
         spacing: 10
 
-        BusyIndicator {
+        Spinner {
             anchors.verticalCenter: parent.verticalCenter
-            width: 18
-            height: 18
-            padding: 0
+            size: Units.fontSubhead
             running: true
         }
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: "One moment…"
+            text: root.text
             color: Theme.textSecondary
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Units.fontSmall
         }
     }
 }

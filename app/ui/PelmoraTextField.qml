@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 
-// A form field on a raised fill with an optional error line under it.
+// A form field on a raised fill with an optional error line under it. Screen readers name it by
+// its hint.
 Column {
     id: root
 
@@ -10,7 +11,12 @@ Column {
     property alias errorLabel: errorLine
     property alias text: input.text
     property alias placeholderText: input.placeholderText
+    property alias echoMode: input.echoMode
+    property alias maximumLength: input.maximumLength
+    property alias inputMethodHints: input.inputMethodHints
     property string errorText
+    // The border's colour while focused; a screen may use its state colour.
+    property color focusTone: Theme.primary
 
     signal edited(string text)
     signal submitted()
@@ -25,23 +31,27 @@ Column {
         selectionColor: Theme.withOpacity(Theme.primary, 0.45)
         selectedTextColor: Theme.textPrimary
         font.family: Theme.fontFamily
-        font.pixelSize: 15
-        leftPadding: 16
-        rightPadding: 16
+        font.pixelSize: Units.fontLabel
+        leftPadding: Units.spacingL
+        rightPadding: Units.spacingL
         topPadding: 14
         bottomPadding: 14
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: root.placeholderText
+        Accessible.description: root.errorText
         onTextEdited: root.edited(text)
         // Handled here so that Return does not travel on to the screen's own Return action.
         Keys.onReturnPressed: root.submitted()
         Keys.onEnterPressed: root.submitted()
 
         background: Rectangle {
-            implicitHeight: 50
-            radius: 14
+            implicitHeight: Units.fieldHeight
+            radius: Units.radiusField
             color: Theme.raised
             border.width: input.activeFocus || root.errorText.length > 0 ? 1.2 : Theme.hairlineWidth
             border.color: root.errorText.length > 0 ? Theme.withOpacity(Theme.statusBad, 0.7)
-                        : input.activeFocus ? Theme.primary : Theme.hairline
+                        : input.activeFocus ? root.focusTone : Theme.hairline
         }
     }
 
@@ -49,11 +59,13 @@ Column {
         id: errorLine
         visible: root.errorText.length > 0
         width: root.width
-        leftPadding: 4
+        leftPadding: Units.spacingXs
         text: root.errorText
         color: Theme.statusBad
         wrapMode: Text.WordWrap
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Units.fontFootnote
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

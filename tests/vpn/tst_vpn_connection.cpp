@@ -1,19 +1,21 @@
-// The connection controller against the devserver and the simulated tunnel.
+// The home connection's connection against the devserver and the simulated tunnel.
 #include "backend/brain.h"
 #include "backend/format_exception.h"
 #include "backend/function_exception.h"
 #include "database.h"
-#include "home/home_screen_state.h"
 #include "platform/app_identity.h"
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
-#include "vpn/recents_store.h"
 #include "settings/settings_store.h"
 #include "support/devserver_fixture.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/brain_vpn.h"
+#include "vpn/connect_flow.h"
+#include "vpn/elapsed_format.h"
+#include "vpn/recents_store.h"
+#include "vpn/vpn_connection.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
@@ -23,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class HomeControllerTest : public QObject {
+class VpnConnectionTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -40,7 +42,7 @@ private slots:
     void switchWhileConnectedReconnects();
     void disconnectFailureShowsAndLogs();
     void unknownRememberedCodeShowsAsUnitedKingdom();
-    void threatSaveFailureReverts();
+    void elapsedTickNotifiesOnlyElapsed();
 
 private:
     void disconnectTunnel();
@@ -49,7 +51,7 @@ private:
     std::unique_ptr<DevServerFixture> m_server;
 };
 
-void HomeControllerTest::initTestCase() {
+void VpnConnectionTest::initTestCase() {
     qputenv("HOME", m_dir.filePath("home").toUtf8());
     qputenv("PELMORA_SESSION_STORE", "file");
     qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
@@ -65,41 +67,41 @@ void HomeControllerTest::initTestCase() {
     }());
 }
 
-void HomeControllerTest::stageBeforeInitializeIsDisconnected() {
+void VpnConnectionTest::stageBeforeInitializeIsDisconnected() {
     QVERIFY(!VpnService::instance().isInitialized());
     QCOMPARE(test_support::waitTask(VpnService::instance().currentStage()), VpnStage::disconnected);
 }
 
-void HomeControllerTest::disconnectTunnel() {
+void VpnConnectionTest::disconnectTunnel() {
     test_support::waitTask(VpnService::instance().disconnect());
     QTRY_COMPARE(WireguardPlugin::backend().stage(), QStringLiteral("disconnected"));
 }
 
-void HomeControllerTest::autoConnect_data() {
+void VpnConnectionTest::autoConnect_data() {
     QTest::addColumn<bool>("enabled");
     QTest::newRow("on") << true;
     QTest::newRow("off") << false;
 }
 
-void HomeControllerTest::autoConnect() {
+void VpnConnectionTest::autoConnect() {
     QFETCH(bool, enabled);
     test_support::waitTask(SettingsStore::instance().setAutoConnect(enabled));
     {
-        HomeScreenState screen;
-        screen.open();
-        QTRY_VERIFY_WITH_TIMEOUT(screen.autoConnectTried(), 3000);
+        VpnConnection connection;
+        connection.open();
+        QTRY_VERIFY_WITH_TIMEOUT(connection.autoConnectTried(), 3000);
         if (enabled) {
-            QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
             QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("GB"));
         } else {
             QTest::qWait(1200);
-            QCOMPARE(screen.stage(), VpnStage::disconnected);
+            QCOMPARE(connection.stage(), VpnStage::disconnected);
         }
     }
     if (!enabled) return;
-    // A new screen (signed in again) considers it once more, but finds the tunnel up.
+    // A new connection (signed in again) considers it once more, but finds the tunnel up.
     Feedback::instance().clearCalls();
-    HomeScreenState again;
+    VpnConnection again;
     again.open();
     QTRY_VERIFY_WITH_TIMEOUT(again.autoConnectTried(), 3000);
     QVERIFY(again.isConnected());
@@ -109,25 +111,25 @@ void HomeControllerTest::autoConnect() {
     test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
 }
 
-void HomeControllerTest::toggleIgnoredWhileBusy() {
-    HomeScreenState screen;
-    screen.open();
-    QTRY_VERIFY(screen.autoConnectTried());
+void VpnConnectionTest::toggleIgnoredWhileBusy() {
+    VpnConnection connection;
+    connection.open();
+    QTRY_VERIFY(connection.autoConnectTried());
     Feedback::instance().clearCalls();
-    screen.toggle();
-    QVERIFY(screen.isBusy());
-    screen.toggle();
-    QTRY_COMPARE(screen.stage(), VpnStage::connecting);
-    screen.toggle();
+    connection.toggle();
+    QVERIFY(connection.isBusy());
+    connection.toggle();
+    QTRY_COMPARE(connection.stage(), VpnStage::connecting);
+    connection.toggle();
     QCOMPARE(Feedback::instance().calls().count(Feedback::Kind::LightImpact), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
-    QTRY_VERIFY(screen.elapsedMs() >= 1000);
-    screen.toggle();
-    QTRY_COMPARE_WITH_TIMEOUT(screen.stage(), VpnStage::disconnected, 3000);
-    QCOMPARE(screen.elapsedMs(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
+    QTRY_VERIFY(connection.elapsedMs() >= 1000);
+    connection.toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(connection.stage(), VpnStage::disconnected, 3000);
+    QCOMPARE(connection.elapsedMs(), 0);
 }
 
-void HomeControllerTest::connectFailureShowsAndLogs_data() {
+void VpnConnectionTest::connectFailureShowsAndLogs_data() {
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
@@ -142,7 +144,7 @@ void HomeControllerTest::connectFailureShowsAndLogs_data() {
                                      << QString();
 }
 
-void HomeControllerTest::connectFailureShowsAndLogs() {
+void VpnConnectionTest::connectFailureShowsAndLogs() {
     QFETCH(bool, signedIn);
     QFETCH(QString, code);
     QFETCH(QString, message);
@@ -156,16 +158,16 @@ void HomeControllerTest::connectFailureShowsAndLogs() {
     };
     const size_t before = connectRows().size();
     if (!signedIn) test_support::waitTask(Brain::instance().signOut());
-    HomeScreenState screen;
-    screen.open();
-    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
-    screen.selectServer(code);
-    QCOMPARE(screen.selected().code, code);
-    screen.toggle();
+    VpnConnection connection;
+    connection.open();
+    QSignalSpy errors(&connection, &VpnConnection::errorShown);
+    connection.selectServer(code);
+    QCOMPARE(connection.selected().code, code);
+    connection.toggle();
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), message);
-    QVERIFY(!screen.starting());
-    QCOMPARE(screen.stage(), VpnStage::disconnected);
+    QVERIFY(!connection.starting());
+    QCOMPARE(connection.stage(), VpnStage::disconnected);
     if (logMessage.isNull()) {
         QTest::qWait(500);
         QCOMPARE(connectRows().size(), before);
@@ -178,7 +180,7 @@ void HomeControllerTest::connectFailureShowsAndLogs() {
         test_support::waitTask(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
 }
 
-void HomeControllerTest::friendlyConnectError_data() {
+void VpnConnectionTest::friendlyConnectError_data() {
     QTest::addColumn<std::shared_ptr<std::exception>>("failure");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("logMessage");
@@ -205,12 +207,12 @@ void HomeControllerTest::friendlyConnectError_data() {
                              << "FunctionException(status: 0, details: connection failed, reasonPhrase: )";
 }
 
-void HomeControllerTest::friendlyConnectError() {
+void VpnConnectionTest::friendlyConnectError() {
     QFETCH(std::shared_ptr<std::exception>, failure);
     QFETCH(QString, message);
     QFETCH(QString, logMessage);
     QFETCH(QString, logDetail);
-    const auto error = HomeScreenState::friendlyConnectError(*failure);
+    const auto error = ::friendlyConnectError(*failure);
     QCOMPARE(error.message, message);
     QCOMPARE(error.log.has_value(), !logMessage.isNull());
     if (error.log) {
@@ -219,7 +221,7 @@ void HomeControllerTest::friendlyConnectError() {
     }
 }
 
-void HomeControllerTest::fmtElapsed_data() {
+void VpnConnectionTest::fmtElapsed_data() {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<QString>("text");
     QTest::newRow("zero") << qint64(0) << "00:00";
@@ -230,26 +232,26 @@ void HomeControllerTest::fmtElapsed_data() {
     QTest::newRow("27 hours") << qint64(27 * 3600) << "27:00:00";
 }
 
-void HomeControllerTest::fmtElapsed() {
+void VpnConnectionTest::fmtElapsed() {
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
-    QCOMPARE(HomeScreenState::fmtElapsed(seconds * 1000 + 999), text);
+    QCOMPARE(::fmtElapsed(seconds * 1000 + 999), text);
 }
 
-void HomeControllerTest::switchWhileConnectedReconnects() {
-    HomeScreenState screen;
-    screen.open();
-    QTRY_VERIFY(screen.autoConnectTried());
-    screen.toggle();
-    QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
+void VpnConnectionTest::switchWhileConnectedReconnects() {
+    VpnConnection connection;
+    connection.open();
+    QTRY_VERIFY(connection.autoConnectTried());
+    connection.toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
     QList<std::pair<VpnStage, qint64>> seen;
     QElapsedTimer clock;
     clock.start();
-    connect(&VpnService::instance(), &VpnService::stages, &screen, [&](VpnStage stage) {
+    connect(&VpnService::instance(), &VpnService::stages, &connection, [&](VpnStage stage) {
         seen.append({stage, clock.elapsed()});
     });
-    screen.switchLocation(QStringLiteral("DE"));
-    QCOMPARE(screen.selected().code, QStringLiteral("DE"));
+    connection.switchLocation(QStringLiteral("DE"));
+    QCOMPARE(connection.selected().code, QStringLiteral("DE"));
     QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty() && seen.last().first == VpnStage::connected, 5000);
     const auto at = [&](VpnStage stage) {
         return std::find_if(seen.begin(), seen.end(),
@@ -259,25 +261,25 @@ void HomeControllerTest::switchWhileConnectedReconnects() {
     QVERIFY(at(VpnStage::disconnected) != seen.end());
     QVERIFY(at(VpnStage::preparing) > at(VpnStage::disconnected));
     // The pause runs from the disconnect request, which the disconnecting stage marks.
-    QVERIFY(at(VpnStage::preparing)->second - seen.first().second >= HomeScreenState::switchPauseMs - 50);
+    QVERIFY(at(VpnStage::preparing)->second - seen.first().second >= VpnConnection::switchPauseMs - 50);
     QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("DE"));
-    QCOMPARE(screen.recents().first().code, QStringLiteral("DE"));
+    QCOMPARE(connection.recents().first().code, QStringLiteral("DE"));
     disconnectTunnel();
 }
 
-void HomeControllerTest::disconnectFailureShowsAndLogs() {
-    HomeScreenState screen;
-    screen.open();
-    QTRY_VERIFY(screen.autoConnectTried());
-    screen.toggle();
-    QTRY_VERIFY_WITH_TIMEOUT(screen.isConnected(), 5000);
-    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
+void VpnConnectionTest::disconnectFailureShowsAndLogs() {
+    VpnConnection connection;
+    connection.open();
+    QTRY_VERIFY(connection.autoConnectTried());
+    connection.toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
+    QSignalSpy errors(&connection, &VpnConnection::errorShown);
     // The plug-in refuses the stop request.
     const MethodChannel control(QString::fromLatin1(WireguardPlugin::controlChannel));
     control.setMethodCallHandler([](const MethodCall&, MethodResult result) {
         result.error(QStringLiteral("stop_failed"), QStringLiteral("interface busy"));
     });
-    screen.toggle();
+    connection.toggle();
     QTRY_COMPARE(errors.count(), 1);
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     const QString text = errors.first().first().toString();
@@ -292,37 +294,41 @@ void HomeControllerTest::disconnectFailureShowsAndLogs() {
     QCOMPARE(QStringLiteral("Could not disconnect: ") +
                  rows().front().value(QStringLiteral("detail")).toString(),
              text);
-    QVERIFY(screen.isConnected());
+    QVERIFY(connection.isConnected());
     disconnectTunnel();
 }
 
-void HomeControllerTest::unknownRememberedCodeShowsAsUnitedKingdom() {
+void VpnConnectionTest::unknownRememberedCodeShowsAsUnitedKingdom() {
     test_support::waitTask(RecentsStore::instance().push(QStringLiteral("ZZ")));
-    HomeScreenState screen;
-    screen.open();
-    QTRY_VERIFY(!screen.recents().isEmpty());
-    QCOMPARE(screen.recents().first().name, QStringLiteral("United Kingdom"));
+    VpnConnection connection;
+    connection.loadRecents();
+    QTRY_VERIFY(!connection.recents().isEmpty());
+    QCOMPARE(connection.recents().first().name, QStringLiteral("United Kingdom"));
 }
 
-void HomeControllerTest::threatSaveFailureReverts() {
-    HomeScreenState screen;
-    screen.open();
-    QTRY_VERIFY(screen.threatEnabled().has_value());
-    const bool before = *screen.threatEnabled();
-    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
-    // Other opening loads may still redraw; only changes of the switch are kept.
-    QList<std::optional<bool>> shown{before};
-    connect(&screen, &HomeScreenState::changed, this, [&] {
-        if (shown.last() != screen.threatEnabled()) shown << screen.threatEnabled();
-    });
-    // Signed out, saving is refused.
-    test_support::waitTask(Brain::instance().signOut());
-    screen.setThreatEnabled(!before);
-    QTRY_COMPARE(errors.count(), 1);
-    QCOMPARE(shown, (QList<std::optional<bool>>{before, !before, before}));
-    QCOMPARE(errors.first().first().toString(),
-             QStringLiteral("Could not save: BrainException(401: no_session)"));
+void VpnConnectionTest::elapsedTickNotifiesOnlyElapsed() {
+    VpnConnection connection;
+    connection.open();
+    QTRY_VERIFY(connection.autoConnectTried());
+    connection.toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
+    QSignalSpy elapsed(&connection, &VpnConnection::elapsedChanged);
+    std::vector<std::unique_ptr<QSignalSpy>> others;
+    const QMetaObject* meta = connection.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaMethod notify = meta->property(i).notifySignal();
+        QVERIFY2(notify.isValid(), meta->property(i).name());
+        if (notify != QMetaMethod::fromSignal(&VpnConnection::elapsedChanged))
+            others.push_back(std::make_unique<QSignalSpy>(&connection, notify));
+    }
+    QCOMPARE(others.size(), size_t(6));
+    QTRY_VERIFY_WITH_TIMEOUT(elapsed.count() >= 2, 3500);
+    QCOMPARE(connection.elapsedText(), ::fmtElapsed(connection.elapsedMs()));
+    QVERIFY(connection.elapsedMs() >= 1000);
+    for (const auto& spy : others)
+        QVERIFY2(spy->isEmpty(), spy->signal().constData());
+    disconnectTunnel();
 }
 
-QTEST_GUILESS_MAIN(HomeControllerTest)
-#include "tst_home_controller.moc"
+QTEST_GUILESS_MAIN(VpnConnectionTest)
+#include "tst_vpn_connection.moc"

@@ -1,0 +1,57 @@
+#include "navigation/route_table.h"
+
+#include "account/auth_screen_state.h"
+
+#include <QCoreApplication>
+#include <array>
+
+namespace {
+
+constexpr auto moduleRoot = "qrc:/qt/qml/Pelmora/";
+constexpr auto standInPane = "navigation/RouteStandIn.qml";
+
+template <typename State>
+QObject* make(const QVariantMap&) {
+    return new State();
+}
+
+// In the order of Route::Name. One block per route, so each screen's line changes alone.
+const std::array<RouteEntry, 10> routes{{
+    // The gate's two screens.
+    {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomePlaceholder.qml", false, nullptr},
+    //
+    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false, make<AuthScreenState>},
+    // Pages over the home.
+    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), nullptr, false, nullptr},
+    //
+    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
+    //
+    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), nullptr, false, nullptr},
+    //
+    {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), nullptr, false, nullptr},
+    // Pages that are also the home's embedded sections.
+    {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), nullptr, true, nullptr},
+    //
+    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), nullptr, true, nullptr},
+    //
+    {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
+    //
+    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), nullptr, true, nullptr},
+}};
+
+} // namespace
+
+const RouteEntry& routeEntry(Route::Name route) {
+    const auto& entry = routes.at(static_cast<size_t>(route));
+    Q_ASSERT(entry.route == route);
+    return entry;
+}
+
+bool routeBuilt(Route::Name route) {
+    return routeEntry(route).qml != nullptr;
+}
+
+QUrl routeSource(Route::Name route) {
+    const char* file = routeEntry(route).qml;
+    return QUrl(QString::fromLatin1(moduleRoot) + QString::fromLatin1(file ? file : standInPane));
+}

@@ -1,0 +1,53 @@
+#include "threat/threat_protection_setting.h"
+
+#include "backend/brain.h"
+
+#include <QPointer>
+
+ThreatProtectionSetting::ThreatProtectionSetting(QObject* parent)
+    : QObject(parent) {}
+
+void ThreatProtectionSetting::load() {
+    loadTask();
+}
+
+QCoro::Task<> ThreatProtectionSetting::loadTask() {
+    QPointer self = this;
+    bool enabled = false;
+    try {
+        enabled = co_await Brain::instance().getThreatProtectionEnabled();
+    } catch (const std::exception&) {
+        co_return; // a background load; the switch keeps what it showed
+    }
+    if (self) setEnabled(enabled);
+}
+
+void ThreatProtectionSetting::set(bool value) {
+    const std::optional<bool> previous = m_enabled;
+    setEnabled(value);
+    saveTask(value, previous);
+}
+
+QCoro::Task<> ThreatProtectionSetting::saveTask(bool value, std::optional<bool> previous) {
+    QPointer self = this;
+    std::optional<QString> failure;
+    try {
+        co_await Brain::instance().setThreatProtection(value);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self || !failure) co_return;
+    // The value it had before the tap, not the negation: a switch never read stays unknown.
+    setEnabled(previous);
+    emit errorShown(QStringLiteral("Could not save: ") + *failure);
+}
+
+void ThreatProtectionSetting::setEnabled(std::optional<bool> value) {
+    if (value == m_enabled) return;
+    m_enabled = value;
+    emit enabledChanged();
+}
+
+QVariant ThreatProtectionSetting::enabledValue() const {
+    return m_enabled ? QVariant(*m_enabled) : QVariant();
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Pelmora
+
+// A 36 × 36 rounded square with a back arrow.
+IconButton {
+    glyph: Icons.back
+    name: qsTr("Back")
+}

@@ -1,0 +1,112 @@
+import QtQuick
+import Pelmora
+
+// One row of a block: an optional icon in a blue-tinted square, the title with an optional
+// subtitle under it, and whatever the screen puts at its end (a chevron, a switch, a spinner).
+// With `actionable` the whole row is one tap target with a hand pointer; otherwise it is text.
+FocusScope {
+    id: root
+
+    property string title
+    property string subtitle
+    property string glyph
+    property color titleTone: Theme.textPrimary
+    property bool actionable: false
+    default property alias trailing: trailingSlot.data
+
+    signal activated()
+
+    function activate() {
+        if (root.actionable && root.enabled)
+            root.activated()
+    }
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: Math.max(64, texts.implicitHeight + 2 * Units.spacingL)
+    activeFocusOnTab: actionable
+
+    Accessible.role: actionable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.onPressAction: root.activate()
+    Keys.onReturnPressed: root.activate()
+    Keys.onEnterPressed: root.activate()
+    Keys.onSpacePressed: root.activate()
+
+    Rectangle {
+        anchors.fill: parent
+        color: tap.pressed || hover.hovered && root.actionable ? Theme.faintFill : "transparent"
+        border.width: root.activeFocus ? 1.5 : 0
+        border.color: Theme.primary
+        radius: Units.radiusCard
+    }
+
+    Rectangle {
+        id: badge
+        visible: root.glyph.length > 0
+        width: 36
+        height: 36
+        anchors.left: parent.left
+        anchors.leftMargin: 18
+        anchors.verticalCenter: parent.verticalCenter
+        radius: Units.radiusSmall
+        color: Theme.withOpacity(Theme.primary, 0.16)
+
+        Icon {
+            anchors.centerIn: parent
+            glyph: root.glyph
+            size: Units.fontSubhead
+            tone: Theme.secondaryBlue
+        }
+    }
+
+    Column {
+        id: texts
+        anchors.left: badge.visible ? badge.right : parent.left
+        anchors.leftMargin: badge.visible ? Units.spacingM : 18
+        anchors.right: trailingSlot.left
+        anchors.rightMargin: Units.spacingM
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 3
+
+        Text {
+            width: parent.width
+            text: root.title
+            color: root.enabled ? root.titleTone : Theme.textMuted
+            font.family: Theme.fontFamily
+            font.pixelSize: Units.fontBody
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+
+        Text {
+            width: parent.width
+            visible: root.subtitle.length > 0
+            text: root.subtitle
+            color: Theme.textMuted
+            font.family: Theme.fontFamily
+            font.pixelSize: Units.fontFootnote
+            wrapMode: Text.WordWrap
+        }
+    }
+
+    Item {
+        id: trailingSlot
+        anchors.right: parent.right
+        anchors.rightMargin: 18
+        anchors.verticalCenter: parent.verticalCenter
+        width: childrenRect.width
+        height: childrenRect.height
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: root.actionable && root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    TapHandler {
+        id: tap
+        enabled: root.actionable && root.enabled
+        onTapped: root.activate()
+    }
+}

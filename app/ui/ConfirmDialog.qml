@@ -1,0 +1,51 @@
+import QtQuick
+import Pelmora
+
+// A question with a message and two text buttons at the right: the grey cancel one (false) and
+// the confirm one (true) in blue, bold blue or red.
+PelmoraDialog {
+    id: dialog
+
+    property string message
+    property string cancelLabel
+    property string confirmLabel
+    property int confirmLook: Dialogs.Accent
+
+    objectName: "confirmDialog"
+
+    Text {
+        width: parent ? parent.width : 0
+        text: dialog.message
+        visible: text.length > 0
+        color: Theme.textSecondary
+        wrapMode: Text.WordWrap
+        lineHeight: 1.25
+        font.family: Theme.fontFamily
+        font.pixelSize: Units.fontBody
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Row {
+        anchors.right: parent ? parent.right : undefined
+        spacing: Units.spacingXs
+
+        PelmoraButton {
+            objectName: "cancelButton"
+            look: PelmoraButton.Quiet
+            text: dialog.cancelLabel
+            onClicked: dialog.respond(false)
+        }
+
+        PelmoraButton {
+            id: confirm
+            objectName: "confirmButton"
+            look: PelmoraButton.Text
+            text: dialog.confirmLabel
+            focus: true
+            tone: dialog.confirmLook === Dialogs.Destructive ? Theme.statusBad : Theme.secondaryBlue
+            font.weight: dialog.confirmLook === Dialogs.Strong ? Font.Bold : Font.DemiBold
+            onClicked: dialog.respond(true)
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Pelmora
+
+// The faint "Soon" mark of features that are not there yet.
+PillBadge {
+    text: qsTr("Soon")
+    tone: Theme.textFaint
+}

@@ -1,0 +1,178 @@
+#include "navigation/navigator.h"
+#include "support/qml_fixture.h"
+#include "support/screenshot.h"
+#include "ui/dialogs.h"
+#include "ui/icons.h"
+#include "ui/snack_bar.h"
+#include "ui/theme.h"
+#include "ui/verdict_look.h"
+
+#include <QCoroTask>
+#include <QFontDatabase>
+#include <QQuickItem>
+#include <QRawFont>
+#include <QtTest>
+#include <optional>
+
+namespace {
+// Runs a question in the background and keeps its answer.
+struct AskedQuestion {
+    bool done = false;
+    std::optional<bool> answer;
+    QCoro::Task<> run(Dialogs::Question question) {
+        answer = co_await Dialogs::instance().ask(std::move(question));
+        done = true;
+    }
+};
+} // namespace
+
+// The UI kit's services and controls in a real offscreen window.
+class UiKitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void snackBarsShowOneAtATimeInOrder() {
+        SnackBar& bar = SnackBar::instance();
+        QSignalSpy shown(&bar, &SnackBar::shown);
+        bar.show(QStringLiteral("first"));
+        bar.showError(QStringLiteral("second"));
+        bar.show(QStringLiteral("third"));
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(bar.text(), QStringLiteral("first"));
+        QCOMPARE(bar.waiting(), 2);
+        bar.dismiss();
+        QCOMPARE(bar.text(), QStringLiteral("second"));
+        QCOMPARE(bar.look(), SnackBar::Error);
+        // Each one goes by itself after its 4 s.
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(bar.text(), QStringLiteral("third"), 6000);
+        QVERIFY2(clock.elapsed() > 3500, "a snack bar went before its time");
+        bar.dismiss();
+        QVERIFY(!bar.showing());
+        QCOMPARE(shown.count(), 3);
+    }
+
+    void snackBarHostDrawsTheCurrentOne() {
+        testing::QmlFixture fixture;
+        QObject* root = fixture.loadInline("Item { SnackBarHost {} }");
+        QVERIFY(root);
+        SnackBar::instance().showError(QStringLiteral("Could not save: offline"));
+        auto* bar = fixture.find<QQuickItem>(QStringLiteral("snackBar"));
+        QVERIFY(bar);
+        QTRY_COMPARE(bar->opacity(), 1.0);
+        QCOMPARE(bar->property("color").value<QColor>(), QColor::fromRgba(Palette::errorSnackBar));
+        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("kit_snack_bar")).isEmpty());
+        SnackBar::instance().dismiss();
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
+    void dialogAnswers_data() {
+        QTest::addColumn<QString>("action"); // confirm, cancel, escape
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::newRow("confirm") << "confirmButton" << std::optional<bool>(true);
+        QTest::newRow("cancel") << "cancelButton" << std::optional<bool>(false);
+        QTest::newRow("escape") << "escape" << std::optional<bool>();
+    }
+
+    void dialogAnswers() {
+        QFETCH(QString, action);
+        QFETCH(std::optional<bool>, answer);
+        testing::QmlFixture fixture;
+        QVERIFY(fixture.loadInline("Item { DialogHost {} }"));
+        QVERIFY(Dialogs::instance().hostAttached());
+        AskedQuestion asked;
+        auto running = asked.run({QStringLiteral("Log out?"), QStringLiteral("You'll need to sign in again."),
+                                  QStringLiteral("Cancel"), QStringLiteral("Log out"), Dialogs::Destructive});
+        QVERIFY(Dialogs::instance().isOpen());
+        auto* dialog = fixture.find<QObject>(QStringLiteral("confirmDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto* confirm = dialog->findChild<QQuickItem*>(QStringLiteral("confirmButton"));
+        QVERIFY(confirm);
+        QCOMPARE(confirm->property("labelColor").value<QColor>(), QColor::fromRgba(Palette::statusBad));
+        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("kit_confirm_dialog")).isEmpty());
+        if (action == QLatin1String("escape")) {
+            QTest::keyClick(fixture.window(), Qt::Key_Escape);
+        } else {
+            auto* button = dialog->findChild<QQuickItem*>(action);
+            QVERIFY(button);
+            // Screen readers press it the way a click does.
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible && accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_VERIFY(asked.done);
+        QCOMPARE(asked.answer, answer);
+        QVERIFY(!Dialogs::instance().isOpen());
+    }
+
+    void aDialogWithoutAHostAnswersNothing() {
+        QVERIFY(!Dialogs::instance().hostAttached());
+        AskedQuestion asked;
+        auto running = asked.run({QStringLiteral("Update available"), {}, QStringLiteral("Later"),
+                                  QStringLiteral("Download"), Dialogs::Strong});
+        QVERIFY(asked.done);
+        QVERIFY(!asked.answer.has_value());
+    }
+
+    void everyIconIsInTheFont() {
+        testing::QmlFixture fixture;
+        QFont font(QString::fromLatin1(iconFontFamily));
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY2(raw.isValid() && raw.familyName() == QLatin1String(iconFontFamily), "the icon font is missing");
+        for (const auto& [name, codePoint] : Icons::all())
+            QVERIFY2(raw.supportsCharacter(QChar(codePoint)), name);
+    }
+
+    void verdictLooks_data() {
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QRgb>("color");
+        QTest::addColumn<QString>("glyph");
+        QTest::newRow("clean") << "clean" << Palette::statusGood << Icons::shieldCheck();
+        QTest::newRow("suspicious") << "suspicious" << Palette::statusBusy << Icons::shieldQuestion();
+        QTest::newRow("malicious") << "malicious" << Palette::statusBad << Icons::shieldCross();
+        QTest::newRow("unknown") << "unknown" << Palette::textSecondary << Icons::helpCircle();
+        QTest::newRow("anything else") << "bogus" << Palette::textSecondary << Icons::helpCircle();
+    }
+
+    void verdictLooks() {
+        QFETCH(QString, verdict);
+        QFETCH(QRgb, color);
+        QFETCH(QString, glyph);
+        QCOMPARE(VerdictLook::color(verdict), QColor::fromRgba(color));
+        QCOMPARE(VerdictLook::glyph(verdict), glyph);
+    }
+
+    void verdictCardReadsItsTitleAndBody() {
+        testing::QmlFixture fixture;
+        QObject* card = fixture.loadInline(
+            "Item { VerdictCard { objectName: \"card\"; width: 420; verdict: \"malicious\"; title: \"Malware "
+            "detected\"; body: \"Delete it.\"; bullets: [\"a.com — phishing\"] } }");
+        QVERIFY(card);
+        auto* item = fixture.find<QQuickItem>(QStringLiteral("card"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Malware detected"));
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Delete it."));
+        QCOMPARE(item->findChild<QQuickItem*>(QStringLiteral("verdictTitle"))->property("color").value<QColor>(),
+                 QColor::fromRgba(Palette::statusBad));
+        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("kit_verdict_card")).isEmpty());
+    }
+
+    void unbuiltRoutesShowTheirLabel() {
+        testing::QmlFixture fixture;
+        QVERIFY(fixture.loadInline("Item { RouteView { objectName: \"view\"; anchors.fill: parent; route: "
+                                   "Route.ThreatProtection } }"));
+        auto* view = fixture.find<QQuickItem>(QStringLiteral("view"));
+        QVERIFY(view);
+        auto* screen = view->property("screen").value<QQuickItem*>();
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), QStringLiteral("routeStandIn"));
+        QCOMPARE(screen->property("label").toString(), QStringLiteral("Threat Protection"));
+        QCOMPARE(screen->property("embedded").toBool(), true);
+    }
+};
+
+QTEST_MAIN(UiKitTest)
+#include "tst_ui_kit.moc"
