@@ -2,8 +2,6 @@
 
 #include "scan/text_patterns.h"
 
-#include <QSet>
-
 #include <re2/re2.h>
 #include <re2/set.h>
 
@@ -11,6 +9,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -102,9 +102,22 @@ bool startsWithAsciiNoCase(const QString& text, QLatin1StringView prefix) {
     return true;
 }
 
+// By table: every character of every link's authority is tested.
+struct AuthorityTable {
+    bool allowed[128] = {};
+    constexpr AuthorityTable() {
+        for (char c = 'a'; c <= 'z'; ++c)
+            allowed[int(c)] = allowed[int(c - 'a' + 'A')] = true;
+        for (char c = '0'; c <= '9'; ++c)
+            allowed[int(c)] = true;
+        for (const char* p = "-._~%!$&'()*+,;=:@[]"; *p; ++p)
+            allowed[int(*p)] = true;
+    }
+};
+constexpr AuthorityTable kAuthority;
+
 bool isAuthorityChar(char16_t c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return QStringView(u"-._~%!$&'()*+,;=:@[]").contains(QChar(c));
+    return c < 128 && kAuthority.allowed[c];
 }
 
 // The text in lower case, as UTF-8. Plain ASCII text (most mail) is lowered byte by byte; any
@@ -144,7 +157,10 @@ ScamRules ScamRules::analyse(const QString& text) {
 
 QStringList ScamRules::extractUrls(const std::string& utf8) {
     QStringList urls;
-    QSet<QString> seen;
+    // Keyed by the link's UTF-8 bytes; short links fit a string's own buffer, so most need no
+    // allocation, and the test stays linear in the number of links.
+    std::unordered_set<std::string> seen;
+    seen.reserve(utf8.size() / 64);
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;
@@ -155,14 +171,28 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
             ++pos;
             continue;
         }
-        QString link = scan::trimmed(QString::fromUtf8(match.data(), qsizetype(match.size())));
-        qsizetype end = link.size();
-        while (end > 0 && QStringView(u".,;:)]").contains(link[end - 1]))
-            --end;
-        link.truncate(end);
-        if (!link.contains(u'.') || seen.contains(link)) continue;
-        seen.insert(link);
-        urls.append(link);
+        std::string_view bytes(match.data(), match.size());
+        const bool ascii =
+            std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+        std::string link;
+        if (ascii) { // the same steps on bytes, without building a text first
+            while (!bytes.empty() && scan::isTrimSpace(char16_t((unsigned char)bytes.front())))
+                bytes.remove_prefix(1);
+            while (!bytes.empty() && scan::isTrimSpace(char16_t((unsigned char)bytes.back())))
+                bytes.remove_suffix(1);
+            while (!bytes.empty() && std::string_view(".,;:)]").find(bytes.back()) != std::string_view::npos)
+                bytes.remove_suffix(1);
+            link.assign(bytes);
+        } else {
+            QString text = scan::trimmed(QString::fromUtf8(match.data(), qsizetype(match.size())));
+            qsizetype end = text.size();
+            while (end > 0 && QStringView(u".,;:)]").contains(text[end - 1]))
+                --end;
+            text.truncate(end);
+            link = text.toStdString();
+        }
+        if (link.find('.') == std::string::npos || !seen.insert(link).second) continue;
+        urls.append(QString::fromStdString(link));
     }
     return urls;
 }
@@ -172,14 +202,34 @@ void ScamRules::addRule(qint64 weight, const QString& reason) {
     m_reasons.append(reason);
 }
 
+namespace {
+
+// host equals the shortener, or ends with "." and the shortener; no text is built.
+bool isShortenedHost(const QString& host, const QString& shortener) {
+    if (host.size() < shortener.size() || host.back() != shortener.back()) return false; // most hosts
+    if (host.size() == shortener.size()) return host == shortener;
+    return host[host.size() - shortener.size() - 1] == u'.' && host.endsWith(shortener);
+}
+
+// Only a host that starts and ends with a digit can be a raw address: the pattern is asked of those.
+bool isRawIpHost(const QString& host) {
+    if (host.isEmpty() || !host.front().isDigit() || !host.back().isDigit()) return false;
+    return RE2::FullMatch(host.toStdString(), rawIpHost());
+}
+
+} // namespace
+
 void ScamRules::applyLinkRules() {
     addRule(1, kReasonLink);
+    QStringList hosts;
+    hosts.reserve(m_urls.size());
+    for (const QString& link : m_urls)
+        hosts.append(hostOf(link));
 
     [&] {
-        for (const QString& link : m_urls) {
-            const QString host = hostOf(link);
+        for (const QString& host : hosts) {
             for (const QString& shortener : shorteners()) {
-                if (host == shortener || host.endsWith(u'.' + shortener)) {
+                if (isShortenedHost(host, shortener)) {
                     addRule(2, kReasonShortener);
                     return;
                 }
@@ -187,13 +237,12 @@ void ScamRules::applyLinkRules() {
         }
     }();
 
-    for (const QString& link : m_urls) {
-        const QString host = hostOf(link);
+    for (const QString& host : hosts) {
         if (host.startsWith(u"xn--") || host.contains(u".xn--")) {
             addRule(3, kReasonLookalike);
             return;
         }
-        if (RE2::FullMatch(host.toStdString(), rawIpHost())) {
+        if (isRawIpHost(host)) {
             addRule(2, kReasonRawIp);
             return;
         }
@@ -201,12 +250,10 @@ void ScamRules::applyLinkRules() {
 }
 
 QString ScamRules::hostOf(const QString& link) {
-    QString uri = link;
-    if (!startsWithAsciiNoCase(uri, QLatin1StringView("http://")) &&
-        !startsWithAsciiNoCase(uri, QLatin1StringView("https://")))
-        uri.prepend(u"http://");
-
-    const qsizetype start = uri.indexOf(u"://") + 3;
+    const QString& uri = link; // a link without a scheme is read as if "http://" stood before it
+    const qsizetype start = startsWithAsciiNoCase(uri, QLatin1StringView("http://"))    ? 7
+                            : startsWithAsciiNoCase(uri, QLatin1StringView("https://")) ? 8
+                                                                                        : 0;
     qsizetype end = start;
     while (end < uri.size() && uri[end] != u'/' && uri[end] != u'?' && uri[end] != u'#')
         ++end;
@@ -239,7 +286,12 @@ QString ScamRules::hostOf(const QString& link) {
     for (QChar c : port) {
         if (c < u'0' || c > u'9') return {};
     }
-    return host.toString().toLower();
+    QString lowered(host.size(), Qt::Uninitialized); // the authority is ASCII: lowered by hand
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        const char16_t c = host[i].unicode();
+        lowered[i] = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c);
+    }
+    return lowered;
 }
 
 ScanVerdict ScamRules::escalateWith(const QList<UrlScanResult>& urlResults) const {
