@@ -3,6 +3,8 @@
 #include "scan/native_path.h"
 #include "scan/root_paths.h"
 
+#include <QList>
+
 #include <cstdint>
 #include <cstdlib>
 
