@@ -362,14 +362,22 @@ private slots:
     // Eight sibling folders each with the test file, one of them unreadable: the other seven are
     // still scanned and the unreadable one is named. Run as an unprivileged user (nobody when the
     // tests run as root, who could read the folder anyway).
+    void unreadableSiblingFolder_data() {
+        QTest::addColumn<bool>("system");
+        QTest::newRow("scan-folder") << false;
+        QTest::newRow("scan-system, the Downloads tree") << true;
+    }
     void unreadableSiblingFolder() {
+        QFETCH(bool, system);
         QTemporaryDir base, data, home;
-        const QString tree = base.filePath("tree");
+        const QString root = base.filePath("root");
+        const QString tree = system ? root + home.path() + "/Downloads" : base.filePath("tree");
         for (int i = 0; i < 8; ++i)
             write(QStringLiteral("%1/d%2/f%2.com").arg(tree).arg(i), eicar);
         const QString locked = tree + "/d3";
-        for (const QString& path : {base.path(), tree})
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+        for (const QString& path : {base.path(), tree, root})
+            QVERIFY(!QFileInfo::exists(path) ||
+                    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                     QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
                                                     QFile::ExeGroup));
         for (const QString& path : {data.path(), home.path()})
@@ -386,7 +394,9 @@ private slots:
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_DATA_HOME", home.filePath("data"));
         QStringList args{"--json",     "--backend", m_fixture->baseUrl(), "--anon-key", m_fixture->anonKey(),
-                         "--data-dir", data.path(), "scan-folder",        tree};
+                         "--data-dir", data.path()};
+        args += system ? QStringList{"scan-system", "--profile", "linux", "--root", root}
+                       : QStringList{"scan-folder", tree};
         QString program = CliRunner::program();
         if (::geteuid() == 0) {
             args = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program} + args;
