@@ -74,8 +74,11 @@ QFuture<bool> startFullDiskAccessProbe(scan::CollectSetup setup) {
     return QtConcurrent::run([setup] { return scan::hasFullDiskAccess(setup); });
 }
 
-std::unique_ptr<scan::HashRun> startHashRun(ScanProgress progress) {
-    return std::make_unique<scan::HashRun>(hashPool(), DeviceScanService::hashWorkers(), std::move(progress));
+// noLinks: every file was listed as a regular file (a folder's tree) or below a root, so a link
+// in its place was put there after the listing and is not followed.
+std::unique_ptr<scan::HashRun> startHashRun(ScanProgress progress, bool noLinks) {
+    return std::make_unique<scan::HashRun>(hashPool(), DeviceScanService::hashWorkers(), std::move(progress),
+                                           !noLinks);
 }
 
 // A server name that is empty or blank names nothing.
@@ -152,7 +155,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanSystem(ScanProgress progres
     co_await m_db.ensureLoaded();
     scan::CollectSetup setup{m_options.profile, m_options.root, realHome(m_options.environment),
                              m_db.indicators()};
-    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress));
+    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), !m_options.root.isEmpty());
     const CollectOutcome outcome = co_await startCollectSystem(setup, run.get());
     run->close();
     if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
@@ -174,7 +177,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray pat
     struct stat info {};
     if (path.isEmpty() || ::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw ScannerException(kFolderNotFound);
-    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress));
+    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), true);
     const scan::Collected collected = co_await startCollectFolder(path, run.get());
     run->close();
     if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);

@@ -41,10 +41,11 @@ bool failWith(const char** error, const char* what) {
 
 } // namespace
 
-bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error) {
+bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error, bool followLink) {
     Fd file;
     // Non-blocking so that opening a FIFO cannot hang; the type is checked before any read.
-    file.fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    file.fd = ::open(path.constData(),
+                     O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
     if (file.fd < 0) return failWith(error, std::strerror(errno));
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) return failWith(error, std::strerror(errno));

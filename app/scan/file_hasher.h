@@ -19,7 +19,9 @@ QString sha256File(const QString& path);
 
 // The same for a path as the system's bytes, into digest; false (with the reason in error, when
 // given) when the file cannot be read. No allocation per file: the device scan calls it per file.
-bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error = nullptr);
+// followLink false: a symbolic link in the last segment is refused, not followed.
+bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error = nullptr,
+                      bool followLink = true);
 
 // sha256File for a path as the system's bytes.
 QString sha256NativeFileHex(const QByteArray& path);

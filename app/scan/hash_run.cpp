@@ -10,8 +10,9 @@
 
 namespace scan {
 
-HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress)
+HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress, bool followLinks)
     : m_workers(std::size_t(workers))
+    , m_followLinks(followLinks)
     , m_working(workers)
     , m_progress(std::move(progress)) {
     m_tick.setInterval(progressIntervalMs);
@@ -73,7 +74,7 @@ void HashRun::work() {
         for (std::size_t i = 0; i < count; ++i) {
             HashedFile& file = *taken[i];
             const char* error = "";
-            file.hashed = sha256NativeFile(file.path, file.digest, &error);
+            file.hashed = sha256NativeFile(file.path, file.digest, &error, m_followLinks);
             if (!file.hashed) qCInfo(lcScan) << "not hashed:" << displayPath(file.path) << error;
         }
         m_done.fetch_add(qint64(count), std::memory_order_relaxed);

@@ -27,8 +27,9 @@ struct HashedFile {
 class HashRun : public QObject {
     Q_OBJECT
 public:
-    // Starts the workers on pool; they wait for files until close().
-    HashRun(QThreadPool& pool, int workers, ScanProgress progress);
+    // Starts the workers on pool; they wait for files until close(). followLinks false: a file
+    // that became a symbolic link after it was listed is not opened through it.
+    HashRun(QThreadPool& pool, int workers, ScanProgress progress, bool followLinks);
     // Must not be destroyed before finished().
     ~HashRun() override = default;
 
@@ -56,6 +57,7 @@ private:
     std::condition_variable m_wake;
     std::deque<HashedFile> m_files; // grows at the end only: workers keep references into it
     const std::size_t m_workers;
+    const bool m_followLinks;
     std::size_t m_next = 0;
     bool m_closed = false;
     int m_working = 0;
