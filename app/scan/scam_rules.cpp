@@ -2,6 +2,8 @@
 
 #include "scan/text_patterns.h"
 
+#include <QSet>
+
 #include <re2/re2.h>
 #include <re2/set.h>
 
@@ -10,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -157,10 +158,8 @@ ScamRules ScamRules::analyse(const QString& text) {
 
 QStringList ScamRules::extractUrls(const std::string& utf8) {
     QStringList urls;
-    // Keyed by the link's UTF-8 bytes; short links fit a string's own buffer, so most need no
-    // allocation, and the test stays linear in the number of links.
-    std::unordered_set<std::string> seen;
-    seen.reserve(utf8.size() / 64);
+    // Views into the links kept: a text's characters stay where they are when the list grows.
+    QSet<QStringView> seen;
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;
@@ -174,7 +173,7 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
         std::string_view bytes(match.data(), match.size());
         const bool ascii =
             std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
-        std::string link;
+        QString link;
         if (ascii) { // the same steps on bytes, without building a text first
             while (!bytes.empty() && scan::isTrimSpace(char16_t((unsigned char)bytes.front())))
                 bytes.remove_prefix(1);
@@ -182,17 +181,18 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
                 bytes.remove_suffix(1);
             while (!bytes.empty() && std::string_view(".,;:)]").find(bytes.back()) != std::string_view::npos)
                 bytes.remove_suffix(1);
-            link.assign(bytes);
+            link = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
         } else {
             QString text = scan::trimmed(QString::fromUtf8(match.data(), qsizetype(match.size())));
             qsizetype end = text.size();
             while (end > 0 && QStringView(u".,;:)]").contains(text[end - 1]))
                 --end;
             text.truncate(end);
-            link = text.toStdString();
+            link = std::move(text);
         }
-        if (link.find('.') == std::string::npos || !seen.insert(link).second) continue;
-        urls.append(QString::fromStdString(link));
+        if (!link.contains(u'.') || seen.contains(link)) continue;
+        urls.append(std::move(link));
+        seen.insert(urls.back());
     }
     return urls;
 }
@@ -204,30 +204,31 @@ void ScamRules::addRule(qint64 weight, const QString& reason) {
 
 namespace {
 
-// host equals the shortener, or ends with "." and the shortener; no text is built.
-bool isShortenedHost(const QString& host, const QString& shortener) {
-    if (host.size() < shortener.size() || host.back() != shortener.back()) return false; // most hosts
-    if (host.size() == shortener.size()) return host == shortener;
-    return host[host.size() - shortener.size() - 1] == u'.' && host.endsWith(shortener);
+// host (in any case) equals the shortener, or ends with "." and the shortener; no text is built.
+bool isShortenedHost(QStringView host, const QString& shortener) {
+    if (host.size() < shortener.size() || host.back().toLower() != shortener.back())
+        return false; // most hosts
+    if (host.size() == shortener.size()) return host.compare(shortener, Qt::CaseInsensitive) == 0;
+    return host[host.size() - shortener.size() - 1] == u'.' && host.endsWith(shortener, Qt::CaseInsensitive);
 }
 
 // Only a host that starts and ends with a digit can be a raw address: the pattern is asked of those.
-bool isRawIpHost(const QString& host) {
+bool isRawIpHost(QStringView host) {
     if (host.isEmpty() || !host.front().isDigit() || !host.back().isDigit()) return false;
-    return RE2::FullMatch(host.toStdString(), rawIpHost());
+    return RE2::FullMatch(host.toString().toStdString(), rawIpHost());
 }
 
 } // namespace
 
 void ScamRules::applyLinkRules() {
     addRule(1, kReasonLink);
-    QStringList hosts;
+    QList<QStringView> hosts; // views into m_urls, which stays as it is meanwhile
     hosts.reserve(m_urls.size());
     for (const QString& link : m_urls)
-        hosts.append(hostOf(link));
+        hosts.append(hostViewOf(link));
 
     [&] {
-        for (const QString& host : hosts) {
+        for (const QStringView host : hosts) {
             for (const QString& shortener : shorteners()) {
                 if (isShortenedHost(host, shortener)) {
                     addRule(2, kReasonShortener);
@@ -237,8 +238,8 @@ void ScamRules::applyLinkRules() {
         }
     }();
 
-    for (const QString& host : hosts) {
-        if (host.startsWith(u"xn--") || host.contains(u".xn--")) {
+    for (const QStringView host : hosts) {
+        if (host.startsWith(u"xn--", Qt::CaseInsensitive) || host.contains(u".xn--", Qt::CaseInsensitive)) {
             addRule(3, kReasonLookalike);
             return;
         }
@@ -250,6 +251,16 @@ void ScamRules::applyLinkRules() {
 }
 
 QString ScamRules::hostOf(const QString& link) {
+    const QStringView host = hostViewOf(link);
+    QString lowered(host.size(), Qt::Uninitialized); // the authority is ASCII: lowered by hand
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        const char16_t c = host[i].unicode();
+        lowered[i] = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c);
+    }
+    return lowered;
+}
+
+QStringView ScamRules::hostViewOf(const QString& link) {
     const QString& uri = link; // a link without a scheme is read as if "http://" stood before it
     const qsizetype start = startsWithAsciiNoCase(uri, QLatin1StringView("http://"))    ? 7
                             : startsWithAsciiNoCase(uri, QLatin1StringView("https://")) ? 8
@@ -286,12 +297,7 @@ QString ScamRules::hostOf(const QString& link) {
     for (QChar c : port) {
         if (c < u'0' || c > u'9') return {};
     }
-    QString lowered(host.size(), Qt::Uninitialized); // the authority is ASCII: lowered by hand
-    for (qsizetype i = 0; i < host.size(); ++i) {
-        const char16_t c = host[i].unicode();
-        lowered[i] = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c);
-    }
-    return lowered;
+    return host;
 }
 
 ScanVerdict ScamRules::escalateWith(const QList<UrlScanResult>& urlResults) const {
