@@ -160,6 +160,7 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
     QStringList urls;
     // Views into the links kept: a text's characters stay where they are when the list grows.
     QSet<QStringView> seen;
+    seen.reserve(qsizetype(utf8.size() / 32)); // a link takes several characters: no growing on the way
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;
