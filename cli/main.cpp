@@ -31,13 +31,18 @@ QString helpText() {
     return text;
 }
 
+// A mistake in the command line: the message, then the usage.
+cli::CliFailure usageFailure(const QString& message) {
+    return cli::CliFailure(QStringLiteral("usage"), std::nullopt, message + u'\n' + helpText().trimmed());
+}
+
 GlobalOptions parse(const QStringList& arguments) {
     GlobalOptions options;
     int i = 0;
+    // An empty value would quietly leave the default in place.
     const auto value = [&](const QString& flag) {
-        if (i + 1 >= arguments.size())
-            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt,
-                                  flag + QStringLiteral(" needs a value"));
+        if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+            throw usageFailure(flag + QStringLiteral(" needs a value"));
         return arguments.at(++i);
     };
     for (; i < arguments.size(); ++i) {
@@ -53,8 +58,7 @@ GlobalOptions parse(const QStringList& arguments) {
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help"))
             options.help = true;
         else if (arg.startsWith(QLatin1String("--")))
-            throw cli::CliFailure(QStringLiteral("usage"), std::nullopt,
-                                  QStringLiteral("unknown option ") + arg);
+            throw usageFailure(QStringLiteral("unknown option ") + arg);
         else
             break;
     }
@@ -106,15 +110,13 @@ int main(int argc, char** argv) {
     try {
         const GlobalOptions options = parse(app.arguments().mid(1));
         json = options.json;
-        if (options.help || options.command.isEmpty()) {
-            QTextStream(options.help ? stdout : stderr) << helpText();
-            return options.help ? 0 : 1;
+        if (options.help) {
+            QTextStream(stdout) << helpText();
+            return 0;
         }
+        if (options.command.isEmpty()) throw usageFailure(QStringLiteral("no command given"));
         const cli::CliCommand* command = cli::CliRegistry::instance().find(options.command);
-        if (!command)
-            throw cli::CliFailure(
-                QStringLiteral("usage"), std::nullopt,
-                QStringLiteral("unknown command \"%1\"; see pelmora-cli --help").arg(options.command));
+        if (!command) throw usageFailure(QStringLiteral("unknown command \"%1\"").arg(options.command));
         if (!options.backend.isEmpty()) {
             AppSettings::checkBackendUrl(options.backend);
             AppSettings::instance().setBackendOverride(options.backend);

@@ -77,10 +77,15 @@ public:
         : m_ctx(ctx)
         , m_reply(ctx.request) {}
 
-    HttpResponse handle() {
+    QFuture<HttpResponse> handle() {
+        if (m_ctx.subpath == QLatin1String("/token") && m_ctx.request.method == "POST") return token();
+        return QtFuture::makeReadyFuture(handleAtOnce());
+    }
+
+private:
+    HttpResponse handleAtOnce() {
         const QByteArray& method = m_ctx.request.method;
         const QString& path = m_ctx.subpath;
-        if (path == QLatin1String("/token") && method == "POST") return token();
         if (path == QLatin1String("/otp") && method == "POST") return otp();
         if (path == QLatin1String("/verify") && method == "POST") return verify();
         if (path == QLatin1String("/user") && (method == "GET" || method == "PUT"))
@@ -95,7 +100,6 @@ public:
         return m_reply.error(404, QStringLiteral("not_found"), QStringLiteral("Not found"));
     }
 
-private:
     HttpResponse invalid(const QString& message) const {
         return m_reply.error(400, QStringLiteral("validation_failed"), message);
     }
@@ -107,26 +111,42 @@ private:
         return std::nullopt;
     }
 
-    HttpResponse token() {
+    QFuture<HttpResponse> token() {
         QJsonObject body;
-        if (auto bad = readBody(body)) return *bad;
+        if (auto bad = readBody(body)) return QtFuture::makeReadyFuture(*bad);
         const QString grant = m_ctx.request.query.queryItemValue(QStringLiteral("grant_type"));
         if (grant == QLatin1String("password")) return passwordGrant(body);
-        if (grant == QLatin1String("refresh_token")) return refreshGrant(body);
-        return m_reply.error(400, QStringLiteral("unsupported_grant_type"),
-                             QStringLiteral("unsupported_grant_type"));
+        if (grant == QLatin1String("refresh_token")) return QtFuture::makeReadyFuture(refreshGrant(body));
+        return QtFuture::makeReadyFuture(m_reply.error(400, QStringLiteral("unsupported_grant_type"),
+                                                       QStringLiteral("unsupported_grant_type")));
     }
 
-    HttpResponse passwordGrant(const QJsonObject& body) {
+    static HttpResponse wrongCredentials(const AuthReply& reply) {
+        return reply.error(400, QStringLiteral("invalid_credentials"),
+                           QStringLiteral("Invalid login credentials"));
+    }
+
+    // Tries are limited before any key is derived, so a refused try costs nothing.
+    QFuture<HttpResponse> passwordGrant(const QJsonObject& body) {
         QString email, password;
         if (!textMember(body, "email", email) || !textMember(body, "password", password))
-            return invalid(QStringLiteral("email and password must be text"));
-        if (email.isEmpty()) return invalid(QStringLiteral("missing email or phone"));
-        const auto user = m_ctx.state.userByEmail(email);
-        if (!user || password.isEmpty() || !m_ctx.state.passwordMatches(*user, password))
-            return m_reply.error(400, QStringLiteral("invalid_credentials"),
-                                 QStringLiteral("Invalid login credentials"));
-        return m_reply.ok(m_ctx.state.signIn(user->value(QStringLiteral("id")).toString()));
+            return QtFuture::makeReadyFuture(invalid(QStringLiteral("email and password must be text")));
+        if (email.isEmpty())
+            return QtFuture::makeReadyFuture(invalid(QStringLiteral("missing email or phone")));
+        ServerState& state = m_ctx.state;
+        const QString client = m_ctx.request.client;
+        if (!state.signIns().admit(email, client))
+            return QtFuture::makeReadyFuture(m_reply.error(429, QStringLiteral("over_request_rate_limit"),
+                                                           QStringLiteral("Request rate limit reached")));
+        const auto user = state.userByEmail(email);
+        if (!user || password.isEmpty()) return QtFuture::makeReadyFuture(wrongCredentials(m_reply));
+        const QString userId = user->value(QStringLiteral("id")).toString();
+        return state.afterPasswordCheck(*user, password,
+                                        [reply = m_reply, &state, email, client, userId](bool matches) {
+                                            if (!matches) return wrongCredentials(reply);
+                                            state.signIns().forgive(email, client);
+                                            return reply.ok(state.signIn(userId));
+                                        });
     }
 
     HttpResponse refreshGrant(const QJsonObject& body) {
@@ -297,7 +317,7 @@ private:
 
 } // namespace
 
-HttpResponse authService(const ServiceContext& ctx) {
+QFuture<HttpResponse> authService(const ServiceContext& ctx) {
     return Auth(ctx).handle();
 }
 

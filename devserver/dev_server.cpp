@@ -13,10 +13,22 @@
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
+#include <sys/resource.h>
 
 namespace devserver {
 
 namespace {
+
+// Open files kept free for the database, the data folder and a refusal being written.
+constexpr rlim_t fileReserve = 32;
+
+int connectionCapFor(int wanted) {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return wanted;
+    const rlim_t room = files.rlim_cur > fileReserve ? files.rlim_cur - fileReserve : 1;
+    return int(std::min<rlim_t>(rlim_t(wanted), room));
+}
 
 void makePrivateDir(const QString& path) {
     if (!QDir().mkpath(path)) throw DevServerError("cannot create " + path.toStdString());
@@ -59,6 +71,7 @@ void DevServer::start() {
                              std::to_string(m_config.port) + ": " + why);
     }
     m_listener = listener;
+    m_connectionCap = connectionCapFor(m_config.maxConnections);
     // Seeds run once the port is known (an ephemeral one too), since some write the base URL into
     // their objects; no request is served before start() returns.
     for (const SeedHandler& seed : FunctionRegistry::instance().seeds())
@@ -92,8 +105,40 @@ void DevServer::stop() {
 }
 
 void DevServer::acceptConnections() {
-    while (QTcpSocket* socket = m_listener->nextPendingConnection())
-        new HttpConnection(socket, *m_router, this);
+    const ConnectionLimits limits{m_config.headDeadline * 1000};
+    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+        const QString client = clientAddress(*socket);
+        if (m_open >= m_connectionCap || m_openByClient.value(client) >= m_config.maxClientConnections) {
+            refuse(socket);
+            continue;
+        }
+        auto* connection = new HttpConnection(socket, *m_router, limits, this);
+        ++m_open;
+        ++m_openByClient[client];
+        connect(connection, &QObject::destroyed, this, [this, client] {
+            --m_open;
+            if (--m_openByClient[client] <= 0) m_openByClient.remove(client);
+        });
+    }
+}
+
+// Beyond the caps a client hears why, instead of waiting on a connection nobody serves.
+void DevServer::refuse(QTcpSocket* socket) {
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    HttpResponse busy = HttpResponse::json(
+        503, QJsonObject{{QStringLiteral("message"), QStringLiteral("Too many connections")}});
+    busy.close = true;
+    socket->write(busy.serialize(false, false));
+    socket->disconnectFromHost();
+}
+
+std::vector<ConnectionLoad> DevServer::connectionLoads() const {
+    std::vector<ConnectionLoad> loads;
+    for (const HttpConnection* connection : findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly))
+        loads.push_back({connection->client(), connection->unsentBytes(), connection->readingPaused()});
+    return loads;
 }
 
 bool DevServer::isListening() const {

@@ -1,5 +1,6 @@
 #pragma once
 // The local backend: the auth, table, function and storage services on loopback HTTP.
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QTcpServer;
+class QTcpSocket;
 
 namespace devserver {
 
@@ -38,8 +40,14 @@ struct DevServerConfig {
     QString exitEndpoint;
     QString exitPublicKey;
     QString addressPool = QStringLiteral("10.66.66.0/24");
-    QString allowedIps; // empty: the address pool's own subnet
-    QString dns;        // empty: no DNS line
+    QString allowedIps;             // empty: the address pool's own subnet
+    QString dns;                    // empty: no DNS line
+    int headDeadline = 10;          // seconds for a request head to arrive whole
+    int maxConnections = 1000;      // open connections in all, never more than open files allow
+    int maxClientConnections = 500; // open connections from one client address
+    int signInLimit = 10;           // password tries per e-mail address within the window
+    int signInClientLimit = 30;     // password tries per client address within the window
+    int signInWindow = 300;         // seconds; a right password does not count
     bool help = false;
 
     // Parses the program's arguments (without the program name); throws DevServerError.
@@ -47,6 +55,13 @@ struct DevServerConfig {
     static QString helpText();
     // The subnet the client routes into the tunnel: allowedIps, else the address pool.
     QString effectiveAllowedIps() const { return allowedIps.isEmpty() ? addressPool : allowedIps; }
+};
+
+// What one open connection holds back, for diagnostics and tests.
+struct ConnectionLoad {
+    QString client;
+    qint64 unsentBytes = 0;
+    bool readingPaused = false;
 };
 
 class DevServer : public QObject {
@@ -71,15 +86,21 @@ public:
     QString dataDir() const;
     const DevServerConfig& config() const { return m_config; }
     std::optional<QString> userIdFor(const QString& email) const;
+    // Call on the server's thread.
+    std::vector<ConnectionLoad> connectionLoads() const;
 
 private:
     void acceptConnections();
+    void refuse(QTcpSocket* socket);
 
     DevServerConfig m_config;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ServerState> m_state;
     std::unique_ptr<Router> m_router;
     QTcpServer* m_listener = nullptr;
+    int m_connectionCap = 0;
+    int m_open = 0;
+    QHash<QString, int> m_openByClient;
 };
 
 } // namespace devserver

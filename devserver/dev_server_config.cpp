@@ -115,6 +115,31 @@ const std::vector<Flag>& flags() {
                  bad(QStringLiteral("--dns"), QStringLiteral("\"%1\" is not an IP address").arg(v));
              c.dns = v;
          }},
+        {"--head-deadline", "S", "seconds for a request head to arrive whole (default 10)",
+         [](DevServerConfig& c, const QString& v) {
+             c.headDeadline = number(QStringLiteral("--head-deadline"), v, 1, 3600);
+         }},
+        {"--max-connections", "N", "open connections in all; fewer if open files run short (default 1000)",
+         [](DevServerConfig& c, const QString& v) {
+             c.maxConnections = number(QStringLiteral("--max-connections"), v, 1, 1'000'000);
+         }},
+        {"--max-client-connections", "N", "open connections from one client address (default 500)",
+         [](DevServerConfig& c, const QString& v) {
+             c.maxClientConnections = number(QStringLiteral("--max-client-connections"), v, 1, 1'000'000);
+         }},
+        {"--signin-limit", "N", "wrong password tries per e-mail address within the window (default 10)",
+         [](DevServerConfig& c, const QString& v) {
+             c.signInLimit = number(QStringLiteral("--signin-limit"), v, 1, 1'000'000);
+         }},
+        {"--signin-client-limit", "N",
+         "wrong password tries per client address within the window (default 30)",
+         [](DevServerConfig& c, const QString& v) {
+             c.signInClientLimit = number(QStringLiteral("--signin-client-limit"), v, 1, 1'000'000);
+         }},
+        {"--signin-window", "S", "seconds over which password tries are counted (default 300)",
+         [](DevServerConfig& c, const QString& v) {
+             c.signInWindow = number(QStringLiteral("--signin-window"), v, 1, 24 * 3600);
+         }},
         {"--help", nullptr, "show this help", [](DevServerConfig& c, const QString&) { c.help = true; }},
     };
     return list;

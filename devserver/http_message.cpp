@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QUrl>
+#include <algorithm>
 
 namespace devserver {
 
@@ -13,6 +14,11 @@ std::optional<QByteArray> HttpRequest::header(const QByteArray& lowerName) const
     for (const auto& [name, value] : headers)
         if (name == lowerName) return value;
     return std::nullopt;
+}
+
+qsizetype HttpRequest::headerCount(const QByteArray& lowerName) const {
+    return std::count_if(headers.begin(), headers.end(),
+                         [&](const auto& header) { return header.first == lowerName; });
 }
 
 bool HttpRequest::keepAlive() const {
@@ -77,6 +83,8 @@ QByteArray reasonPhrase(int status) {
         return "Method Not Allowed";
     case 406:
         return "Not Acceptable";
+    case 408:
+        return "Request Timeout";
     case 409:
         return "Conflict";
     case 411:
@@ -142,6 +150,11 @@ bool HttpRequestParser::parseHead(const QByteArray& head) {
 HttpRequestParser::Outcome HttpRequestParser::feed(QByteArray& buffer) {
     if (m_bodyLength < 0) {
         const qsizetype end = buffer.indexOf("\r\n\r\n");
+        // A line ended by LF alone frames differently in other servers, so a proxy in front and
+        // this server could disagree on where a request ends.
+        const qsizetype headSpan = std::min(end < 0 ? buffer.size() : end, maxHeaderBytes + 1);
+        for (qsizetype at = buffer.indexOf('\n'); at >= 0 && at < headSpan; at = buffer.indexOf('\n', at + 1))
+            if (at == 0 || buffer.at(at - 1) != '\r') return fail(400, QStringLiteral("Malformed request"));
         if (end < 0) {
             if (buffer.size() > maxHeaderBytes) return fail(431, QStringLiteral("Request header too large"));
             return Outcome::NeedMore;
@@ -154,8 +167,15 @@ HttpRequestParser::Outcome HttpRequestParser::feed(QByteArray& buffer) {
         if (!parseHead(head)) return fail(400, QStringLiteral("Malformed request"));
         if (m_request.version != "HTTP/1.1" && m_request.version != "HTTP/1.0")
             return fail(505, QStringLiteral("HTTP version not supported"));
-        if (m_request.header("transfer-encoding"))
+        // Two ways to find the body's end would let a proxy and this server split a stream apart
+        // differently (request smuggling): refuse any doubt.
+        if (m_request.headerCount("content-length") > 1)
+            return fail(400, QStringLiteral("Repeated Content-Length"));
+        if (m_request.header("transfer-encoding")) {
+            if (m_request.header("content-length"))
+                return fail(400, QStringLiteral("Content-Length together with Transfer-Encoding"));
             return fail(501, QStringLiteral("Transfer-Encoding is not supported; send Content-Length"));
+        }
         m_bodyLength = 0;
         if (const auto length = m_request.header("content-length")) {
             bool ok = false;

@@ -18,6 +18,9 @@ struct HttpRequest {
     QByteArray version;                                     // "HTTP/1.1"
     std::vector<std::pair<QByteArray, QByteArray>> headers; // names lower-cased
     QByteArray body;
+    QString client; // the peer's address, set by the connection
+
+    qsizetype headerCount(const QByteArray& lowerName) const;
 
     std::optional<QByteArray> header(const QByteArray& lowerName) const;
     bool keepAlive() const;
@@ -48,6 +51,8 @@ public:
     Outcome feed(QByteArray& buffer);
     HttpRequest take();
     const HttpResponse& failure() const { return m_failure; }
+    // True until a request's head is complete; the bytes waiting then are a head in progress.
+    bool awaitingHead() const { return m_bodyLength < 0; }
 
 private:
     Outcome fail(int status, const QString& message);

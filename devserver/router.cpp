@@ -12,16 +12,26 @@ namespace {
 
 struct Mount {
     const char* prefix;
-    HttpResponse (*service)(const ServiceContext&);
+    QFuture<HttpResponse> (*service)(const ServiceContext&);
     bool needsKey;
 };
 
+template <HttpResponse (*service)(const ServiceContext&)>
+QFuture<HttpResponse> atOnce(const ServiceContext& ctx) {
+    return QtFuture::makeReadyFuture(service(ctx));
+}
+
 const Mount mounts[] = {
     {"/auth/v1", authService, true},
-    {"/rest/v1", restService, true},
-    {"/functions/v1", functionsService, true},
-    {"/storage/v1/object/public", storageService, false},
+    {"/rest/v1", atOnce<restService>, true},
+    {"/functions/v1", atOnce<functionsService>, true},
+    {"/storage/v1/object/public", atOnce<storageService>, false},
 };
+
+HttpResponse internalError(const QByteArray& method, const QString& path, const std::exception& failure) {
+    qWarning().noquote() << "devserver:" << method << path << "failed:" << failure.what();
+    return gatewayMessage(500, QStringLiteral("An internal error occurred"));
+}
 
 } // namespace
 
@@ -34,7 +44,7 @@ Router::Router(const DevServerConfig& config, Database& db, ServerState& state)
     , m_db(db)
     , m_state(state) {}
 
-HttpResponse Router::handle(const HttpRequest& request) {
+QFuture<HttpResponse> Router::handle(const HttpRequest& request) {
     try {
         for (const Mount& mount : mounts) {
             const QLatin1String prefix(mount.prefix);
@@ -44,17 +54,22 @@ HttpResponse Router::handle(const HttpRequest& request) {
                 const QString given =
                     key ? QString::fromLatin1(*key) : request.query.queryItemValue(QStringLiteral("apikey"));
                 if (given.isEmpty())
-                    return gatewayMessage(401, QStringLiteral("No API key found in request"));
-                if (given != m_state.anonKey()) return gatewayMessage(401, QStringLiteral("Invalid API key"));
+                    return QtFuture::makeReadyFuture(
+                        gatewayMessage(401, QStringLiteral("No API key found in request")));
+                if (given != m_state.anonKey())
+                    return QtFuture::makeReadyFuture(gatewayMessage(401, QStringLiteral("Invalid API key")));
             }
             QString subpath = request.path.mid(prefix.size());
             if (subpath.isEmpty()) subpath = QStringLiteral("/");
-            return mount.service({request, subpath, m_config, m_db, m_state});
+            // A reply finished later may fail later; it is reported like one that fails at once.
+            return mount.service({request, subpath, m_config, m_db, m_state})
+                .onFailed([method = request.method, path = request.path](const std::exception& failure) {
+                    return internalError(method, path, failure);
+                });
         }
-        return routeService({request, request.path, m_config, m_db, m_state});
+        return QtFuture::makeReadyFuture(routeService({request, request.path, m_config, m_db, m_state}));
     } catch (const std::exception& failure) {
-        qWarning().noquote() << "devserver:" << request.method << request.path << "failed:" << failure.what();
-        return gatewayMessage(500, QStringLiteral("An internal error occurred"));
+        return QtFuture::makeReadyFuture(internalError(request.method, request.path, failure));
     }
 }
 

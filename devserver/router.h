@@ -2,6 +2,8 @@
 // Sends each request to its service after the gateway's key check.
 #include "http_message.h"
 
+#include <QFuture>
+
 namespace devserver {
 
 class Database;
@@ -11,7 +13,8 @@ struct DevServerConfig;
 class Router {
 public:
     Router(const DevServerConfig& config, Database& db, ServerState& state);
-    HttpResponse handle(const HttpRequest& request);
+    // Most replies are ready at once; a sign-in's finishes after its key derivation.
+    QFuture<HttpResponse> handle(const HttpRequest& request);
 
 private:
     const DevServerConfig& m_config;

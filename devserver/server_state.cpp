@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -38,6 +39,15 @@ QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iteration
                       reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
                       EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char*>(out.data()));
     return out;
+}
+
+bool hashMatches(const QString& hash, const QString& password) {
+    const QStringList parts = hash.split(u'$');
+    if (parts.size() != 4) return false;
+    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
+    const QByteArray actual = pbkdf2(password, QByteArray::fromBase64(parts[2].toLatin1()), parts[1].toInt());
+    return expected.size() == actual.size() &&
+           CRYPTO_memcmp(expected.constData(), actual.constData(), size_t(actual.size())) == 0;
 }
 
 QString passwordHash(const QString& password) {
@@ -111,7 +121,8 @@ QString nowRfc3339() {
 
 ServerState::ServerState(const DevServerConfig& config, Database& db)
     : m_config(config)
-    , m_db(db) {}
+    , m_db(db)
+    , m_signIns(config.signInLimit, config.signInClientLimit, config.signInWindow) {}
 
 void ServerState::open() {
     m_db.script(QString::fromLatin1(schema));
@@ -204,12 +215,14 @@ QString ServerState::createUser(const QString& email, const std::optional<QStrin
 }
 
 bool ServerState::passwordMatches(const QVariantMap& user, const QString& password) const {
-    const QStringList parts = user.value(QStringLiteral("password_hash")).toString().split(u'$');
-    if (parts.size() != 4) return false;
-    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    const QByteArray actual = pbkdf2(password, QByteArray::fromBase64(parts[2].toLatin1()), parts[1].toInt());
-    return expected.size() == actual.size() &&
-           CRYPTO_memcmp(expected.constData(), actual.constData(), size_t(actual.size())) == 0;
+    return hashMatches(user.value(QStringLiteral("password_hash")).toString(), password);
+}
+
+QFuture<HttpResponse> ServerState::afterPasswordCheck(const QVariantMap& user, const QString& password,
+                                                      std::function<HttpResponse(bool)> then) {
+    return QtConcurrent::run(&m_keyWork, hashMatches, user.value(QStringLiteral("password_hash")).toString(),
+                             password)
+        .then(&m_home, std::move(then));
 }
 
 void ServerState::setPassword(const QString& userId, const QString& password) {

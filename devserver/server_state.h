@@ -1,11 +1,17 @@
 #pragma once
 // Accounts, sessions and tokens of the local backend, kept in its database and data folder.
 #include "function_registry.h"
+#include "http_message.h"
+#include "sign_in_limiter.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace devserver {
@@ -42,6 +48,11 @@ public:
     std::optional<QVariantMap> userById(const QString& id) const;
     QString createUser(const QString& email, const std::optional<QString>& password);
     bool passwordMatches(const QVariantMap& user, const QString& password) const;
+    // The same comparison on the key-derivation threads, so that the event loop keeps serving;
+    // then(matches) runs back on this object's thread.
+    QFuture<HttpResponse> afterPasswordCheck(const QVariantMap& user, const QString& password,
+                                             std::function<HttpResponse(bool)> then);
+    SignInLimiter& signIns() { return m_signIns; }
     void setPassword(const QString& userId, const QString& password);
     void setEmail(const QString& userId, const QString& email);
     QJsonObject userJson(const QVariantMap& user) const;
@@ -70,6 +81,9 @@ private:
     QString m_anonKey;
     QString m_demoEmail = QStringLiteral("demo@pelmora.test");
     QString m_demoPassword;
+    SignInLimiter m_signIns;
+    QObject m_home;        // where continuations of key derivations run; outlives the pool below
+    QThreadPool m_keyWork; // destroyed first: waits for the derivations in flight
 };
 
 } // namespace devserver

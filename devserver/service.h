@@ -2,6 +2,7 @@
 // What each service of the local backend gets to answer one request.
 #include "http_message.h"
 
+#include <QFuture>
 #include <QJsonObject>
 #include <QString>
 
@@ -19,7 +20,7 @@ struct ServiceContext {
     ServerState& state;
 };
 
-HttpResponse authService(const ServiceContext& ctx);
+QFuture<HttpResponse> authService(const ServiceContext& ctx); // a sign-in finishes later
 HttpResponse restService(const ServiceContext& ctx);
 HttpResponse functionsService(const ServiceContext& ctx);
 HttpResponse storageService(const ServiceContext& ctx);

@@ -79,11 +79,16 @@ private:
     QString m_record;
 };
 
-// Calendar date, optionally a time with fractional seconds, optionally "Z" or an offset.
+// Calendar date, optionally a time with fractional seconds, optionally "Z" or an offset; either
+// all in the extended format (2024-01-01T10:00:00Z) or all in the basic one (20240101T100000Z).
 std::optional<QDateTime> Reader::parseIsoDateTime(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
+    static const QRegularExpression extended(QStringLiteral(
         R"(^([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    static const QRegularExpression basic(QStringLiteral(
+        R"(^(\d{4})(\d{2})(\d{2})(?:[Tt](\d{2})(\d{2})(?:(\d{2})(?:[.,](\d{1,9}))?)?)?(Z|z|[+-]\d{2}(?:\d{2})?)?$)"));
+    const QString trimmed = text.trimmed();
+    QRegularExpressionMatch match = extended.match(trimmed);
+    if (!match.hasMatch()) match = basic.match(trimmed);
     if (!match.hasMatch()) return std::nullopt;
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     if (!date.isValid()) return std::nullopt;

@@ -10,6 +10,6 @@ PelmoraBackground {
         text: "Home"
         color: Theme.textSecondary
         font.family: Theme.fontFamily
-        font.pixelSize: 18
+        font.pixelSize: Units.fontSubhead
     }
 }

@@ -53,6 +53,7 @@ class Icons : public QObject {
     Q_PROPERTY(QString key READ key CONSTANT)
     Q_PROPERTY(QString radar READ radar CONSTANT)
     Q_PROPERTY(QString info READ info CONSTANT)
+    Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
 
 public:
@@ -103,55 +104,27 @@ public:
     static QString key() { return QString(QChar(0xe73c)); }
     static QString radar() { return QString(QChar(0xf04e)); }
     static QString info() { return QString(QChar(0xe88e)); }
+    static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 45> all() {
+    static std::array<std::pair<const char*, char16_t>, 46> all() {
         return {{
-            {"shield", 0xe9e0},
-            {"shieldCheck", 0xe8e8},
-            {"shieldQuestion", 0xf014},
-            {"shieldCross", 0xf012},
-            {"shieldGood", 0xf013},
-            {"helpCircle", 0xe887},
-            {"globe", 0xe80b},
-            {"settings", 0xe8b8},
-            {"back", 0xe5c4},
-            {"chevronRight", 0xe5cc},
-            {"openExternal", 0xe89e},
-            {"bolt", 0xea0b},
-            {"share", 0xe80d},
-            {"star", 0xe838},
-            {"mail", 0xe158},
-            {"lock", 0xe897},
-            {"document", 0xe873},
-            {"systemUpdate", 0xe62a},
-            {"search", 0xe8b6},
-            {"close", 0xe5cd},
-            {"check", 0xe5ca},
-            {"notifications", 0xe7f4},
-            {"person", 0xe7fd},
-            {"link", 0xe157},
-            {"chatBubble", 0xe0ca},
-            {"file", 0xe24d},
-            {"error", 0xe000},
-            {"warning", 0xe002},
-            {"visibility", 0xe8f4},
-            {"visibilityOff", 0xe8f5},
-            {"apps", 0xe5c3},
-            {"travelExplore", 0xe2db},
-            {"bugReport", 0xe868},
-            {"folder", 0xe2c7},
-            {"checkCircle", 0xe86c},
-            {"add", 0xe145},
-            {"block", 0xe14b},
-            {"location", 0xe0c8},
-            {"power", 0xe8ac},
-            {"logout", 0xe9ba},
-            {"deleteForever", 0xe92b},
-            {"key", 0xe73c},
-            {"radar", 0xf04e},
-            {"info", 0xe88e},
+            {"shield", 0xe9e0},        {"shieldCheck", 0xe8e8},   {"shieldQuestion", 0xf014},
+            {"shieldCross", 0xf012},   {"shieldGood", 0xf013},    {"helpCircle", 0xe887},
+            {"globe", 0xe80b},         {"settings", 0xe8b8},      {"back", 0xe5c4},
+            {"chevronRight", 0xe5cc},  {"openExternal", 0xe89e},  {"bolt", 0xea0b},
+            {"share", 0xe80d},         {"star", 0xe838},          {"mail", 0xe158},
+            {"lock", 0xe897},          {"document", 0xe873},      {"systemUpdate", 0xe62a},
+            {"search", 0xe8b6},        {"close", 0xe5cd},         {"check", 0xe5ca},
+            {"notifications", 0xe7f4}, {"person", 0xe7fd},        {"link", 0xe157},
+            {"chatBubble", 0xe0ca},    {"file", 0xe24d},          {"error", 0xe000},
+            {"warning", 0xe002},       {"visibility", 0xe8f4},    {"visibilityOff", 0xe8f5},
+            {"apps", 0xe5c3},          {"travelExplore", 0xe2db}, {"bugReport", 0xe868},
+            {"folder", 0xe2c7},        {"checkCircle", 0xe86c},   {"add", 0xe145},
+            {"block", 0xe14b},         {"location", 0xe0c8},      {"power", 0xe8ac},
+            {"logout", 0xe9ba},        {"deleteForever", 0xe92b}, {"key", 0xe73c},
+            {"radar", 0xf04e},         {"info", 0xe88e},          {"drafts", 0xe151},
             {"wifiTethering", 0xe1e2},
         }};
     }

@@ -22,21 +22,20 @@ struct Backend {
     std::unique_ptr<devserver::ServerState> state;
     std::unique_ptr<devserver::Router> router;
 
-    Backend()
-    {
+    Backend() {
         config.dataDir = dir.path();
         QDir().mkpath(dir.path() + QStringLiteral("/storage/malware-db"));
         db = std::make_unique<devserver::Database>(dir.path() + QStringLiteral("/fuzz.sqlite3"));
         state = std::make_unique<devserver::ServerState>(config, *db);
         state->open();
         for (const auto& seed : devserver::FunctionRegistry::instance().seeds())
-            seed({config, config.dataDir, dir.path() + QStringLiteral("/storage"), *db});
+            seed({config, config.dataDir, dir.path() + QStringLiteral("/storage"), *db,
+                  QStringLiteral("http://127.0.0.1:54321")});
         router = std::make_unique<devserver::Router>(config, *db, *state);
     }
 };
 
-Backend& backend()
-{
+Backend& backend() {
     static int argc = 1;
     static char name[] = "fuzz_http_request";
     static char* argv[] = {name, nullptr};
@@ -47,15 +46,15 @@ Backend& backend()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Backend& b = backend();
     // The first byte picks how the input is cut into reads, as a socket would deliver it.
     const size_t chunk = size ? size_t(data[0] % 64) + 1 : 1;
     QByteArray buffer;
     devserver::HttpRequestParser parser;
     for (size_t offset = size ? 1 : 0; offset < size; offset += chunk) {
-        buffer.append(reinterpret_cast<const char*>(data + offset), qsizetype(std::min(chunk, size - offset)));
+        buffer.append(reinterpret_cast<const char*>(data + offset),
+                      qsizetype(std::min(chunk, size - offset)));
         for (bool more = true; more;) {
             switch (parser.feed(buffer)) {
             case devserver::HttpRequestParser::Outcome::Request: {
@@ -63,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 // Requests pass the gateway so that the services behind it are reached too.
                 devserver::HttpRequest keyed = request;
                 keyed.headers.emplace_back("apikey", b.state->anonKey().toLatin1());
-                b.router->handle(keyed).serialize(keyed.keepAlive(), false);
+                QFuture<devserver::HttpResponse> reply = b.router->handle(keyed);
+                while (!reply.isFinished())
+                    QCoreApplication::processEvents();
+                reply.result().serialize(keyed.keepAlive(), false);
                 break;
             }
             case devserver::HttpRequestParser::Outcome::Failed:

@@ -26,7 +26,10 @@ public:
     QCoro::Task<> stop() override;
     std::optional<TunnelRecord> record() const override;
 
-    // The helper program and its arguments as this process would start it; empty when it cannot.
+    // The helper program and its arguments as this process would start it: as root the real path
+    // of $PELMORA_TUNNEL_HELPER, else of this build's helper, else of the installed one; otherwise
+    // pkexec with the installed helper. Throws HelperPathCheck::Refusal with the reason when the
+    // helper may not run as root or cannot be started.
     static QStringList helperCommand(const QString& runtimeDir, const QString& interfaceName);
 
 private:

@@ -7,8 +7,8 @@
 #include "platform/deep_links.h"
 #include "platform/file_picker.h"
 #include "platform/messenger.h"
-#include "settings/settings_store.h"
 #include "scan/shared_scan.h"
+#include "settings/settings_store.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
 #include "support/wait_task.h"
@@ -97,6 +97,8 @@ private slots:
         QCOMPARE(m_window->title(), QStringLiteral("Pelmora VPN"));
         QCOMPARE(m_window->color(), QColor::fromRgba(0xFF0B0B0F));
         QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+        // The English catalogue is built in, so another language is only another catalogue.
+        QVERIFY(QFile::exists(QStringLiteral(":/qt/qml/Pelmora/i18n/pelmora_en.qm")));
 
         QVERIFY(Navigator::instance().exists());
         QCOMPARE(Navigator::instance().depth(), 1);

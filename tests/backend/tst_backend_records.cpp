@@ -62,6 +62,15 @@ void TestBackendRecords::summary_data() {
     QTest::newRow("impossible date") << QByteArray(R"({"last_scan_at":"2024-02-30T00:00:00Z"})")
                                      << R"(DwmSummary: "last_scan_at" must be an ISO 8601 date-time or null)"
                                      << false << 0 << 0 << 0;
+    QTest::newRow("basic format last_scan_at")
+        << QByteArray(R"({"last_scan_at":"20240101T100000Z"})") << "" << false << 0 << 0 << 0;
+    QTest::newRow("basic format with fraction and offset")
+        << QByteArray(
+               R"({"assets":[{"id":1,"kind":"email","value":"a","last_scanned_at":"20240101T100000.25+0130"}]})")
+        << "" << false << 0 << 1 << 0;
+    QTest::newRow("basic format impossible time")
+        << QByteArray(R"({"last_scan_at":"20240101T250000Z"})")
+        << R"(DwmSummary: "last_scan_at" must be an ISO 8601 date-time or null)" << false << 0 << 0 << 0;
     QTest::newRow("last_scan_at number")
         << QByteArray(R"({"last_scan_at":5})") << R"(DwmSummary: "last_scan_at" must be a text or null)"
         << false << 0 << 0 << 0;

@@ -116,6 +116,11 @@ private slots:
             << QStringList{"threat", "maybe"} << QByteArray() << "usage" << QJsonValue();
         QTest::newRow("unknown option")
             << QStringList{"--verbose", "whoami"} << QByteArray() << "usage" << QJsonValue();
+        QTest::newRow("no command") << QStringList{} << QByteArray() << "usage" << QJsonValue();
+        QTest::newRow("empty backend")
+            << QStringList{"--backend", "", "whoami"} << QByteArray() << "usage" << QJsonValue();
+        QTest::newRow("empty public key")
+            << QStringList{"--anon-key", "", "whoami"} << QByteArray() << "usage" << QJsonValue();
     }
 
     void failures() {
@@ -128,6 +133,8 @@ private slots:
         QCOMPARE(json.exitCode, 1);
         QCOMPARE(json.json(), (QJsonObject{{"error", error}, {"status", status}}));
         QVERIFY(json.err.startsWith("pelmora-cli: ") || json.err.contains("\npelmora-cli: "));
+        if (error == QLatin1String("usage"))
+            QVERIFY2(json.err.contains("usage: pelmora-cli"), json.err.constData());
         // Without --json the failure is a message on standard error only.
         const CliRun human = cli.run(args, input);
         QCOMPARE(human.exitCode, 1);

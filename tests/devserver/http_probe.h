@@ -76,16 +76,22 @@ private:
     mutable QNetworkAccessManager m_network;
 };
 
+struct RawReply {
+    QByteArray bytes;
+    bool closedByServer = false; // rather than left open until the time limit
+};
+
 // Raw bytes in, the whole reply out (until the server closes or a time limit passes).
-inline QByteArray rawExchange(quint16 port, const QByteArray& bytes, int waitMs = 3000) {
+inline RawReply rawExchange(quint16 port, const QByteArray& bytes, int waitMs = 3000) {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!socket.waitForConnected(3000)) return {};
     socket.write(bytes);
     socket.waitForBytesWritten(3000);
-    QByteArray reply;
+    RawReply reply;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(waitMs))
-        reply += socket.readAll();
-    reply += socket.readAll();
+        reply.bytes += socket.readAll();
+    reply.bytes += socket.readAll();
+    reply.closedByServer = socket.state() != QAbstractSocket::ConnectedState;
     return reply;
 }

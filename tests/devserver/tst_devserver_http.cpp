@@ -45,6 +45,23 @@ private slots:
             << QByteArray(
                    "POST /auth/v1/otp HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
             << QByteArray("HTTP/1.1 501");
+        // Framing a proxy in front could read differently: refused, and the rest never served.
+        const QByteArray health = "GET /auth/v1/health HTTP/1.1\r\nHost: x\r\n\r\n";
+        QTest::newRow("two different lengths")
+            << "POST /auth/v1/otp HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: " +
+                   QByteArray::number(2 + health.size()) + "\r\n\r\n{}" + health
+            << QByteArray("HTTP/1.1 400");
+        QTest::newRow("same length twice")
+            << "POST /auth/v1/otp HTTP/1.1\r\nContent-Length: 2\r\ncontent-length: 2\r\n\r\n{}" + health
+            << QByteArray("HTTP/1.1 400");
+        QTest::newRow("length with chunked") << "POST /auth/v1/otp HTTP/1.1\r\nContent-Length: "
+                                                "5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" +
+                                                    health
+                                             << QByteArray("HTTP/1.1 400");
+        QTest::newRow("bare LF head")
+            << QByteArray("GET /auth/v1/health HTTP/1.1\nHost: x\n\n") << QByteArray("HTTP/1.1 400");
+        QTest::newRow("one bare LF") << QByteArray("GET /auth/v1/health HTTP/1.1\r\nHost: x\n\r\n")
+                                     << QByteArray("HTTP/1.1 400");
         QTest::newRow("header flood") << QByteArray("GET / HTTP/1.1\r\nX-Fill: ") + QByteArray(80 * 1024, 'a')
                                       << QByteArray("HTTP/1.1 431");
     }
@@ -52,9 +69,11 @@ private slots:
     void malformedRequests() {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, statusLine);
-        const QByteArray reply = rawExchange(m_fixture->server().port(), bytes);
-        QVERIFY2(reply.startsWith(statusLine), reply.left(80).constData());
-        QVERIFY(reply.contains("Connection: close"));
+        const RawReply reply = rawExchange(m_fixture->server().port(), bytes);
+        QVERIFY2(reply.bytes.startsWith(statusLine), reply.bytes.left(80).constData());
+        QVERIFY(reply.bytes.contains("Connection: close"));
+        QCOMPARE(reply.bytes.count("HTTP/1.1 "), 1);
+        QVERIFY2(reply.closedByServer, "the connection was left open");
         // The server lives on and answers the next client.
         QCOMPARE(m_probe->send("GET", QStringLiteral("/auth/v1/health")).status, 200);
     }
@@ -64,7 +83,7 @@ private slots:
             "GET /auth/v1/health HTTP/1.1\r\nHost: x\r\napikey: " + m_fixture->anonKey().toLatin1() +
             "\r\n\r\n";
         const QByteArray last = "GET /nowhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
-        const QByteArray reply = rawExchange(m_fixture->server().port(), one + one + last);
+        const QByteArray reply = rawExchange(m_fixture->server().port(), one + one + last).bytes;
         QCOMPARE(reply.count("HTTP/1.1 200 OK"), 2);
         QVERIFY(reply.contains("HTTP/1.1 404"));
         QVERIFY(reply.indexOf("HTTP/1.1 404") > reply.lastIndexOf("HTTP/1.1 200"));
@@ -184,7 +203,8 @@ private slots:
     void publicObjectsStayInTheirFolder() {
         QFETCH(QByteArray, target);
         const QByteArray reply = rawExchange(m_fixture->server().port(),
-                                             "GET " + target + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+                                             "GET " + target + " HTTP/1.1\r\nConnection: close\r\n\r\n")
+                                     .bytes;
         QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.left(60).constData());
         QVERIFY(!reply.contains("jwt_secret"));
     }
@@ -251,7 +271,19 @@ private slots:
                                                   "--allowed-ips",
                                                   "10.9.0.0/24,10.8.0.0/16",
                                                   "--dns",
-                                                  "10.9.0.1"}
+                                                  "10.9.0.1",
+                                                  "--head-deadline",
+                                                  "2",
+                                                  "--max-connections",
+                                                  "40",
+                                                  "--max-client-connections",
+                                                  "20",
+                                                  "--signin-limit",
+                                                  "3",
+                                                  "--signin-client-limit",
+                                                  "9",
+                                                  "--signin-window",
+                                                  "7"}
                                    << QString();
         QTest::newRow("unknown") << QStringList{"--frobnicate"} << QStringLiteral("unknown option");
         QTest::newRow("missing value") << QStringList{"--port"} << QStringLiteral("needs a value");
@@ -268,6 +300,10 @@ private slots:
                                   << QStringLiteral("address range");
         QTest::newRow("bad dns") << QStringList{"--dns", "resolver"} << QStringLiteral("IP address");
         QTest::newRow("host name") << QStringList{"--host", "example.com"} << QStringLiteral("IP address");
+        QTest::newRow("head deadline zero")
+            << QStringList{"--head-deadline", "0"} << QStringLiteral("--head-deadline");
+        QTest::newRow("no connections")
+            << QStringList{"--max-connections", "0"} << QStringLiteral("--max-connections");
         QTest::newRow("flag value on switch")
             << QStringList{"--help=yes"} << QStringLiteral("takes no value");
     }
@@ -286,6 +322,12 @@ private slots:
                 QCOMPARE(config.refuseCodes, (QStringList{"SG", "RU"}));
                 QCOMPARE(config.effectiveAllowedIps(), QStringLiteral("10.9.0.0/24,10.8.0.0/16"));
                 QCOMPARE(config.dns, QStringLiteral("10.9.0.1"));
+                QCOMPARE(config.headDeadline, 2);
+                QCOMPARE(config.maxConnections, 40);
+                QCOMPARE(config.maxClientConnections, 20);
+                QCOMPARE(config.signInLimit, 3);
+                QCOMPARE(config.signInClientLimit, 9);
+                QCOMPARE(config.signInWindow, 7);
             } else {
                 QCOMPARE(config.port, quint16(54321));
                 QCOMPARE(config.refuseCodes, QStringList{"SG"});
@@ -300,9 +342,27 @@ private slots:
 
     void helpListsEveryFlag() {
         const QString help = DevServerConfig::helpText();
-        for (const char* flag : {"--host", "--port", "--data", "--user", "--token-lifetime", "--otp-window",
-                                 "--refuse-codes", "--exit-interface", "--exit-netns", "--exit-endpoint",
-                                 "--exit-public-key", "--address-pool", "--allowed-ips", "--dns", "--help"})
+        for (const char* flag : {"--host",
+                                 "--port",
+                                 "--data",
+                                 "--user",
+                                 "--token-lifetime",
+                                 "--otp-window",
+                                 "--refuse-codes",
+                                 "--exit-interface",
+                                 "--exit-netns",
+                                 "--exit-endpoint",
+                                 "--exit-public-key",
+                                 "--address-pool",
+                                 "--allowed-ips",
+                                 "--dns",
+                                 "--head-deadline",
+                                 "--max-connections",
+                                 "--max-client-connections",
+                                 "--signin-limit",
+                                 "--signin-client-limit",
+                                 "--signin-window",
+                                 "--help"})
             QVERIFY2(help.contains(QLatin1String(flag)), flag);
     }
 

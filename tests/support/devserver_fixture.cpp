@@ -10,7 +10,8 @@
 DevServerFixture::DevServerFixture()
     : DevServerFixture(Options{}) {}
 
-DevServerFixture::DevServerFixture(Options options, const QString& dataDir, const QString& addressPool) {
+DevServerFixture::DevServerFixture(Options options, const QString& dataDir, const QString& addressPool,
+                                   const std::function<void(devserver::DevServerConfig&)>& adjust) {
     devserver::DevServerConfig config;
     config.port = 0;
     config.dataDir = dataDir.isEmpty() ? m_dir.path() + QStringLiteral("/devserver") : dataDir;
@@ -18,6 +19,7 @@ DevServerFixture::DevServerFixture(Options options, const QString& dataDir, cons
     config.users = options.users;
     config.tokenLifetime = options.tokenLifetime;
     config.otpWindow = options.otpWindow;
+    if (adjust) adjust(config);
     m_server = new devserver::DevServer(config);
     m_server->moveToThread(&m_thread);
     m_thread.start();

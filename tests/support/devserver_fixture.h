@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,8 +22,10 @@ public:
     };
 
     DevServerFixture();
-    // dataDir: empty for a fresh temporary folder; addressPool: empty for the server's default.
-    explicit DevServerFixture(Options options, const QString& dataDir = {}, const QString& addressPool = {});
+    // dataDir: empty for a fresh temporary folder; addressPool: empty for the server's default;
+    // adjust: any other setting.
+    explicit DevServerFixture(Options options, const QString& dataDir = {}, const QString& addressPool = {},
+                              const std::function<void(devserver::DevServerConfig&)>& adjust = {});
     ~DevServerFixture();
     DevServerFixture(const DevServerFixture&) = delete;
     DevServerFixture& operator=(const DevServerFixture&) = delete;

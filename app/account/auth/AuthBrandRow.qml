@@ -23,7 +23,7 @@ Row {
         text: AppRoot.title
         color: Theme.textPrimary
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Units.fontCallout
         font.weight: Font.DemiBold
         font.letterSpacing: -0.2
     }

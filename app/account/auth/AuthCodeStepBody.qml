@@ -23,10 +23,10 @@ Column {
 
         Text {
             anchors.centerIn: parent
-            text: qsTr("\ue151")
+            text: Icons.drafts
             color: Theme.secondaryBlue
             font.family: Theme.iconFontFamily
-            font.pixelSize: 30
+            font.pixelSize: Units.fontHero
         }
     }
 
@@ -53,7 +53,7 @@ Column {
         selectionColor: Theme.withOpacity(Theme.primary, 0.45)
         selectedTextColor: Theme.textPrimary
         font.family: Theme.fontFamily
-        font.pixelSize: 28
+        font.pixelSize: Units.fontDisplay
         font.weight: Font.DemiBold
         font.letterSpacing: 10
         topPadding: 14

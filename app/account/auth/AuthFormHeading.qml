@@ -20,7 +20,7 @@ Column {
         text: root.title
         color: Theme.textPrimary
         font.family: Theme.fontFamily
-        font.pixelSize: 30
+        font.pixelSize: Units.fontHero
         font.weight: Font.Bold
         font.letterSpacing: -0.4
     }
@@ -33,7 +33,7 @@ Column {
         text: root.subtitle
         color: Theme.textSecondary
         font.family: Theme.fontFamily
-        font.pixelSize: 15
+        font.pixelSize: Units.fontLabel
         lineHeight: 1.2
     }
 }

@@ -27,12 +27,12 @@ Item {
         OnboardPane {
             title: qsTr("Private. Fast. Yours.")
             text: qsTr("A fast, secure tunnel between you and the internet. We never log what you do — your activity stays yours.")
-            icon: "\ue897"
+            icon: Icons.lock
         }
         OnboardPane {
             title: qsTr("Threat Protection")
             text: qsTr("Blocks ads, trackers, malware and scam sites the moment you connect — across every app.")
-            icon: "\ue8e8"
+            icon: Icons.shieldCheck
         }
         OnboardPane {
             title: qsTr("Dark Web Monitor")
@@ -71,7 +71,7 @@ Item {
                 text: qsTr("Have an account? ")
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Units.fontLabel
             }
 
             PelmoraButton {
@@ -96,14 +96,14 @@ Item {
                 text: qsTr("We never log your browsing, traffic, or DNS queries.")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Units.fontFootnote
             }
 
             PelmoraButton {
                 look: PelmoraButton.Quiet
                 objectName: "privacyLink"
                 anchors.horizontalCenter: parent.horizontalCenter
-                font.pixelSize: 12
+                font.pixelSize: Units.fontFootnote
                 font.underline: true
                 verticalPadding: 4
                 text: qsTr("Privacy Policy")

@@ -21,7 +21,7 @@ Row {
             width: active ? 22 : 6
             height: 6
             radius: 3
-            color: active ? Theme.primary : Theme.withOpacity("white", 0.22)
+            color: active ? Theme.primary : Theme.withOpacity(Theme.onPrimary, 0.22)
             Behavior on width { NumberAnimation { duration: 320; easing: Theme.easing } }
             Behavior on color { ColorAnimation { duration: 320; easing: Theme.easing } }
         }

@@ -67,7 +67,7 @@ Item {
             objectName: "onboardIcon"
             anchors.centerIn: parent
             text: root.icon
-            color: "white"
+            color: Theme.onPrimary
             font.family: Theme.iconFontFamily
             font.pixelSize: orb.width * 0.46
         }

@@ -49,7 +49,7 @@ Item {
             text: pane.text
             color: Theme.textSecondary
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Units.fontLabel
             lineHeight: 1.25
         }
     }
