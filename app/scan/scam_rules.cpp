@@ -213,6 +213,17 @@ bool isShortenedHost(QStringView host, const QString& shortener) {
     return host[host.size() - shortener.size() - 1] == u'.' && host.endsWith(shortener, Qt::CaseInsensitive);
 }
 
+// A label of the host starts with "xn--" (either case): a host's characters are ASCII.
+bool isLookalikeHost(QStringView host) {
+    for (qsizetype i = 0; i + 4 <= host.size(); ++i) {
+        if (i > 0 && host[i - 1] != u'.') continue;
+        if ((host[i].unicode() | 0x20) == u'x' && (host[i + 1].unicode() | 0x20) == u'n' &&
+            host[i + 2] == u'-' && host[i + 3] == u'-')
+            return true;
+    }
+    return false;
+}
+
 // Only a host that starts and ends with a digit can be a raw address: the pattern is asked of those.
 bool isRawIpHost(QStringView host) {
     if (host.isEmpty() || !host.front().isDigit() || !host.back().isDigit()) return false;
@@ -240,7 +251,7 @@ void ScamRules::applyLinkRules() {
     }();
 
     for (const QStringView host : hosts) {
-        if (host.startsWith(u"xn--", Qt::CaseInsensitive) || host.contains(u".xn--", Qt::CaseInsensitive)) {
+        if (isLookalikeHost(host)) {
             addRule(3, kReasonLookalike);
             return;
         }
