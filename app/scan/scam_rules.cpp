@@ -160,7 +160,7 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
     QStringList urls;
     // Views into the links kept: a text's characters stay where they are when the list grows.
     QSet<QStringView> seen;
-    seen.reserve(qsizetype(utf8.size() / 32)); // a link takes several characters: no growing on the way
+    seen.reserve(qsizetype(utf8.size() / 8)); // a link and its separator take more: no growing on the way
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;
@@ -191,9 +191,11 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
             text.truncate(end);
             link = std::move(text);
         }
-        if (!link.contains(u'.') || seen.contains(link)) continue;
+        if (!link.contains(u'.')) continue;
         urls.append(std::move(link));
+        const qsizetype known = seen.size();
         seen.insert(urls.back());
+        if (seen.size() == known) urls.removeLast(); // already there: one lookup decides
     }
     return urls;
 }
@@ -207,8 +209,10 @@ namespace {
 
 // host (in any case) equals the shortener, or ends with "." and the shortener; no text is built.
 bool isShortenedHost(QStringView host, const QString& shortener) {
-    if (host.size() < shortener.size() || host.back().toLower() != shortener.back())
-        return false; // most hosts
+    if (host.size() < shortener.size()) return false;
+    // Most hosts already differ in their last character.
+    const char16_t last = host.back().unicode();
+    if (char16_t(last >= 'A' && last <= 'Z' ? last + ('a' - 'A') : last) != shortener.back()) return false;
     if (host.size() == shortener.size()) return host.compare(shortener, Qt::CaseInsensitive) == 0;
     return host[host.size() - shortener.size() - 1] == u'.' && host.endsWith(shortener, Qt::CaseInsensitive);
 }
