@@ -1,6 +1,6 @@
 #include "scan/data_files.h"
 
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "scan/bloom.h"
 
 #include <QFile>

@@ -369,7 +369,10 @@ private slots:
     }
     void unreadableSiblingFolder() {
         QFETCH(bool, system);
-        QTemporaryDir base, data, home;
+        // Below /tmp itself: the test's own temporary folder is closed to other users.
+        const QString pattern = QStringLiteral("/tmp/pelmora-unreadable-XXXXXX");
+        QTemporaryDir base(pattern), data(pattern), home(pattern);
+        QVERIFY(base.isValid() && data.isValid() && home.isValid());
         const QString root = base.filePath("root");
         const QString tree = system ? root + home.path() + "/Downloads" : base.filePath("tree");
         for (int i = 0; i < 8; ++i)

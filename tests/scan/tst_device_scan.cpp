@@ -59,13 +59,9 @@ void putPlist(const QString& path, const QVariantMap& values, bool binary) {
     plist_free(dict);
 }
 
-// A file (or, for empty contents of a name without dot, a folder) at a path given as bytes.
+// A file at a path given as bytes.
 void putNative(const QByteArray& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(QFile::decodeName(path)).absolutePath());
-    if (bytes.isEmpty() && !path.contains('.')) {
-        QVERIFY(::mkdir(path.constData(), 0755) == 0);
-        return;
-    }
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
@@ -285,7 +281,7 @@ private slots:
         const QString folder = system ? rig.at("/home/bo/Downloads") : rig.dir.filePath("pick");
         const QByteArray base = QFile::encodeName(folder);
         putNative(base + "/invoice\xe9.com", kBad);
-        putNative(base + "/sub\\dir", {});              // a folder whose name holds a backslash
+        QCOMPARE(::mkdir(base + "/sub\\dir", 0755), 0); // a folder whose name holds a backslash
         putNative(base + "/sub\\dir/caf\xe9.sh", kBad); // an identical copy: not a second threat
         auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
         const DeviceScanResult result =
@@ -296,6 +292,17 @@ private slots:
         QVERIFY2(name == "invoice\\xE9.com: Known malware" || name == "caf\\xE9.sh: Known malware",
                  qPrintable(name));
         QCOMPARE(scan::displayPath("a\\b\xe9\xc3\xa9\xff"), QString("a\\\\b\\xE9\u00e9\\xFF"));
+    }
+
+    // A run ends when its workers have let go of it: back-to-back runs of one file each, where
+    // most workers find nothing left to hash, never read a finished run.
+    void workersOutliveNoRun() {
+        Rig rig;
+        const QString folder = rig.dir.filePath("one");
+        put(folder + "/only.sh", "echo one");
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        for (int i = 0; i < 400; ++i)
+            QCOMPARE(test_support::waitTask(service.scanFolder(folder, {})).filesChecked, 1);
     }
 
     void serverNamesTheHit_data() {
