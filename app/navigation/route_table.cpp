@@ -1,6 +1,8 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+#include "settings/products_screen_state.h"
+#include "settings/settings_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -10,8 +12,7 @@ namespace {
 constexpr auto moduleRoot = "qrc:/qt/qml/Pelmora/";
 constexpr auto standInPane = "navigation/RouteStandIn.qml";
 
-template <typename State>
-QObject* make(const QVariantMap&) {
+template <typename State> QObject* make(const QVariantMap&) {
     return new State();
 }
 
@@ -20,13 +21,15 @@ const std::array<RouteEntry, 10> routes{{
     // The gate's two screens.
     {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomePlaceholder.qml", false, nullptr},
     //
-    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false, make<AuthScreenState>},
+    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false,
+     make<AuthScreenState>},
     // Pages over the home.
     {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), nullptr, false, nullptr},
     //
     {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
     //
-    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), nullptr, false, nullptr},
+    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
+     make<SettingsScreenState>},
     //
     {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), nullptr, false, nullptr},
     // Pages that are also the home's embedded sections.
@@ -36,7 +39,8 @@ const std::array<RouteEntry, 10> routes{{
     //
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
     //
-    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), nullptr, true, nullptr},
+    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "settings/ProductsScreen.qml", true,
+     ProductsScreenState::fromArgs},
 }};
 
 } // namespace

@@ -51,6 +51,7 @@ class Icons : public QObject {
     Q_PROPERTY(QString logout READ logout CONSTANT)
     Q_PROPERTY(QString deleteForever READ deleteForever CONSTANT)
     Q_PROPERTY(QString key READ key CONSTANT)
+    Q_PROPERTY(QString fingerprint READ fingerprint CONSTANT)
     Q_PROPERTY(QString radar READ radar CONSTANT)
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString drafts READ drafts CONSTANT)
@@ -102,13 +103,14 @@ public:
     static QString logout() { return QString(QChar(0xe9ba)); }
     static QString deleteForever() { return QString(QChar(0xe92b)); }
     static QString key() { return QString(QChar(0xe73c)); }
+    static QString fingerprint() { return QString(QChar(0xe90d)); }
     static QString radar() { return QString(QChar(0xf04e)); }
     static QString info() { return QString(QChar(0xe88e)); }
     static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 46> all() {
+    static std::array<std::pair<const char*, char16_t>, 47> all() {
         return {{
             {"shield", 0xe9e0},
             {"shieldCheck", 0xe8e8},
@@ -152,6 +154,7 @@ public:
             {"logout", 0xe9ba},
             {"deleteForever", 0xe92b},
             {"key", 0xe73c},
+            {"fingerprint", 0xe90d},
             {"radar", 0xf04e},
             {"info", 0xe88e},
             {"drafts", 0xe151},

@@ -13,10 +13,8 @@
 #include "build_config.h"
 #include "support/wait_task.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QSignalSpy>
@@ -118,9 +116,15 @@ private slots:
         QVERIFY(UrlOpener::instance().openUrl(QUrl("mailto:support@pelmora.example")));
         QCOMPARE(UrlOpener::instance().openedUrls(), QList<QUrl>{QUrl("mailto:support@pelmora.example")});
 
-        Share::instance().share(QStringLiteral("Pelmora VPN — share me"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Pelmora VPN — share me"));
-        QCOMPARE(Share::instance().sharedTexts().last(), QStringLiteral("Pelmora VPN — share me"));
+        // A Linux desktop has no share sheet: the share becomes a new mail.
+        QSignalSpy shared(&Share::instance(), &Share::shared);
+        QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
+        Share::instance().share(QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora VPN"));
+        QCOMPARE(shared.size(), 1);
+        QCOMPARE(shared.at(0).at(0).toString(), QStringLiteral("Pelmora VPN — share me"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toUrl().toEncoded(),
+                 QByteArray("mailto:?subject=Pelmora%20VPN&body=Pelmora%20VPN%20%E2%80%94%20share%20me"));
     }
 
     void secretsNeverPrint() {
