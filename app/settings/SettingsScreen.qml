@@ -130,7 +130,8 @@ FocusScope {
                     title: qsTr("Check for updates")
                     subtitle: root.screenState.checkSubtitle
                     glyph: Icons.systemUpdate
-                    actionable: !root.screenState.checking
+                    // While a check runs the state ignores taps on it.
+                    actionable: true
                     onActivated: root.screenState.checkForUpdates()
 
                     RowMark {

@@ -9,6 +9,8 @@ Switch {
 
     property string name
 
+    implicitWidth: 46
+    implicitHeight: 28
     padding: 0
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
@@ -31,10 +33,12 @@ Switch {
     }
 
     indicator: Rectangle {
-        implicitWidth: 46
-        implicitHeight: 28
+        x: 0
+        y: 0
+        width: control.width
+        height: control.height
         radius: height / 2
-        color: control.checked ? Theme.primary : Theme.raised
+        color: control.checked ? Theme.primary : Theme.textFaint
         border.width: control.visualFocus ? 2 : Theme.hairlineWidth
         border.color: control.visualFocus ? Theme.textPrimary : Theme.hairline
 
