@@ -39,6 +39,12 @@ inline bool shootBothSizes(QmlFixture& fixture, const QString& name) {
     return saved;
 }
 
+// Waits until the window's snack bar has come fully into view.
+inline bool snackBarSettled(QmlFixture& fixture) {
+    auto* bar = fixture.rootItem()->findChild<QQuickItem*>(QStringLiteral("snackBar"));
+    return bar && QTest::qWaitFor([bar] { return bar->opacity() == 1.0; }, 3000);
+}
+
 // Clicks the middle of an item's left part (away from a trailing control), after giving it the
 // keyboard so that its list scrolls it into view.
 inline void clickRow(QQuickWindow* window, QQuickItem* row, qreal x = 30) {

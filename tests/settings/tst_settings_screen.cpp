@@ -308,8 +308,10 @@ private slots:
         QVERIFY(!item("updateSpinner")->isVisible());
         QCOMPARE(subtitle("updateRow"), QStringLiteral("Make sure you have the latest version."));
         QVERIFY(!Dialogs::instance().isOpen());
-        if (QTest::currentDataTag() == QLatin1String("current"))
+        if (QTest::currentDataTag() == QLatin1String("current")) {
+            QVERIFY(snackBarSettled(*m_fixture));
             QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("settings_snack_bar")));
+        }
     }
 
     void updateDialog_data() {
