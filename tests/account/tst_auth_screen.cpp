@@ -265,7 +265,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Brain::instance().currentSession().has_value(), 10000);
         QCOMPARE(Brain::instance().currentEmail(), std::optional<QString>(server->demoEmail()));
         // The app root replaces the screen; until then it stays busy.
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(driver.state->busy());
         QVERIFY(driver.state->error().isEmpty());
     }
