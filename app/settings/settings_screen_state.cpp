@@ -6,7 +6,6 @@
 #include "platform/package_info.h"
 #include "platform/share.h"
 #include "platform/url_opener.h"
-#include "settings/open_download.h"
 #include "settings/settings_store.h"
 #include "ui/snack_bar.h"
 
@@ -83,7 +82,10 @@ QCoro::Task<> SettingsScreenState::runCheck() {
         co_return;
     }
     const std::optional<bool> answer = co_await Dialogs::instance().ask(updateQuestion(status));
-    if (answer.value_or(false)) openDownload(status.url);
+    if (!answer.value_or(false)) co_return;
+    // A link that does not parse opens nothing.
+    const QUrl download(status.url, QUrl::StrictMode);
+    if (download.isValid()) UrlOpener::instance().openUrl(download);
 }
 
 void SettingsScreenState::setChecking(bool checking) {

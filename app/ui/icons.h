@@ -51,11 +51,11 @@ class Icons : public QObject {
     Q_PROPERTY(QString logout READ logout CONSTANT)
     Q_PROPERTY(QString deleteForever READ deleteForever CONSTANT)
     Q_PROPERTY(QString key READ key CONSTANT)
-    Q_PROPERTY(QString fingerprint READ fingerprint CONSTANT)
     Q_PROPERTY(QString radar READ radar CONSTANT)
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
+    Q_PROPERTY(QString fingerprint READ fingerprint CONSTANT)
 
 public:
     explicit Icons(QObject* parent = nullptr)
@@ -103,11 +103,11 @@ public:
     static QString logout() { return QString(QChar(0xe9ba)); }
     static QString deleteForever() { return QString(QChar(0xe92b)); }
     static QString key() { return QString(QChar(0xe73c)); }
-    static QString fingerprint() { return QString(QChar(0xe90d)); }
     static QString radar() { return QString(QChar(0xf04e)); }
     static QString info() { return QString(QChar(0xe88e)); }
     static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
+    static QString fingerprint() { return QString(QChar(0xe90d)); }
 
     // Every glyph above, for the check that the font has them all.
     static std::array<std::pair<const char*, char16_t>, 47> all() {
@@ -126,8 +126,8 @@ public:
             {"folder", 0xe2c7},        {"checkCircle", 0xe86c},   {"add", 0xe145},
             {"block", 0xe14b},         {"location", 0xe0c8},      {"power", 0xe8ac},
             {"logout", 0xe9ba},        {"deleteForever", 0xe92b}, {"key", 0xe73c},
-            {"fingerprint", 0xe90d},   {"radar", 0xf04e},         {"info", 0xe88e},
-            {"drafts", 0xe151},        {"wifiTethering", 0xe1e2},
+            {"radar", 0xf04e},         {"info", 0xe88e},          {"drafts", 0xe151},
+            {"wifiTethering", 0xe1e2}, {"fingerprint", 0xe90d},
         }};
     }
 };
