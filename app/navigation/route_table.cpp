@@ -1,6 +1,8 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+#include "account/profile_screen_state.h"
+#include "account/security_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -10,8 +12,7 @@ namespace {
 constexpr auto moduleRoot = "qrc:/qt/qml/Pelmora/";
 constexpr auto standInPane = "navigation/RouteStandIn.qml";
 
-template <typename State>
-QObject* make(const QVariantMap&) {
+template <typename State> QObject* make(const QVariantMap&) {
     return new State();
 }
 
@@ -20,11 +21,13 @@ const std::array<RouteEntry, 10> routes{{
     // The gate's two screens.
     {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomePlaceholder.qml", false, nullptr},
     //
-    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false, make<AuthScreenState>},
+    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false,
+     make<AuthScreenState>},
     // Pages over the home.
     {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), nullptr, false, nullptr},
     //
-    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
+    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "account/ProfileScreen.qml", true,
+     make<ProfileScreenState>},
     //
     {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), nullptr, false, nullptr},
     //
@@ -32,7 +35,8 @@ const std::array<RouteEntry, 10> routes{{
     // Pages that are also the home's embedded sections.
     {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), nullptr, true, nullptr},
     //
-    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), nullptr, true, nullptr},
+    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "account/SecurityScreen.qml", true,
+     make<SecurityScreenState>},
     //
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
     //

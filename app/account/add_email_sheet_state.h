@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// The sheet that asks for an address to monitor. It answers once, from the event loop: the
+// trimmed address, or nothing when it was dismissed.
+class AddEmailSheetState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The security screen opens the sheet.")
+    Q_PROPERTY(QString sheetError READ sheetError NOTIFY sheetErrorChanged)
+
+public:
+    explicit AddEmailSheetState(QObject* parent = nullptr);
+
+    // Stricter than looksLikeEmail: no white space and one at sign, with a dot after it.
+    static bool valid(const QString& trimmed);
+
+    QString sheetError() const { return m_sheetError; }
+    bool answered() const { return m_answered; }
+    std::optional<QString> result() const { return m_result; }
+
+    // Typing clears the error.
+    Q_INVOKABLE void edited();
+    // Closes with the trimmed address when it is valid, else shows the error.
+    Q_INVOKABLE void submit(const QString& text);
+    // Any other way of closing: no address.
+    Q_INVOKABLE void dismiss();
+
+signals:
+    void sheetErrorChanged();
+    void finished();
+
+private:
+    void finish(std::optional<QString> address);
+
+    QString m_sheetError;
+    bool m_answered = false;
+    std::optional<QString> m_result;
+};
