@@ -13,7 +13,8 @@ Popup {
     parent: Overlay.overlay
     width: Math.min(Units.securityColumnWidth + 2 * Units.spacingL, parent ? parent.width : Units.securityColumnWidth)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
+    // From the implicit height: a window that shrinks must not squeeze the sheet.
+    y: parent ? parent.height - implicitHeight : 0
     modal: true
     focus: true
     padding: Units.spacingXxl

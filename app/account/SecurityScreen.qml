@@ -15,6 +15,7 @@ FocusScope {
     objectName: "securityScreen"
 
     PelmoraBackground {
+        objectName: "securityBackground"
         anchors.fill: parent
         tint: Theme.securityTint
 
