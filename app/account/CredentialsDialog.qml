@@ -23,7 +23,7 @@ PelmoraDialog {
         passwordInput.text = ""
     }
     onOpened: {
-        if (emailInput.visible)
+        if (dialog.dialogState && dialog.dialogState.needsEmail)
             emailInput.field.forceActiveFocus()
         else
             passwordInput.field.forceActiveFocus()

@@ -191,7 +191,16 @@ public:
         return found;
     }
 
-    // The Press action a screen reader sends.
+    // The Press action a screen reader sends, to a control found by object name.
+    bool pressItem(const QString& objectName) const {
+        QQuickItem* target = find(objectName);
+        QAccessibleInterface* node = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+        if (!node || !node->actionInterface()) return false;
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+
+    // The Press action a screen reader sends, to a control found by role and name.
     bool pressAccessible(const QString& name, QAccessible::Role role = QAccessible::Button) const {
         QAccessibleInterface* node = accessible(name, role);
         if (!node || !node->actionInterface()) return false;
