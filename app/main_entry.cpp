@@ -2,15 +2,15 @@
 
 #include "app_root.h"
 #include "backend/brain.h"
-#include "ui/theme.h"
-#include "platform/log.h"
 #include "platform/messenger.h"
 #include "settings/settings_store.h"
+#include "ui/theme.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QQmlError>
 #include <QQuickStyle>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <ctime>
@@ -82,15 +82,34 @@ QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& mess
     co_return window;
 }
 
-void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow) {
-    [](QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow) -> QCoro::Task<> {
-        try {
-            co_await runApp(engine, messenger, std::move(setUpWindow));
-        } catch (const std::exception& failure) {
-            qCCritical(lcShell).noquote() << "Pelmora VPN could not start:" << failure.what();
-            QCoreApplication::exit(1);
-        }
-    }(engine, messenger, std::move(setUpWindow));
+void reportStartFailure(const char* reason) {
+    std::fprintf(stderr, "Pelmora VPN could not start: %s\n", reason);
+    std::fflush(stderr);
+}
+
+namespace {
+
+QCoro::Task<> startOrExit(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow,
+                          std::function<void(QQuickWindow*)> started) {
+    try {
+        QQuickWindow* window = co_await runApp(engine, messenger, std::move(setUpWindow));
+        if (started) started(window);
+    } catch (const std::exception& failure) {
+        reportStartFailure(failure.what());
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace
+
+void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow,
+              std::function<void(QQuickWindow*)> started) {
+    // Run from the event loop: an exit asked for before exec() would be forgotten by it.
+    QTimer::singleShot(
+        0, &engine,
+        [&engine, &messenger, setUpWindow = std::move(setUpWindow), started = std::move(started)]() mutable {
+            startOrExit(engine, messenger, std::move(setUpWindow), std::move(started));
+        });
 }
 
 } // namespace pelmora

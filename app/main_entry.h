@@ -23,9 +23,14 @@ using WindowSetup = std::function<void(QQuickWindow*)>;
 QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& messenger,
                                   WindowSetup setUpWindow = {});
 
-// Runs runApp from a plain main(): a start-up failure is printed and ends the process with exit
+// Runs runApp from a plain main(), once its event loop runs: started(window) follows when the
+// root is shown; a failure of start-up or of started is printed and ends the event loop with exit
 // code 1, so a failed start never leaves a process without a window behind.
-void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow = {});
+void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow,
+              std::function<void(QQuickWindow*)> started);
+
+// "Pelmora VPN could not start: <reason>" on standard error.
+void reportStartFailure(const char* reason);
 
 // Binds the library to an engine without running start-up (tests and tools that load screens):
 // import path, controls style, theme and locale.

@@ -1,4 +1,5 @@
 #include "app_delegate.h"
+#include "later_launches.h"
 #include "main_window.h"
 #include "plugin_registrant.h"
 #include "single_instance.h"
@@ -15,20 +16,6 @@
 
 #include <cstdio>
 
-namespace {
-
-void bringForward(QQmlApplicationEngine& engine) {
-    for (QObject* root : engine.rootObjects()) {
-        if (auto* window = qobject_cast<QQuickWindow*>(root)) {
-            window->show();
-            window->raise();
-            window->requestActivate();
-        }
-    }
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     AppIdentity::apply();
     QGuiApplication application(argc, argv);
@@ -36,9 +23,11 @@ int main(int argc, char** argv) {
     const AppDelegate delegate(application);
 
     SingleInstance instance;
+    QString link;
     try {
-        const auto link = DeepLinks::linkFromArguments(application.arguments().mid(1));
-        if (!instance.claim(link ? link->toString() : QString())) return 0;
+        const auto launchLink = DeepLinks::linkFromArguments(application.arguments().mid(1));
+        link = launchLink ? launchLink->toString() : QString();
+        if (instance.handOver(link)) return 0;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;
@@ -51,17 +40,22 @@ int main(int argc, char** argv) {
         registerSysExtChannel(messenger, SysExtActivator::shared());
     } catch (const std::exception& failure) {
         // A plug-in that cannot set up (no application folder) ends the start with its reason.
-        std::fprintf(stderr, "Pelmora VPN could not start: %s\n", failure.what());
+        pelmora::reportStartFailure(failure.what());
         return 1;
     }
 
-    QObject::connect(&instance, &SingleInstance::linkReceived, &application, [&engine](const QString& text) {
-        bringForward(engine);
-        if (const auto link = DeepLinks::linkFromArguments({text})) DeepLinks::instance().deliver(*link);
-    });
-
-    pelmora::startApp(engine, messenger, [](QQuickWindow* window) {
-        MainWindow::applyMainWindowSetup(window, QGuiApplication::primaryScreen());
-    });
+    pelmora::startApp(
+        engine, messenger,
+        [](QQuickWindow* window) {
+            MainWindow::applyMainWindowSetup(window, QGuiApplication::primaryScreen());
+        },
+        [&instance, link](QQuickWindow* window) {
+            // Another launch that started alongside may have claimed the name first: it takes the link.
+            if (!instance.claim(link)) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            forwardLaterLaunches(instance, window);
+        });
     return application.exec();
 }

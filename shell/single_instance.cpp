@@ -21,7 +21,7 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 }
 
 QString SingleInstance::defaultServerName() {
-    return AppDirs::runtimeDir() + QStringLiteral("/instance.sock");
+    return AppDirs::runtimeDir() + QLatin1Char('/') + QLatin1String(socketFileName);
 }
 
 bool SingleInstance::claim(const QString& link) {

@@ -1,71 +1,40 @@
 #include "linux_backend.h"
 
 #include "build_config.h"
+#include "helper_path_check.h"
 #include "helper_wire.h"
 #include "platform/platform_exception.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
 
-#include <QTimer>
-
-#include <QFileInfo>
+#include <QFile>
 #include <QStandardPaths>
-#include <coroutine>
 
 #include <unistd.h>
 
-// One call waiting for the helper's reply. The waiting coroutine is resumed from the event
-// loop, never from inside the reader that delivers the reply.
-class PendingHelperCall : public QObject {
-public:
-    using QObject::QObject;
-    QByteArray envelope;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-
-    void finish(const QByteArray& reply) {
-        if (done) return;
-        envelope = reply;
-        done = true;
-        if (waiter) QTimer::singleShot(0, this, [handle = std::exchange(waiter, {})] { handle.resume(); });
-    }
-
-    struct Awaiter {
-        PendingHelperCall* call;
-        bool await_ready() const noexcept { return call->done; }
-        void await_suspend(std::coroutine_handle<> handle) { call->waiter = handle; }
-        void await_resume() const noexcept {}
-    };
-    Awaiter operator co_await() { return {this}; }
-};
-
 namespace {
 
-// Where a packaged install puts the helper; pkexec's policy names this path.
-constexpr auto installedHelper = "/usr/libexec/pelmora-vpn/pelmora-tunnel-helper";
-
+// The helper of the build this program runs from, else the installed one. Both are checked alike.
 QString rootHelperPath() {
     const QString fromEnv = qEnvironmentVariable("PELMORA_TUNNEL_HELPER");
     if (!fromEnv.isEmpty()) return fromEnv;
-    const QString built = QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunnel-helper");
-    if (QFileInfo(built).isExecutable()) return built;
-    return QString::fromLatin1(installedHelper);
+    const QString buildDir = QStringLiteral(PELMORA_BINARY_DIR "/");
+    // /proc/self/exe rather than the application object: this also runs on worker threads.
+    if (QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).startsWith(buildDir))
+        return buildDir + QStringLiteral("plugins/wireguard/pelmora-tunnel-helper");
+    return QStringLiteral(PELMORA_INSTALLED_HELPER);
 }
 
 } // namespace
 
 QStringList LinuxBackend::helperCommand(const QString& runtimeDir, const QString& interfaceName) {
-    if (::geteuid() == 0) {
-        const QString helper = rootHelperPath();
-        if (!QFileInfo(helper).isExecutable()) return {};
-        return {helper, QStringLiteral("--runtime-dir"), runtimeDir, QStringLiteral("--interface"),
-                interfaceName};
-    }
-    // An unprivileged app only ever asks for the root-owned installed helper.
-    const QFileInfo helper{QString::fromLatin1(installedHelper)};
+    if (::geteuid() == 0)
+        return {HelperPathCheck::resolveForRoot(rootHelperPath()), QStringLiteral("--runtime-dir"),
+                runtimeDir, QStringLiteral("--interface"), interfaceName};
+    // Unprivileged, only the installed helper that the polkit policy names is ever asked for.
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
-    if (pkexec.isEmpty() || !helper.isExecutable() || helper.ownerId() != 0) return {};
-    return {pkexec, helper.filePath()};
+    if (pkexec.isEmpty()) throw HelperPathCheck::Refusal("pkexec is not installed");
+    return {pkexec, HelperPathCheck::requireExactForRoot(QStringLiteral(PELMORA_INSTALLED_HELPER))};
 }
 
 LinuxBackend::LinuxBackend(QString runtimeDir, QString interfaceName, QObject* parent)
@@ -114,10 +83,13 @@ void LinuxBackend::setStage(const QString& code) {
 
 void LinuxBackend::ensureHelper() {
     if (m_helper) return;
-    const QStringList command = helperCommand(m_runtimeDir, m_interfaceName);
-    if (command.isEmpty())
-        throw PlatformException(QStringLiteral("helper_missing"),
-                                QStringLiteral("the tunnel helper is not installed"));
+    QStringList command;
+    try {
+        command = helperCommand(m_runtimeDir, m_interfaceName);
+    } catch (const HelperPathCheck::Refusal& refusal) {
+        qCWarning(lcTunnel).noquote() << "not starting the tunnel helper:" << refusal.what();
+        throw PlatformException(QStringLiteral("helper_refused"), QString::fromUtf8(refusal.what()));
+    }
     auto* helper = new QProcess(this);
     m_helper = helper;
     m_reader = {};
@@ -151,7 +123,7 @@ void LinuxBackend::readHelperOutput() {
                 m_helperStage = frame.value(QStringLiteral("stage")).toString();
                 setStage(*m_helperStage);
             } else if (const auto pending = m_pending.take(frame.value(QStringLiteral("id")).toLongLong())) {
-                pending->finish(frame.value(QStringLiteral("reply")).toByteArray());
+                pending->deliver(frame.value(QStringLiteral("reply")).toByteArray());
             }
         }
     } catch (const std::exception& failure) {
@@ -168,9 +140,8 @@ void LinuxBackend::helperGone() {
     m_helper = nullptr;
     m_helperStage.reset();
     for (const auto& pending : std::as_const(m_pending))
-        if (pending)
-            pending->finish(StandardCodec::encodeErrorEnvelope(QStringLiteral("helper_failed"),
-                                                               QStringLiteral("the tunnel helper stopped")));
+        pending->deliver(StandardCodec::encodeErrorEnvelope(QStringLiteral("helper_failed"),
+                                                            QStringLiteral("the tunnel helper stopped")));
     m_pending.clear();
     setStage(passiveStage());
 }
@@ -181,12 +152,10 @@ QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) 
         throw PlatformException(QStringLiteral("helper_failed"),
                                 QStringLiteral("the tunnel helper could not be started"));
     const qint64 id = m_nextId++;
-    auto* pending = new PendingHelperCall(this);
+    const auto pending = OneShot<QByteArray>::create();
     m_pending.insert(id, pending);
     m_helper->write(HelperWire::request(id, StandardCodec::encodeMethodCall({method, std::move(arguments)})));
-    co_await *pending;
-    const QByteArray envelope = pending->envelope;
-    pending->deleteLater();
+    const QByteArray envelope = co_await *pending;
     if (envelope.isEmpty())
         throw PlatformException(QStringLiteral("not_implemented"),
                                 QStringLiteral("the helper does not know ") + method);

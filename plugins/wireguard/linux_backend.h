@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/one_shot.h"
 #include "platform/standard_codec.h"
 #include "tunnel_backend.h"
 
@@ -8,7 +9,7 @@
 #include <QProcess>
 #include <QTimer>
 
-class PendingHelperCall;
+#include <memory>
 
 // The app's side of the linux tunnel: it starts pelmora-tunnel-helper when a tunnel is first
 // started or stopped (directly when the app is root, else through pkexec) and relays calls and
@@ -26,7 +27,10 @@ public:
     QCoro::Task<> stop() override;
     std::optional<TunnelRecord> record() const override;
 
-    // The helper program and its arguments as this process would start it; empty when it cannot.
+    // The helper program and its arguments as this process would start it: as root the real path
+    // of $PELMORA_TUNNEL_HELPER, else of this build's helper, else of the installed one; otherwise
+    // pkexec with the installed helper. Throws HelperPathCheck::Refusal with the reason when the
+    // helper may not run as root or cannot be started.
     static QStringList helperCommand(const QString& runtimeDir, const QString& interfaceName);
 
 private:
@@ -43,7 +47,8 @@ private:
     QPointer<QProcess> m_helper;
     StandardCodec::FrameReader m_reader;
     QByteArray m_logBuffer;
-    QHash<qint64, PendingHelperCall*> m_pending;
+    // Calls waiting for the helper's reply, by request id.
+    QHash<qint64, std::shared_ptr<OneShot<QByteArray>>> m_pending;
     qint64 m_nextId = 1;
     std::optional<QString> m_helperStage;
     QString m_lastStage;

@@ -1,5 +1,6 @@
 #include "tunnel_availability.h"
 
+#include "helper_path_check.h"
 #include "linux_backend.h"
 #include "tunnel_paths.h"
 
@@ -15,8 +16,10 @@ TunnelAvailability linuxTunnelAvailability() {
         return {false, QStringLiteral("wireguard-go needs /dev/net/tun, which is missing")};
     if (QStandardPaths::findExecutable(QStringLiteral("wg-quick")).isEmpty())
         return {false, QStringLiteral("wg-quick is not installed")};
-    if (LinuxBackend::helperCommand(TunnelPaths::linuxRuntimeDir(), TunnelPaths::interfaceName()).isEmpty())
-        return {false, QStringLiteral("the tunnel helper cannot be started (not root, and no pkexec with the "
-                                      "installed helper)")};
+    try {
+        LinuxBackend::helperCommand(TunnelPaths::linuxRuntimeDir(), TunnelPaths::interfaceName());
+    } catch (const HelperPathCheck::Refusal& refusal) {
+        return {false, QString::fromUtf8(refusal.what())};
+    }
     return {true, {}};
 }

@@ -6,11 +6,13 @@
 std::unique_ptr<QObject> makeSysExtActivatorTest();
 std::unique_ptr<QObject> makeMainWindowTest();
 std::unique_ptr<QObject> makeSingleInstanceTest();
+std::unique_ptr<QObject> makeLaunchTest();
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     int failures = 0;
-    for (const auto& test : {makeSysExtActivatorTest(), makeMainWindowTest(), makeSingleInstanceTest()})
+    for (const auto& test :
+         {makeSysExtActivatorTest(), makeMainWindowTest(), makeSingleInstanceTest(), makeLaunchTest()})
         failures += QTest::qExec(test.get(), argc, argv);
     return failures;
 }
