@@ -7,7 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-#include "account/dwm_records.h"
+#include "records/dwm_records.h"
 
 class DebounceTimer;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/dwm_records.h"
+#include "records/dwm_records.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -48,6 +48,22 @@ class ProfileScreenTest : public QObject {
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<DevServerFixture> m_server;
+    std::unique_ptr<QSignalSpy> m_feedback;
+    std::unique_ptr<QSignalSpy> m_opened;
+
+    QList<Feedback::Kind> feedback() const {
+        QList<Feedback::Kind> kinds;
+        for (const QList<QVariant>& call : std::as_const(*m_feedback))
+            kinds.append(call.at(0).value<Feedback::Kind>());
+        return kinds;
+    }
+
+    QList<QUrl> openedUrls() const {
+        QList<QUrl> urls;
+        for (const QList<QVariant>& call : std::as_const(*m_opened))
+            urls.append(call.at(0).toUrl());
+        return urls;
+    }
 
     void signInAs(const QString& email, const QString& password = kPassword) {
         test_support::waitTask([](QString email, QString password) -> QCoro::Task<> {
@@ -106,8 +122,8 @@ private slots:
 
     void init() {
         clearSnackBars();
-        Feedback::instance().clearCalls();
-        UrlOpener::instance().clearOpenedUrls();
+        m_feedback = std::make_unique<QSignalSpy>(&Feedback::instance(), &Feedback::performed);
+        m_opened = std::make_unique<QSignalSpy>(&UrlOpener::instance(), &UrlOpener::opened);
     }
 
     void rowsAndLinks() {
@@ -130,18 +146,18 @@ private slots:
         // "Settings": a light tap, then the settings page over this one.
         QSignalSpy opened(&Navigator::instance(), &Navigator::opened);
         QVERIFY(host.pressAccessible(QStringLiteral("Settings")));
-        QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
+        QCOMPARE(feedback(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.first().at(0).value<Route::Name>(), Route::Settings);
         QCOMPARE(Navigator::instance().depth(), 3);
         QVERIFY(Navigator::instance().pop());
 
         // "Help & support": a selection click and a new mail to support.
-        Feedback::instance().clearCalls();
+        m_feedback->clear();
         QTRY_VERIFY(!Navigator::instance().stackView()->property("busy").toBool());
         QVERIFY(host.click(QStringLiteral("supportRow")));
-        QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
-        QCOMPARE(UrlOpener::instance().openedUrls(),
+        QCOMPARE(feedback(), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
+        QCOMPARE(openedUrls(),
                  QList<QUrl>{QUrl(QStringLiteral("mailto:") + support +
                                   QStringLiteral("?subject=Pelmora%20VPN%20support"))});
 
@@ -295,7 +311,7 @@ private slots:
         QVERIFY(state);
         QSignalSpy snackBars(&SnackBar::instance(), &SnackBar::shown);
         QVERIFY(host.pressAccessible(row));
-        QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
+        QCOMPARE(feedback(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
         QVERIFY(Dialogs::instance().isOpen());
         QCOMPARE(Dialogs::instance().title(), title);
         QCOMPARE(Dialogs::instance().confirmLabel(), confirm);
