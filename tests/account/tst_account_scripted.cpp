@@ -44,13 +44,14 @@ const QByteArray wgQuickConfig = "[Interface]\nPrivateKey = aGVyZSBpcyBubyByZWFs
 
 QByteArray sessionJson() {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return QJsonDocument(QJsonObject{{QStringLiteral("access_token"), QStringLiteral("access-1")},
-                                     {QStringLiteral("token_type"), QStringLiteral("bearer")},
-                                     {QStringLiteral("expires_in"), 3600},
-                                     {QStringLiteral("expires_at"), now + 3600},
-                                     {QStringLiteral("refresh_token"), QStringLiteral("refresh-1")},
-                                     {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), QStringLiteral("u-1")},
-                                                                          {QStringLiteral("email"), kAddress}}}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("access_token"), QStringLiteral("access-1")},
+                           {QStringLiteral("token_type"), QStringLiteral("bearer")},
+                           {QStringLiteral("expires_in"), 3600},
+                           {QStringLiteral("expires_at"), now + 3600},
+                           {QStringLiteral("refresh_token"), QStringLiteral("refresh-1")},
+                           {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), QStringLiteral("u-1")},
+                                                                {QStringLiteral("email"), kAddress}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -65,9 +66,12 @@ QJsonObject hit(int id, const QString& name, const QJsonValue& title, const QJso
     QJsonArray dataClasses;
     for (int i = 1; i <= classes; ++i)
         dataClasses.append(QStringLiteral("Class %1").arg(i));
-    return QJsonObject{{QStringLiteral("id"), id},         {QStringLiteral("asset_id"), 1},
-                       {QStringLiteral("breach_name"), name}, {QStringLiteral("breach_title"), title},
-                       {QStringLiteral("breach_date"), date}, {QStringLiteral("data_classes"), dataClasses}};
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("asset_id"), 1},
+                       {QStringLiteral("breach_name"), name},
+                       {QStringLiteral("breach_title"), title},
+                       {QStringLiteral("breach_date"), date},
+                       {QStringLiteral("data_classes"), dataClasses}};
 }
 
 Reply summary(const QJsonArray& assets, const QJsonArray& hits) {
@@ -151,7 +155,8 @@ private slots:
         QVERIFY(state->loading());
         QCOMPARE(host.text(QStringLiteral("headerTitle")), QStringLiteral("Stay ahead of leaks"));
         QCOMPARE(host.text(QStringLiteral("headerText")),
-                 QStringLiteral("Check a password or add an email to start monitoring the dark web for your details."));
+                 QStringLiteral(
+                     "Check a password or add an email to start monitoring the dark web for your details."));
         QVERIFY(host.shown(QStringLiteral("emailsLoading")));
         QVERIFY(!host.shown(QStringLiteral("addEmailRow")));
         QVERIFY(!host.shown(QStringLiteral("emailsFailed")));
@@ -179,23 +184,27 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("addRow");
         const QJsonObject email = asset(1, QStringLiteral("email"), kAddress, QStringLiteral("leaked"));
-        const QJsonObject phone = asset(2, QStringLiteral("phone"), QStringLiteral("+44 20 7946 0000"),
-                                        QStringLiteral("clean"));
+        const QJsonObject phone =
+            asset(2, QStringLiteral("phone"), QStringLiteral("+44 20 7946 0000"), QStringLiteral("clean"));
         QTest::newRow("one_hit") << QJsonArray{email}
                                  << QJsonArray{hit(1, QStringLiteral("Alpha"), QStringLiteral("Alpha Inc"),
                                                    QStringLiteral("2020-05-01"), 2)}
-                                 << QStringLiteral("1 breach found") << 1 << QStringLiteral("Add another email");
+                                 << QStringLiteral("1 breach found") << 1
+                                 << QStringLiteral("Add another email");
         QTest::newRow("two_hits") << QJsonArray{email, phone}
                                   << QJsonArray{hit(1, QStringLiteral("Alpha"), QStringLiteral("Alpha Inc"),
                                                     QStringLiteral("2020-05-01"), 2),
                                                 hit(2, QStringLiteral("Beta"), QJsonValue(), QJsonValue(), 9)}
-                                  << QStringLiteral("2 breaches found") << 1 << QStringLiteral("Add another email");
+                                  << QStringLiteral("2 breaches found") << 1
+                                  << QStringLiteral("Add another email");
         // Assets of other kinds are neither listed nor watched addresses.
-        QTest::newRow("phone_only") << QJsonArray{phone} << QJsonArray{} << QStringLiteral("Stay ahead of leaks") << 0
+        QTest::newRow("phone_only") << QJsonArray{phone} << QJsonArray{}
+                                    << QStringLiteral("Stay ahead of leaks") << 0
                                     << QStringLiteral("Add an email to monitor");
         QTest::newRow("unknown_status")
-            << QJsonArray{asset(1, QStringLiteral("email"), kAddress, QStringLiteral("pending"))} << QJsonArray{}
-            << QStringLiteral("You're being watched over") << 1 << QStringLiteral("Add another email");
+            << QJsonArray{asset(1, QStringLiteral("email"), kAddress, QStringLiteral("pending"))}
+            << QJsonArray{} << QStringLiteral("You're being watched over") << 1
+            << QStringLiteral("Add another email");
     }
 
     void summaries() {
@@ -222,9 +231,10 @@ private slots:
         QCOMPARE(ScreenHost::findIn(second, QStringLiteral("breachTitle"))->property("text").toString(),
                  QStringLiteral("Beta"));
         QVERIFY(!ScreenHost::findIn(second, QStringLiteral("breachYear"))->isVisible());
-        QCOMPARE(second->property("chips").toStringList(),
-                 (QStringList{QStringLiteral("Class 1"), QStringLiteral("Class 2"), QStringLiteral("Class 3"),
-                              QStringLiteral("Class 4"), QStringLiteral("Class 5"), QStringLiteral("Class 6")}));
+        QCOMPARE(
+            second->property("chips").toStringList(),
+            (QStringList{QStringLiteral("Class 1"), QStringLiteral("Class 2"), QStringLiteral("Class 3"),
+                         QStringLiteral("Class 4"), QStringLiteral("Class 5"), QStringLiteral("Class 6")}));
         auto* first = host.item(QStringLiteral("breachCard0"));
         QCOMPARE(ScreenHost::findIn(first, QStringLiteral("breachTitle"))->property("text").toString(),
                  QStringLiteral("Alpha Inc"));
@@ -235,9 +245,10 @@ private slots:
 
     void longAddressOnOneLine() {
         const QString longAddress = QString(70, u'x') + QStringLiteral("@a-rather-long-domain.example.com");
-        m_server->script("POST", kList,
-                         summary(QJsonArray{asset(1, QStringLiteral("email"), longAddress, QStringLiteral("clean"))},
-                                 QJsonArray{}));
+        m_server->script(
+            "POST", kList,
+            summary(QJsonArray{asset(1, QStringLiteral("email"), longAddress, QStringLiteral("clean"))},
+                    QJsonArray{}));
         ScreenHost host;
         SecurityScreenState* state = openSecurity(host);
         QVERIFY(state);
@@ -258,7 +269,8 @@ private slots:
         QVERIFY(state->loadFailed());
         QVERIFY(state->loadError()->startsWith(QStringLiteral("FunctionException(status: 500")));
         QVERIFY(host.shown(QStringLiteral("emailsFailed")));
-        QCOMPARE(host.text(QStringLiteral("loadFailedText")), QStringLiteral("Couldn't load your monitoring."));
+        QCOMPARE(host.text(QStringLiteral("loadFailedText")),
+                 QStringLiteral("Couldn't load your monitoring."));
         QVERIFY(!host.shown(QStringLiteral("addEmailRow")));
         host.screenshots(QStringLiteral("security_error"));
 
@@ -268,9 +280,10 @@ private slots:
         QTRY_COMPARE(m_server->requestsTo(kList).size(), 2);
         QVERIFY(host.shown(QStringLiteral("emailsFailed")));
         QVERIFY(!host.shown(QStringLiteral("emailsLoading")));
-        m_server->script("POST", kList,
-                         summary(QJsonArray{asset(1, QStringLiteral("email"), kAddress, QStringLiteral("clean"))},
-                                 QJsonArray{}));
+        m_server->script(
+            "POST", kList,
+            summary(QJsonArray{asset(1, QStringLiteral("email"), kAddress, QStringLiteral("clean"))},
+                    QJsonArray{}));
         QVERIFY(host.click(QStringLiteral("retryButton")));
         QTRY_VERIFY(!state->loadFailed());
         QVERIFY(!host.shown(QStringLiteral("emailsFailed")));
@@ -281,8 +294,10 @@ private slots:
     void leakedCounts_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("title");
-        QTest::newRow("0") << QByteArray(R"({"count":0,"leaked":true})") << QStringLiteral("Found in 0 breaches");
-        QTest::newRow("1") << QByteArray(R"({"count":1,"leaked":true})") << QStringLiteral("Found in 1 breaches");
+        QTest::newRow("0") << QByteArray(R"({"count":0,"leaked":true})")
+                           << QStringLiteral("Found in 0 breaches");
+        QTest::newRow("1") << QByteArray(R"({"count":1,"leaked":true})")
+                           << QStringLiteral("Found in 1 breaches");
         QTest::newRow("1250") << QByteArray(R"({"count":1250,"leaked":true})")
                               << QStringLiteral("Found in 1.3k breaches");
         QTest::newRow("2000000") << QByteArray(R"({"count":2000000,"leaked":true})")
@@ -344,7 +359,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!state->checker()->checking(), 10000);
         QCOMPARE(state->checker()->status(), Status::Failed);
         QCOMPARE(host.text(QStringLiteral("statusTitle")), QStringLiteral("Couldn't check"));
-        QVERIFY2(host.text(QStringLiteral("statusText")).startsWith(text), qPrintable(host.text(QStringLiteral("statusText"))));
+        QVERIFY2(host.text(QStringLiteral("statusText")).startsWith(text),
+                 qPrintable(host.text(QStringLiteral("statusText"))));
         QCOMPARE(host.item(QStringLiteral("statusTitle"))->property("color").value<QColor>(),
                  QColor::fromRgba(Palette::statusBad));
         QCOMPARE(host.item(QStringLiteral("statusText"))->property("color").value<QColor>(),
@@ -377,9 +393,10 @@ private slots:
         QTRY_VERIFY(host.object(QStringLiteral("confirmDialog"))->property("opened").toBool());
         QVERIFY(host.pressItem(QStringLiteral("confirmButton")));
         QTRY_COMPARE_WITH_TIMEOUT(snackBars.count(), 1, 10000);
-        QCOMPARE(snackBars.first().at(0).toString(),
-                 QStringLiteral("Could not delete your account. Check your connection and try again, or email ") +
-                     AppSettings::instance().supportEmail() + u'.');
+        QCOMPARE(
+            snackBars.first().at(0).toString(),
+            QStringLiteral("Could not delete your account. Check your connection and try again, or email ") +
+                AppSettings::instance().supportEmail() + u'.');
         QCOMPARE(snackBars.first().at(1).value<SnackBar::Look>(), SnackBar::Error);
         QVERIFY(!state->deleting());
         QVERIFY(host.item(QStringLiteral("deleteRow"))->isEnabled());

@@ -157,9 +157,8 @@ private slots:
         QTRY_VERIFY(!Navigator::instance().stackView()->property("busy").toBool());
         QVERIFY(host.click(QStringLiteral("supportRow")));
         QCOMPARE(feedback(), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
-        QCOMPARE(openedUrls(),
-                 QList<QUrl>{QUrl(QStringLiteral("mailto:") + support +
-                                  QStringLiteral("?subject=Pelmora%20VPN%20support"))});
+        QCOMPARE(openedUrls(), QList<QUrl>{QUrl(QStringLiteral("mailto:") + support +
+                                                QStringLiteral("?subject=Pelmora%20VPN%20support"))});
 
         // The back control closes the page; the embedded form has none.
         QTRY_VERIFY(!Navigator::instance().stackView()->property("busy").toBool());
@@ -210,6 +209,28 @@ private slots:
         // The password works as typed.
         signInAs(kSetter, eight);
         test_support::waitTask(Brain::instance().setPassword(kPassword));
+    }
+
+    // The dialog by keyboard alone: Tab through its inputs and buttons, Space on Cancel.
+    void credentialsByKeyboard() {
+        signInAs(kSetter);
+        ScreenHost host;
+        ProfileScreenState* state = open(host);
+        QVERIFY(state);
+        host.item(QStringLiteral("setPasswordRow"))->forceActiveFocus();
+        host.press(Qt::Key_Return);
+        QObject* dialog = host.object(QStringLiteral("credentialsDialog"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY(host.focused(QStringLiteral("credentialsPasswordField")));
+        host.press(Qt::Key_Tab);
+        QVERIFY(host.focused(QStringLiteral("credentialsCancel")));
+        host.press(Qt::Key_Tab);
+        QVERIFY(host.focused(QStringLiteral("credentialsSave")));
+        host.press(Qt::Key_Backtab);
+        host.press(Qt::Key_Space);
+        QTRY_VERIFY(!state->credentials());
+        QVERIFY(!state->savingCredentials());
+        QVERIFY(!dialog->property("visible").toBool());
     }
 
     void accountWithoutAnAddress() {

@@ -341,6 +341,24 @@ private slots:
         QVERIFY(host.item(QStringLiteral("addEmailRow"))->isEnabled());
     }
 
+    // The sheet by keyboard alone: the add row by Return, Tab to the button, Return on it.
+    void sheetByKeyboard() {
+        signInAs(kFailer);
+        ScreenHost host;
+        SecurityScreenState* state = open(host, true);
+        QVERIFY(state);
+        QSignalSpy summaryChanged(state, &SecurityScreenState::summaryChanged);
+        host.item(QStringLiteral("addEmailRow"))->forceActiveFocus();
+        host.press(Qt::Key_Return);
+        QTRY_VERIFY(host.focused(QStringLiteral("sheetEmailField")));
+        host.typeKeys(QStringLiteral("keys@breached.test"));
+        host.press(Qt::Key_Tab);
+        QVERIFY(host.focused(QStringLiteral("startMonitoringButton")));
+        host.press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(summaryChanged.count(), 1, 10000);
+        QVERIFY(!state->sheet());
+    }
+
     void nothingIsLogged() {
         signInAs(kQuiet);
         const qint64 rowsBefore = clientErrorRows();
