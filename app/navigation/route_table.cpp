@@ -3,6 +3,8 @@
 #include "account/auth_screen_state.h"
 #include "account/profile_screen_state.h"
 #include "account/security_screen_state.h"
+#include "settings/products_screen_state.h"
+#include "settings/settings_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -29,7 +31,8 @@ const std::array<RouteEntry, 10> routes{{
     {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "account/ProfileScreen.qml", true,
      make<ProfileScreenState>},
     //
-    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), nullptr, false, nullptr},
+    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
+     make<SettingsScreenState>},
     //
     {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), nullptr, false, nullptr},
     // Pages that are also the home's embedded sections.
@@ -40,7 +43,8 @@ const std::array<RouteEntry, 10> routes{{
     //
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
     //
-    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), nullptr, true, nullptr},
+    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "settings/ProductsScreen.qml", true,
+     ProductsScreenState::fromArgs},
 }};
 
 } // namespace

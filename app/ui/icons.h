@@ -55,6 +55,7 @@ class Icons : public QObject {
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
+    Q_PROPERTY(QString fingerprint READ fingerprint CONSTANT)
     Q_PROPERTY(QString password READ password CONSTANT)
     Q_PROPERTY(QString mailUnread READ mailUnread CONSTANT)
     Q_PROPERTY(QString mailOutline READ mailOutline CONSTANT)
@@ -110,13 +111,14 @@ public:
     static QString info() { return QString(QChar(0xe88e)); }
     static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
+    static QString fingerprint() { return QString(QChar(0xe90d)); }
     static QString password() { return QString(QChar(0xf042)); }
     static QString mailUnread() { return QString(QChar(0xf18a)); }
     static QString mailOutline() { return QString(QChar(0xe0e1)); }
     static QString addCircle() { return QString(QChar(0xe148)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 50> all() {
+    static std::array<std::pair<const char*, char16_t>, 51> all() {
         return {{
             {"shield", 0xe9e0},        {"shieldCheck", 0xe8e8},   {"shieldQuestion", 0xf014},
             {"shieldCross", 0xf012},   {"shieldGood", 0xf013},    {"helpCircle", 0xe887},
@@ -133,8 +135,8 @@ public:
             {"block", 0xe14b},         {"location", 0xe0c8},      {"power", 0xe8ac},
             {"logout", 0xe9ba},        {"deleteForever", 0xe92b}, {"key", 0xe73c},
             {"radar", 0xf04e},         {"info", 0xe88e},          {"drafts", 0xe151},
-            {"wifiTethering", 0xe1e2}, {"password", 0xf042},      {"mailUnread", 0xf18a},
-            {"mailOutline", 0xe0e1},   {"addCircle", 0xe148},
+            {"wifiTethering", 0xe1e2}, {"fingerprint", 0xe90d},   {"password", 0xf042},
+            {"mailUnread", 0xf18a},    {"mailOutline", 0xe0e1},   {"addCircle", 0xe148},
         }};
     }
 };
