@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 constexpr auto kInvalid = QT_TRANSLATE_NOOP("AddEmailSheet", "Enter a valid email address.");
@@ -39,7 +38,6 @@ void AddEmailSheetState::dismiss() {
 
 void AddEmailSheetState::finish(std::optional<QString> address) {
     m_answered = true;
-    m_result = std::move(address);
-    // Delivered from the event loop, never from inside the sheet's own handler.
-    QTimer::singleShot(0, this, &AddEmailSheetState::finished);
+    // The waiter resumes from the event loop, never from inside the sheet's own handler.
+    m_answer->deliver(std::move(address));
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/one_shot.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
-// The sheet that asks for an address to monitor. It answers once, from the event loop: the
-// trimmed address, or nothing when it was dismissed.
+// The sheet that asks for an address to monitor. It answers once: the trimmed address, or nothing
+// when it was dismissed.
 class AddEmailSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -14,6 +17,9 @@ class AddEmailSheetState : public QObject {
     Q_PROPERTY(QString sheetError READ sheetError NOTIFY sheetErrorChanged)
 
 public:
+    // The trimmed address, or nothing.
+    using Answer = OneShot<std::optional<QString>>;
+
     explicit AddEmailSheetState(QObject* parent = nullptr);
 
     // Stricter than looksLikeEmail: no white space and one at sign, with a dot after it.
@@ -21,7 +27,8 @@ public:
 
     QString sheetError() const { return m_sheetError; }
     bool answered() const { return m_answered; }
-    std::optional<QString> result() const { return m_result; }
+    // Awaited by whoever opened the sheet.
+    std::shared_ptr<Answer> answer() const { return m_answer; }
 
     // Typing clears the error.
     Q_INVOKABLE void edited();
@@ -32,12 +39,11 @@ public:
 
 signals:
     void sheetErrorChanged();
-    void finished();
 
 private:
     void finish(std::optional<QString> address);
 
     QString m_sheetError;
     bool m_answered = false;
-    std::optional<QString> m_result;
+    std::shared_ptr<Answer> m_answer = Answer::create();
 };

@@ -3,7 +3,6 @@
 #include "backend/brain.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 namespace {
 
@@ -56,7 +55,6 @@ void CredentialsDialogState::setDialogError(const QString& text) {
 
 void CredentialsDialogState::finish(std::optional<Credentials> answer) {
     m_answered = true;
-    m_result = std::move(answer);
-    // Delivered from the event loop, never from inside the dialog's own handler.
-    QTimer::singleShot(0, this, &CredentialsDialogState::finished);
+    // The waiter resumes from the event loop, never from inside the dialog's own handler.
+    m_answer->deliver(std::move(answer));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/one_shot.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
 // What the credentials dialog answers: the address to attach first (only when the account had
@@ -13,7 +16,7 @@ struct Credentials {
 };
 
 // The dialog that sets a password, asking for an address too when the account has none. It
-// answers once, from the event loop: the credentials, or nothing when it was cancelled.
+// answers once: the credentials, or nothing when it was cancelled.
 class CredentialsDialogState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +27,8 @@ class CredentialsDialogState : public QObject {
 
 public:
     static constexpr int minPasswordLength = 8;
+    // The credentials, or nothing.
+    using Answer = OneShot<std::optional<Credentials>>;
 
     explicit CredentialsDialogState(std::optional<QString> accountEmail, QObject* parent = nullptr);
 
@@ -31,7 +36,8 @@ public:
     QString message() const;
     QString dialogError() const { return m_dialogError; }
     bool answered() const { return m_answered; }
-    std::optional<Credentials> result() const { return m_result; }
+    // Awaited by whoever opened the dialog.
+    std::shared_ptr<Answer> answer() const { return m_answer; }
 
     // Checks the inputs (the address trimmed, the password as typed) and closes with them, or
     // shows what is wrong; the error stays until the next attempt.
@@ -41,7 +47,6 @@ public:
 
 signals:
     void dialogErrorChanged();
-    void finished();
 
 private:
     void setDialogError(const QString& text);
@@ -51,5 +56,5 @@ private:
     bool m_needsEmail;
     QString m_dialogError;
     bool m_answered = false;
-    std::optional<Credentials> m_result;
+    std::shared_ptr<Answer> m_answer = Answer::create();
 };

@@ -15,7 +15,6 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <memory>
-#include <qcorosignal.h>
 
 namespace {
 
@@ -168,13 +167,13 @@ QCoro::Task<> ProfileScreenState::setupCredentialsTask() {
     const auto dialog =
         std::make_unique<CredentialsDialogState>(address && !address->isEmpty() ? address : std::nullopt);
     QJSEngine::setObjectOwnership(dialog.get(), QJSEngine::CppOwnership);
+    const auto reply = dialog->answer();
     m_credentials = dialog.get();
     emit credentialsChanged();
-    co_await qCoro(dialog.get(), &CredentialsDialogState::finished);
+    const std::optional<Credentials> answer = co_await *reply;
     if (!self) co_return;
     m_credentials = nullptr;
     emit credentialsChanged();
-    const std::optional<Credentials> answer = dialog->result();
     if (!answer) co_return;
 
     setSavingCredentials(true);

@@ -11,7 +11,6 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <memory>
-#include <qcorosignal.h>
 
 namespace {
 
@@ -158,13 +157,13 @@ QCoro::Task<> SecurityScreenState::promptAddEmailTask() {
     // Owned here, so that it outlives a screen that goes away while it is open.
     const auto sheet = std::make_unique<AddEmailSheetState>();
     QJSEngine::setObjectOwnership(sheet.get(), QJSEngine::CppOwnership);
+    const auto answer = sheet->answer();
     m_sheet = sheet.get();
     emit sheetChanged();
-    co_await qCoro(sheet.get(), &AddEmailSheetState::finished);
+    const std::optional<QString> address = co_await *answer;
     if (!self) co_return;
     m_sheet = nullptr;
     emit sheetChanged();
-    const std::optional<QString> address = sheet->result();
     if (!address || address->isEmpty()) co_return;
 
     setAdding(true);
