@@ -333,6 +333,20 @@ private slots:
         QCOMPARE(host.text(QStringLiteral("statusTitle")), title);
     }
 
+    void inputStopsAt128Characters() {
+        m_server->script("POST", kList, summary({}, {}));
+        ScreenHost host;
+        SecurityScreenState* state = openSecurity(host);
+        QVERIFY(state);
+        auto* debounce = new ManualDebounce;
+        state->checker()->setDebounce(debounce);
+        QVERIFY(host.click(QStringLiteral("passwordField")));
+        host.typeKeys(QString(130, u'k'));
+        QCOMPARE(host.item(QStringLiteral("passwordField"))->property("text").toString().size(), 128);
+        QCOMPARE(state->checker()->text(), QString(128, u'k'));
+        QCOMPARE(debounce->starts, 128);
+    }
+
     void refusedChecks_data() {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("text");
@@ -403,6 +417,27 @@ private slots:
         QCOMPARE(Brain::instance().currentEmail(), std::optional<QString>(kAddress));
         QCOMPARE(Navigator::instance().depth(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(WireguardPlugin::backend().stage(), QStringLiteral("disconnected"), 5000);
+    }
+
+    // While the deletion runs its row is disabled and shows the red spinner, and a second request
+    // asks nothing.
+    void deletingIsGuarded() {
+        m_server->script("POST", kDelete, stalled());
+        ScreenHost host;
+        QVERIFY(host.openPage(Route::Profile));
+        auto* state = host.state<ProfileScreenState>();
+        QVERIFY(state);
+        QVERIFY(host.pressAccessible(QStringLiteral("Delete your account")));
+        QTRY_VERIFY(host.object(QStringLiteral("confirmDialog"))->property("opened").toBool());
+        QVERIFY(host.pressItem(QStringLiteral("confirmButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(kDelete).size(), 1, 5000);
+        QVERIFY(state->deleting());
+        QVERIFY(!host.item(QStringLiteral("deleteRow"))->isEnabled());
+        QVERIFY(!Dialogs::instance().isOpen());
+        state->deleteAccount();
+        QVERIFY(!Dialogs::instance().isOpen());
+        QCOMPARE(m_server->requestsTo(kDelete).size(), 1);
+        host.screenshots(QStringLiteral("profile_deleting"));
     }
 };
 
