@@ -72,6 +72,8 @@ PelmoraBackground {
         RouteView {
             objectName: "destApps"
             route: Route.Products
+            // The products pane shows and reloads the home's Threat Protection setting.
+            args: ({home: desktop.state})
             focus: desktop.dest === HomeNavigation.PelmoraRailDest.apps
         }
     }
