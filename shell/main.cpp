@@ -1,16 +1,19 @@
 #include "app_delegate.h"
+#include "desktop_presence.h"
 #include "later_launches.h"
 #include "main_window.h"
 #include "plugin_registrant.h"
 #include "single_instance.h"
 #include "sysext_activator.h"
 
+#include "desktop/desktop_settings.h"
 #include "main_entry.h"
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
+#include "platform/linux/freedesktop_notifications.h"
 #include "platform/messenger.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -18,7 +21,8 @@
 
 int main(int argc, char** argv) {
     AppIdentity::apply();
-    QGuiApplication application(argc, argv);
+    // QApplication rather than QGuiApplication: the status icon and its menu are widgets.
+    QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::identifier));
     const AppDelegate delegate(application);
 
@@ -44,18 +48,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    DesktopPresence presence(application, DesktopSettings::instance(),
+                             std::make_unique<FreedesktopNotifications>());
+    const bool hidden = DesktopPresence::startsHidden(application.arguments(), DesktopSettings::instance(),
+                                                      presence.statusIcon() != nullptr);
     pelmora::startApp(
         engine, messenger,
         [](QQuickWindow* window) {
             MainWindow::applyMainWindowSetup(window, QGuiApplication::primaryScreen());
         },
-        [&instance, link](QQuickWindow* window) {
+        [&instance, &presence, link](QQuickWindow* window) {
             // Another launch that started alongside may have claimed the name first: it takes the link.
             if (!instance.claim(link)) {
                 QCoreApplication::exit(0);
                 return;
             }
+            presence.setWindow(window);
             forwardLaterLaunches(instance, window);
-        });
+        },
+        !hidden);
     return application.exec();
 }

@@ -2,11 +2,11 @@
 
 #include "platform/standard_codec.h"
 #include "tunnel_backend.h"
+#include "tunnel_watcher.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QProcess>
-#include <QTimer>
 
 class PendingHelperCall;
 
@@ -50,5 +50,5 @@ private:
     qint64 m_nextId = 1;
     std::optional<QString> m_helperStage;
     QString m_lastStage;
-    QTimer m_watch;
+    TunnelWatcher m_watch;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tunnel_backend.h"
+#include "tunnel_watcher.h"
 
 #include <QTimer>
 
@@ -32,4 +33,5 @@ private:
     QString m_runtimeDir;
     QString m_lastStage;
     QTimer m_poll;
+    TunnelWatcher m_watch;
 };

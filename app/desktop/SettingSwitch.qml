@@ -1,0 +1,68 @@
+import QtQuick
+import Pelmora
+
+// An on/off switch at the end of a settings row; `toggled(value)` asks for the new value,
+// the owner's state decides what `checked` shows.
+Item {
+    id: root
+
+    property bool checked: false
+    property string name
+
+    signal toggled(bool value)
+
+    function flip() {
+        if (root.enabled)
+            root.toggled(!root.checked)
+    }
+
+    implicitWidth: 44
+    implicitHeight: 26
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.name
+    Accessible.checkable: true
+    Accessible.checked: root.checked
+    Accessible.onPressAction: root.flip()
+    Accessible.onToggleAction: root.flip()
+    Keys.onSpacePressed: root.flip()
+    Keys.onReturnPressed: root.flip()
+    Keys.onEnterPressed: root.flip()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.checked ? Theme.primary : Theme.raised
+        border.width: root.activeFocus ? 1.5 : Theme.hairlineWidth
+        border.color: root.activeFocus ? Theme.brightBlue : Theme.hairline
+
+        Behavior on color {
+            ColorAnimation {
+                duration: 120
+            }
+        }
+
+        Rectangle {
+            width: parent.height - 6
+            height: width
+            radius: width / 2
+            anchors.verticalCenter: parent.verticalCenter
+            x: root.checked ? parent.width - width - 3 : 3
+            color: root.checked ? Theme.onPrimary : Theme.textSecondary
+
+            Behavior on x {
+                NumberAnimation {
+                    duration: 120
+                    easing.type: Easing.OutCubic
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.flip()
+    }
+}
