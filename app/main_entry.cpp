@@ -105,12 +105,12 @@ QCoro::Task<> startOrExit(QQmlApplicationEngine& engine, Messenger& messenger, W
 void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow,
               std::function<void(QQuickWindow*)> started, bool showWindow) {
     // Run from the event loop: an exit asked for before exec() would be forgotten by it.
-    QTimer::singleShot(
-        0, &engine,
-        [&engine, &messenger, setUpWindow = std::move(setUpWindow), started = std::move(started),
-         showWindow]() mutable {
-            startOrExit(engine, messenger, std::move(setUpWindow), std::move(started), showWindow);
-        });
+    QTimer::singleShot(0, &engine,
+                       [&engine, &messenger, setUpWindow = std::move(setUpWindow),
+                        started = std::move(started), showWindow]() mutable {
+                           startOrExit(engine, messenger, std::move(setUpWindow), std::move(started),
+                                       showWindow);
+                       });
 }
 
 } // namespace pelmora

@@ -31,7 +31,8 @@ DesktopPresence::DesktopPresence(QGuiApplication& application, DesktopSettings& 
     if (m_notifications) {
         connect(m_notifications.get(), &FreedesktopNotifications::reconnectInvoked, this,
                 &DesktopPresence::reconnect);
-        connect(m_notifications.get(), &FreedesktopNotifications::openInvoked, this, &DesktopPresence::showWindow);
+        connect(m_notifications.get(), &FreedesktopNotifications::openInvoked, this,
+                &DesktopPresence::showWindow);
     }
     connect(&ShownConnection::instance(), &ShownConnection::changed, this, &DesktopPresence::follow);
     follow();
@@ -68,7 +69,8 @@ void DesktopPresence::follow() {
     m_connection = ShownConnection::instance().connection();
     if (!m_connection) return;
     m_stage = m_connection->stage();
-    m_followed.append(connect(m_connection, &VpnConnection::stageChanged, this, &DesktopPresence::stageChanged));
+    m_followed.append(
+        connect(m_connection, &VpnConnection::stageChanged, this, &DesktopPresence::stageChanged));
     m_followed.append(connect(m_connection, &VpnConnection::startingChanged, this, [this] {
         if (m_connection->starting()) m_rules.connectStartedHere();
     }));

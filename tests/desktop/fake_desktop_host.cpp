@@ -78,7 +78,8 @@ void readLayout(const QDBusArgument& argument, QJsonArray& entries) {
             {QStringLiteral("label"), properties.value(QStringLiteral("label")).toString()},
             {QStringLiteral("enabled"), properties.value(QStringLiteral("enabled"), true).toBool()},
             {QStringLiteral("visible"), properties.value(QStringLiteral("visible"), true).toBool()},
-            {QStringLiteral("type"), properties.value(QStringLiteral("type"), QStringLiteral("standard")).toString()}});
+            {QStringLiteral("type"),
+             properties.value(QStringLiteral("type"), QStringLiteral("standard")).toString()}});
     argument.beginArray();
     while (!argument.atEnd()) {
         QDBusVariant child;
@@ -114,13 +115,14 @@ uint FakeNotifications::Notify(const QString& appName, uint replacesId, const QS
                                const QString& summary, const QString& body, const QStringList& actions,
                                const QVariantMap& hints, int) {
     const uint id = replacesId ? replacesId : m_nextId++;
-    m_desktop.notified({{QStringLiteral("id"), qint64(id)},
-                        {QStringLiteral("appName"), appName},
-                        {QStringLiteral("appIcon"), appIcon},
-                        {QStringLiteral("summary"), summary},
-                        {QStringLiteral("body"), body},
-                        {QStringLiteral("actions"), QJsonArray::fromStringList(actions)},
-                        {QStringLiteral("desktopEntry"), hints.value(QStringLiteral("desktop-entry")).toString()}});
+    m_desktop.notified(
+        {{QStringLiteral("id"), qint64(id)},
+         {QStringLiteral("appName"), appName},
+         {QStringLiteral("appIcon"), appIcon},
+         {QStringLiteral("summary"), summary},
+         {QStringLiteral("body"), body},
+         {QStringLiteral("actions"), QJsonArray::fromStringList(actions)},
+         {QStringLiteral("desktopEntry"), hints.value(QStringLiteral("desktop-entry")).toString()}});
     return id;
 }
 
@@ -147,7 +149,8 @@ bool FakeDesktop::start() {
     const auto all = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                      QDBusConnection::ExportAllProperties;
     return bus().registerObject(QStringLiteral("/StatusNotifierWatcher"), &m_watcher, all) &&
-           bus().registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_notificationService, all) &&
+           bus().registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_notificationService,
+                                all) &&
            bus().registerObject(QStringLiteral("/fake"), this, QDBusConnection::ExportAllSlots) &&
            bus().registerService(QStringLiteral("org.kde.StatusNotifierWatcher")) &&
            bus().registerService(QStringLiteral("org.freedesktop.Notifications")) &&
@@ -218,8 +221,8 @@ bool FakeDesktop::ClickMenu(const QString& label) {
         if (entry.value(QStringLiteral("label")).toString() != label ||
             !entry.value(QStringLiteral("visible")).toBool())
             continue;
-        QDBusMessage event = QDBusMessage::createMethodCall(m_itemService, m_menuPath, menuInterface,
-                                                            QStringLiteral("Event"));
+        QDBusMessage event =
+            QDBusMessage::createMethodCall(m_itemService, m_menuPath, menuInterface, QStringLiteral("Event"));
         event << entry.value(QStringLiteral("id")).toInt() << QStringLiteral("clicked")
               << QVariant::fromValue(QDBusVariant(0)) << uint(0);
         bus().asyncCall(event);
@@ -229,8 +232,8 @@ bool FakeDesktop::ClickMenu(const QString& label) {
 }
 
 void FakeDesktop::Activate() {
-    QDBusMessage activate = QDBusMessage::createMethodCall(m_itemService, m_itemPath, itemInterface,
-                                                           QStringLiteral("Activate"));
+    QDBusMessage activate =
+        QDBusMessage::createMethodCall(m_itemService, m_itemPath, itemInterface, QStringLiteral("Activate"));
     activate << 0 << 0;
     bus().asyncCall(activate);
 }

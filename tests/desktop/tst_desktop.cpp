@@ -31,6 +31,7 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,7 +111,8 @@ class DesktopTest : public QObject {
                 continue;
             }
             lines << entry.value(QStringLiteral("label")).toString() +
-                         (entry.value(QStringLiteral("enabled")).toBool() ? QString() : QStringLiteral(" (off)"));
+                         (entry.value(QStringLiteral("enabled")).toBool() ? QString()
+                                                                          : QStringLiteral(" (off)"));
         }
         return lines;
     }
@@ -118,11 +120,13 @@ class DesktopTest : public QObject {
     // A fresh presence (its own status icon and notice history) over the same connection.
     void startPresence(bool notifications = true) {
         m_presence.reset();
-        m_settings = std::make_unique<DesktopSettings>(PreferencesFile(m_dir.filePath(QStringLiteral("desktop.ini"))),
-                                                       AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
+        m_settings =
+            std::make_unique<DesktopSettings>(PreferencesFile(m_dir.filePath(QStringLiteral("desktop.ini"))),
+                                              AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
         m_settings->setNotificationsEnabled(notifications);
         m_desktop->call(QStringLiteral("ClearNotifications"));
-        m_presence = std::make_unique<DesktopPresence>(*qApp, *m_settings, std::make_unique<FreedesktopNotifications>());
+        m_presence = std::make_unique<DesktopPresence>(*qApp, *m_settings,
+                                                       std::make_unique<FreedesktopNotifications>());
         m_presence->setWindow(&m_window);
         QVERIFY(m_presence->statusIcon());
         QTRY_VERIFY_WITH_TIMEOUT(snapshot().value(QStringLiteral("menu")).toArray().size() > 0, waitMs);
@@ -179,7 +183,8 @@ private slots:
     void cleanupTestCase() {
         m_presence.reset();
         if (!linuxMode() && m_connection) stopTunnel();
-        if (!m_interface.isEmpty()) run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface});
+        if (!m_interface.isEmpty() && QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface))
+            run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface});
         m_fake.kill();
         m_fake.waitForFinished();
     }
@@ -205,19 +210,20 @@ private slots:
         const QString good = colourOf(Palette::statusGood);
         const QString busy = colourOf(Palette::statusBusy);
         const QString bad = colourOf(Palette::statusBad);
-        QTest::newRow("connected unwatched") << QStringList{"prepare", "connecting", "connected"} << true << good
-                                             << protectedGb << QStringList{up};
+        QTest::newRow("connected unwatched") << QStringList{"prepare", "connecting", "connected"} << true
+                                             << good << protectedGb << QStringList{up};
         QTest::newRow("coming up") << QStringList{"prepare", "connecting"} << true << busy << connecting
                                    << QStringList{};
         QTest::newRow("drop") << QStringList{"connected", "no_connection"} << true << bad << unprotected
                               << QStringList{up, lost};
-        QTest::newRow("repeated drops")
-            << QStringList{"connected", "reconnect", "no_connection", "reconnect", "no_connection", "disconnected"}
-            << true << bad << unprotected << QStringList{up, lost};
-        QTest::newRow("back after a drop") << QStringList{"connected", "no_connection", "prepare", "connected"}
-                                           << true << good << protectedGb << QStringList{up, lost, again};
-        QTest::newRow("stop asked for") << QStringList{"connected", "disconnecting", "disconnected"} << true << bad
-                                        << unprotected << QStringList{up};
+        QTest::newRow("repeated drops") << QStringList{"connected", "reconnect",     "no_connection",
+                                                       "reconnect", "no_connection", "disconnected"}
+                                        << true << bad << unprotected << QStringList{up, lost};
+        QTest::newRow("back after a drop")
+            << QStringList{"connected", "no_connection", "prepare", "connected"} << true << good
+            << protectedGb << QStringList{up, lost, again};
+        QTest::newRow("stop asked for") << QStringList{"connected", "disconnecting", "disconnected"} << true
+                                        << bad << unprotected << QStringList{up};
         QTest::newRow("notifications off") << QStringList{"connected", "no_connection", "connected"} << false
                                            << good << protectedGb << QStringList{};
     }
@@ -242,10 +248,12 @@ private slots:
         QCOMPARE(seen[QStringLiteral("status")].toString(), QStringLiteral("Active"));
         for (const QJsonValue& value : seen.value(QStringLiteral("notifications")).toArray()) {
             const QJsonObject notice = value.toObject();
-            const bool drop = notice[QStringLiteral("summary")].toString() == QLatin1String("VPN connection lost");
+            const bool drop =
+                notice[QStringLiteral("summary")].toString() == QLatin1String("VPN connection lost");
             QCOMPARE(notice[QStringLiteral("actions")].toArray().contains(QStringLiteral("reconnect")), drop);
             QCOMPARE(notice[QStringLiteral("appName")].toString(), QStringLiteral("Pelmora VPN"));
-            QCOMPARE(notice[QStringLiteral("desktopEntry")].toString(), QStringLiteral("com.brantlow.dovuvevude"));
+            QCOMPARE(notice[QStringLiteral("desktopEntry")].toString(),
+                     QStringLiteral("com.brantlow.dovuvevude"));
             QVERIFY(notice[QStringLiteral("body")].toString().contains(QLatin1String("United Kingdom")));
         }
         report(VpnStage::disconnected);
@@ -256,18 +264,28 @@ private slots:
         stopTunnel();
         startPresence();
         QTRY_COMPARE_WITH_TIMEOUT(menuLines().first(), unprotected + QStringLiteral(" (off)"), waitMs);
-        QVERIFY(m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Connect")).arguments().value(0).toBool());
+        QVERIFY(m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Connect"))
+                    .arguments()
+                    .value(0)
+                    .toBool());
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
-        const QStringList connected{protectedGb + QStringLiteral(" (off)"), QStringLiteral("Disconnect"),
-                                    QStringLiteral("-"), recentGb, QStringLiteral("-"),
-                                    QStringLiteral("Show Pelmora VPN"), QStringLiteral("Quit")};
+        const QStringList connected{protectedGb + QStringLiteral(" (off)"),
+                                    QStringLiteral("Disconnect"),
+                                    QStringLiteral("-"),
+                                    recentGb,
+                                    QStringLiteral("-"),
+                                    QStringLiteral("Show Pelmora VPN"),
+                                    QStringLiteral("Quit")};
         QTRY_COMPARE_WITH_TIMEOUT(menuLines(), connected, waitMs);
         saveMenuPicture(QStringLiteral("desktop_tray_menu_connected"));
-        QVERIFY(m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Disconnect")).arguments().value(0).toBool());
+        QVERIFY(m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Disconnect"))
+                    .arguments()
+                    .value(0)
+                    .toBool());
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::disconnected, waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->call(QStringLiteral("ClickMenu"), recentGb).arguments().value(0).toBool(),
-                                 waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_desktop->call(QStringLiteral("ClickMenu"), recentGb).arguments().value(0).toBool(), waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
         // A stop asked for starts afresh, so the second connect is told again.
         QCOMPARE(summaries(snapshot()),
@@ -322,8 +340,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
         if (linuxMode()) {
             QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("linux"));
-            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("add"), m_interface,
-                          QStringLiteral("type"), QStringLiteral("dummy")}),
+            // A TUN interface, as wireguard-go makes it; no address, no route.
+            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("tuntap"), QStringLiteral("add"),
+                          QStringLiteral("dev"), m_interface, QStringLiteral("mode"), QStringLiteral("tun")}),
                      0);
             const QString runtime = TunnelPaths::linuxRuntimeDir();
             QVERIFY(QDir().mkpath(runtime));
@@ -331,7 +350,8 @@ private slots:
                          QDateTime::currentDateTimeUtc()}
                 .write(TunnelPaths::recordPath(runtime, m_interface));
             QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
-            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface}), 0);
+            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface}),
+                     0);
             QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
             return;
         }
@@ -339,7 +359,8 @@ private slots:
         const CliRun login = cli.run({QStringLiteral("login"), m_server->demoEmail()},
                                      m_server->demoPassword().toUtf8() + '\n');
         QVERIFY2(login.exitCode == 0, login.err.constData());
-        const CliRun up = cli.run({QStringLiteral("--json"), QStringLiteral("connect"), QStringLiteral("GB")});
+        const CliRun up =
+            cli.run({QStringLiteral("--json"), QStringLiteral("connect"), QStringLiteral("GB")});
         QVERIFY2(up.exitCode == 0, up.err.constData());
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
         const CliRun down = cli.run({QStringLiteral("--json"), QStringLiteral("disconnect")});
@@ -372,7 +393,8 @@ private slots:
     }
 
     void defaultAutostartFolderIsTheUsersConfig() {
-        QCOMPARE(AutostartEntry::defaultFolder(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
+        QCOMPARE(AutostartEntry::defaultFolder(),
+                 qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
     }
 
     void startsHidden_data() {
@@ -412,9 +434,9 @@ private slots:
 
     void settingsRows() {
         testing::QmlFixture fixture;
-        QObject* rows = fixture.loadInline(
-            "Rectangle { color: Theme.pageBackground\n"
-            "  DesktopSettingsRows { x: Units.spacingXl; y: Units.spacingXl; width: parent.width - 2 * x } }");
+        QObject* rows = fixture.loadInline("Rectangle { color: Theme.pageBackground\n"
+                                           "  DesktopSettingsRows { x: Units.spacingXl; y: Units.spacingXl; "
+                                           "width: parent.width - 2 * x } }");
         QVERIFY(rows);
         QVERIFY(fixture.waitForFrame());
         QStringList names;
@@ -429,17 +451,20 @@ private slots:
                 walk(node->child(i));
         };
         walk(QAccessible::queryAccessibleInterface(fixture.window()));
-        QCOMPARE(names, (QStringList{QStringLiteral("Keep running in the status area when the window is closed"),
-                                     QStringLiteral("Notifications"),
-                                     QStringLiteral("Start Pelmora VPN when you log in")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("Keep running in the status area when the window is closed"),
+                              QStringLiteral("Notifications"),
+                              QStringLiteral("Start Pelmora VPN when you log in")}));
         const bool before = DesktopSettings::instance().keepRunning();
         keep->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(DesktopSettings::instance().keepRunning(), !before);
         QVERIFY(fixture.waitForFrame());
-        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_1180x760")).isEmpty());
+        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_1180x760"))
+                     .isEmpty());
         fixture.window()->resize(430, 900);
         QVERIFY(fixture.waitForFrame());
-        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_430x900")).isEmpty());
+        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_430x900"))
+                     .isEmpty());
         DesktopSettings::instance().setKeepRunning(before);
     }
 
@@ -468,7 +493,8 @@ private slots:
         app.start(program, {QStringLiteral("--hidden")});
         QVERIFY(app.waitForStarted(waitMs));
         // Its status icon is up once the start is done.
-        QTRY_VERIFY_WITH_TIMEOUT(snapshot()[QStringLiteral("items")].toArray().first().toString() != before, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(snapshot()[QStringLiteral("items")].toArray().first().toString() != before,
+                                 waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
         // The program's own window (it has the program's class); other windows share its name.
         const auto mapState = [] {

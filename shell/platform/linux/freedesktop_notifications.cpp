@@ -15,10 +15,12 @@ FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject*
 }
 
 void FreedesktopNotifications::send(const Notice& notice) {
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
-                                                       QString::fromLatin1(service), QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                       QString::fromLatin1(service), QStringLiteral("Notify"));
     QStringList actions{QString::fromLatin1(defaultKey), DesktopTexts::showWindowAction()};
-    if (notice.offersReconnect) actions << QString::fromLatin1(reconnectKey) << DesktopTexts::reconnectAction();
+    if (notice.offersReconnect)
+        actions << QString::fromLatin1(reconnectKey) << DesktopTexts::reconnectAction();
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(AppIdentity::identifier));
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(notice.offersReconnect ? 2 : 1)));

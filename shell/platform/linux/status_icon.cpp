@@ -86,7 +86,8 @@ void StatusIcon::follow() {
 void StatusIcon::refresh() {
     const VpnStage stage = m_connection ? m_connection->stage() : VpnStage::disconnected;
     const bool starting = m_connection && m_connection->starting();
-    const QString line = statusPillText(stage, starting, m_connection ? m_connection->selected().name : QString());
+    const QString line =
+        statusPillText(stage, starting, m_connection ? m_connection->selected().name : QString());
     const StatusTone tone = statusPillTone(stage, starting);
     if (tone != m_tone || m_tray.icon().isNull()) m_tray.setIcon(iconFor(tone));
     m_tone = tone;
