@@ -455,16 +455,16 @@ private slots:
                  (QStringList{QStringLiteral("Keep running in the status area when the window is closed"),
                               QStringLiteral("Notifications"),
                               QStringLiteral("Start Pelmora VPN when you log in")}));
-        const bool before = DesktopSettings::instance().keepRunning();
-        keep->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(DesktopSettings::instance().keepRunning(), !before);
-        QVERIFY(fixture.waitForFrame());
         QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_1180x760"))
                      .isEmpty());
         fixture.window()->resize(430, 900);
+        fixture.rootItem()->setSize(QSizeF(430, 900));
         QVERIFY(fixture.waitForFrame());
         QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_430x900"))
                      .isEmpty());
+        const bool before = DesktopSettings::instance().keepRunning();
+        keep->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(DesktopSettings::instance().keepRunning(), !before);
         DesktopSettings::instance().setKeepRunning(before);
     }
 
