@@ -51,9 +51,9 @@ QQuickItem* Navigator::open(Route::Name route, const QVariantMap& args) {
     if (entry.embeddable || !entry.qml) properties.insert(QStringLiteral("embedded"), false);
     if (!entry.qml) properties.insert(QStringLiteral("label"), label(route));
     QVariant pushed;
-    const bool called = QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, pushed),
-                                                  Q_ARG(QUrl, routeSource(route)),
-                                                  Q_ARG(QVariant, properties));
+    const bool called =
+        QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, pushed),
+                                  Q_ARG(QUrl, routeSource(route)), Q_ARG(QVariant, properties));
     auto* page = called ? pushed.value<QQuickItem*>() : nullptr;
     if (!page) {
         delete state;

@@ -2,6 +2,7 @@
 
 #include "backend/brain.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 ThreatProtectionSetting::ThreatProtectionSetting(QObject* parent)
@@ -39,7 +40,7 @@ QCoro::Task<> ThreatProtectionSetting::saveTask(bool value, std::optional<bool> 
     if (!self || !failure) co_return;
     // The value it had before the tap, not the negation: a switch never read stays unknown.
     setEnabled(previous);
-    emit errorShown(QStringLiteral("Could not save: ") + *failure);
+    emit errorShown(QCoreApplication::translate("ThreatProtection", "Could not save: ") + *failure);
 }
 
 void ThreatProtectionSetting::setEnabled(std::optional<bool> value) {

@@ -33,13 +33,16 @@ void Dialogs::detachHost() {
     if (--m_hosts > 0) return;
     emit hostAttachedChanged();
     // Nobody is left to show what is waiting.
-    while (!m_queue.isEmpty()) finish(std::nullopt);
+    while (!m_queue.isEmpty())
+        finish(std::nullopt);
 }
 
 void Dialogs::answer(const QVariant& value) {
     if (!isOpen()) return;
-    if (value.metaType().id() == QMetaType::Bool) finish(value.toBool());
-    else finish(std::nullopt);
+    if (value.metaType().id() == QMetaType::Bool)
+        finish(value.toBool());
+    else
+        finish(std::nullopt);
 }
 
 void Dialogs::finish(const std::optional<bool>& value) {
