@@ -72,7 +72,10 @@ void DesktopPresence::follow() {
     m_followed.append(
         connect(m_connection, &VpnConnection::stageChanged, this, &DesktopPresence::stageChanged));
     m_followed.append(connect(m_connection, &VpnConnection::startingChanged, this, [this] {
-        if (m_connection->starting()) m_rules.connectStartedHere();
+        if (m_connection->starting())
+            m_rules.connectStartedHere();
+        else if (!m_connection->isBusy() && !m_connection->isConnected())
+            m_rules.connectEndedUnreported();
     }));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
 #include "platform/linux/freedesktop_notifications.h"
+#include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     AppIdentity::apply();
@@ -48,22 +50,33 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    DesktopPresence presence(application, DesktopSettings::instance(),
-                             std::make_unique<FreedesktopNotifications>());
-    const bool hidden = DesktopPresence::startsHidden(application.arguments(), DesktopSettings::instance(),
-                                                      presence.statusIcon() != nullptr);
+    // The status area is asked for only when it decides the start; otherwise the status icon and
+    // notifications come up once the window is on screen, keeping D-Bus off the first frame's path.
+    const bool hidden =
+        DesktopPresence::startsHidden(application.arguments(), DesktopSettings::instance(), true) &&
+        StatusIcon::isAvailable();
+    std::optional<DesktopPresence> presence;
     pelmora::startApp(
         engine, messenger,
         [](QQuickWindow* window) {
             MainWindow::applyMainWindowSetup(window, QGuiApplication::primaryScreen());
         },
-        [&instance, &presence, link](QQuickWindow* window) {
+        [&application, &instance, &presence, hidden, link](QQuickWindow* window) {
             // Another launch that started alongside may have claimed the name first: it takes the link.
             if (!instance.claim(link)) {
                 QCoreApplication::exit(0);
                 return;
             }
-            presence.setWindow(window);
+            const auto present = [&application, &presence, window] {
+                presence.emplace(application, DesktopSettings::instance(),
+                                 std::make_unique<FreedesktopNotifications>());
+                presence->setWindow(window);
+            };
+            if (hidden)
+                present();
+            else
+                QObject::connect(window, &QQuickWindow::frameSwapped, window, present,
+                                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
             forwardLaterLaunches(instance, window);
         },
         !hidden);

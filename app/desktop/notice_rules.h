@@ -23,6 +23,8 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     // A connect was started in this app (the window, the status icon, a notification).
     void connectStartedHere() { m_startedHere = true; }
+    // The attempt ended before the tunnel reported anything (it failed).
+    void connectEndedUnreported() { m_startedHere = false; }
     std::optional<Notice> stageChanged(VpnStage previous, VpnStage now, const QString& locationName,
                                        bool windowActive);
 
