@@ -132,13 +132,13 @@ private slots:
 
     void relations() {
         const QString depends = field("Depends");
-        for (const char* name :
-             {"wireguard-tools", "iproute2", "pkexec", "libqt6core6", "libqt6quick6", "libc6"})
+        for (const char* name : {"wireguard-tools", "iproute2", "pkexec", "libqt6core6", "libqt6quick6",
+                                 "libc6", "libqt6widgets6", "qml6-module-qtquick-controls", "fonts-inter"})
             QVERIFY2(QRegularExpression(QStringLiteral("(^|, )%1\\b").arg(QString::fromLatin1(name)))
                          .match(depends)
                          .hasMatch(),
                      qPrintable(depends));
-        QCOMPARE(field("Recommends"), QStringLiteral("wireguard-go"));
+        QVERIFY(field("Recommends").split(QStringLiteral(", ")).contains(QStringLiteral("wireguard-go")));
         QCOMPARE(field("Package"), QStringLiteral("pelmora-vpn"));
     }
 
