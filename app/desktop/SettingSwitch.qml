@@ -16,8 +16,10 @@ Item {
             root.toggled(!root.checked)
     }
 
-    implicitWidth: 44
-    implicitHeight: 26
+    readonly property int inset: Units.spacingXs - 1
+
+    implicitWidth: Units.spacingHuge + Units.spacingM
+    implicitHeight: Units.spacingXxl + 2
     activeFocusOnTab: true
 
     Accessible.role: Accessible.CheckBox
@@ -37,24 +39,18 @@ Item {
         border.width: root.activeFocus ? 1.5 : Theme.hairlineWidth
         border.color: root.activeFocus ? Theme.brightBlue : Theme.hairline
 
-        Behavior on color {
-            ColorAnimation {
-                duration: 120
-            }
-        }
-
         Rectangle {
-            width: parent.height - 6
+            width: parent.height - 2 * root.inset
             height: width
             radius: width / 2
             anchors.verticalCenter: parent.verticalCenter
-            x: root.checked ? parent.width - width - 3 : 3
+            x: root.checked ? parent.width - width - root.inset : root.inset
             color: root.checked ? Theme.onPrimary : Theme.textSecondary
 
             Behavior on x {
                 NumberAnimation {
                     duration: 120
-                    easing.type: Easing.OutCubic
+                    easing: Theme.easing
                 }
             }
         }
