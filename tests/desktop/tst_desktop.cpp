@@ -1,8 +1,8 @@
-// The app on a Linux desktop, against a fake status area and notification service on a private
-// session bus (the real interfaces: StatusNotifierWatcher, com.canonical.dbusmenu,
-// org.freedesktop.Notifications) and the xcb platform on Xvfb: the status icon's colour, tooltip
-// and menu per stage, the notifications, a tunnel made by another process, start at login and
-// --hidden, a second launch showing a hidden window.
+// The status icon and notifications, against a fake status area and notification service on a
+// private session bus (the real interfaces: StatusNotifierWatcher, com.canonical.dbusmenu,
+// org.freedesktop.Notifications) and the xcb platform on Xvfb: the icon's colour, tooltip and menu
+// per stage, the notices, a tunnel made by another process, keep-running, and a second launch
+// showing a window started hidden.
 #include "../cli/cli_runner.h"
 #include "backend/brain.h"
 #include "desktop/autostart_entry.h"
@@ -15,8 +15,6 @@
 #include "settings/settings_store.h"
 #include "support/devserver_fixture.h"
 #include "support/isolated_environment.h"
-#include "support/qml_fixture.h"
-#include "support/screenshot.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
@@ -26,7 +24,6 @@
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -40,7 +37,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -368,59 +364,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
     }
 
-    void autostartEntryWrittenAndRemoved() {
-        QTemporaryDir config;
-        DesktopSettings settings(PreferencesFile(config.filePath(QStringLiteral("p.ini"))),
-                                 AutostartEntry(config.filePath(QStringLiteral("autostart"))));
-        QVERIFY(!settings.startAtLogin());
-        QSignalSpy changed(&settings, &DesktopSettings::startAtLoginChanged);
-        settings.setStartAtLogin(true);
-        QCOMPARE(changed.size(), 1);
-        const QString path = config.filePath(QStringLiteral("autostart/com.brantlow.dovuvevude.desktop"));
-        QFile entry(path);
-        QVERIFY(entry.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
-        QVERIFY(lines.contains(QStringLiteral("Exec=pelmora-vpn --hidden")));
-        QVERIFY(lines.contains(QStringLiteral("Name=Pelmora VPN")));
-        QVERIFY(lines.contains(QStringLiteral("Icon=com.brantlow.dovuvevude")));
-        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Exec="))).size(), 1);
-        QCOMPARE(run({QStringLiteral("desktop-file-validate"), path}), 0);
-        QVERIFY(settings.startAtLogin());
-        settings.setStartAtLogin(false);
-        QCOMPARE(changed.size(), 2);
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(!settings.startAtLogin());
-    }
-
-    void defaultAutostartFolderIsTheUsersConfig() {
-        QCOMPARE(AutostartEntry::defaultFolder(),
-                 qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
-    }
-
-    void startsHidden_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("keepRunning");
-        QTest::addColumn<bool>("statusArea");
-        QTest::addColumn<bool>("hidden");
-        const QStringList hiddenArgs{QStringLiteral("pelmora-vpn"), QStringLiteral("--hidden")};
-        QTest::newRow("hidden, kept, status area") << hiddenArgs << true << true << true;
-        QTest::newRow("not kept running") << hiddenArgs << false << true << false;
-        QTest::newRow("no status area") << hiddenArgs << true << false << false;
-        QTest::newRow("no --hidden") << QStringList{QStringLiteral("pelmora-vpn")} << true << true << false;
-    }
-
-    void startsHidden() {
-        QFETCH(QStringList, arguments);
-        QFETCH(bool, keepRunning);
-        QFETCH(bool, statusArea);
-        QFETCH(bool, hidden);
-        QTemporaryDir config;
-        DesktopSettings settings(PreferencesFile(config.filePath(QStringLiteral("p.ini"))),
-                                 AutostartEntry(config.filePath(QStringLiteral("autostart"))));
-        settings.setKeepRunning(keepRunning);
-        QCOMPARE(DesktopPresence::startsHidden(arguments, settings, statusArea), hidden);
-    }
-
     // Keep running on: closing the window leaves the app running; off, closing quits.
     void keepRunningDecidesWhatClosingDoes() {
         startPresence();
@@ -430,42 +373,6 @@ private slots:
         m_settings->setKeepRunning(false);
         QVERIFY(qApp->quitOnLastWindowClosed());
         qApp->setQuitOnLastWindowClosed(false);
-    }
-
-    void settingsRows() {
-        testing::QmlFixture fixture;
-        QObject* rows = fixture.loadInline("Rectangle { color: Theme.pageBackground\n"
-                                           "  DesktopSettingsRows { x: Units.spacingXl; y: Units.spacingXl; "
-                                           "width: parent.width - 2 * x } }");
-        QVERIFY(rows);
-        QVERIFY(fixture.waitForFrame());
-        QStringList names;
-        QAccessibleInterface* keep = nullptr;
-        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
-            if (!node) return;
-            if (node->role() == QAccessible::CheckBox) {
-                names << node->text(QAccessible::Name);
-                if (names.size() == 1) keep = node;
-            }
-            for (int i = 0; i < node->childCount(); ++i)
-                walk(node->child(i));
-        };
-        walk(QAccessible::queryAccessibleInterface(fixture.window()));
-        QCOMPARE(names,
-                 (QStringList{QStringLiteral("Keep running in the status area when the window is closed"),
-                              QStringLiteral("Notifications"),
-                              QStringLiteral("Start Pelmora VPN when you log in")}));
-        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_1180x760"))
-                     .isEmpty());
-        fixture.window()->resize(430, 900);
-        fixture.rootItem()->setSize(QSizeF(430, 900));
-        QVERIFY(fixture.waitForFrame());
-        QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("desktop_settings_rows_430x900"))
-                     .isEmpty());
-        const bool before = DesktopSettings::instance().keepRunning();
-        keep->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(DesktopSettings::instance().keepRunning(), !before);
-        DesktopSettings::instance().setKeepRunning(before);
     }
 
     // The real program: --hidden with keep running on starts without a window; a second launch
@@ -548,5 +455,8 @@ private:
     }
 };
 
-QTEST_MAIN(DesktopTest)
+std::unique_ptr<QObject> makeStatusIconTest() {
+    return std::make_unique<DesktopTest>();
+}
+
 #include "tst_desktop.moc"
