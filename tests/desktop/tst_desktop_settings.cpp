@@ -80,8 +80,8 @@ private slots:
     void settingsRows() {
         testing::QmlFixture fixture;
         QObject* rows = fixture.loadInline("Rectangle { color: Theme.pageBackground\n"
-                                           "  DesktopSettingsRows { x: Units.spacingXl; y: Units.spacingXl; "
-                                           "width: parent.width - 2 * x } }");
+                                           "  Column { x: Units.spacingXl; y: Units.spacingXl; "
+                                           "width: parent.width - 2 * x; DesktopSettingsSection {} } }");
         QVERIFY(rows);
         QVERIFY(fixture.waitForFrame());
         QStringList names;
