@@ -1,8 +1,10 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+#include "home/home_screen_state.h"
 #include "settings/products_screen_state.h"
 #include "settings/settings_screen_state.h"
+#include "vpn/locations_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -16,15 +18,23 @@ template <typename State> QObject* make(const QVariantMap&) {
     return new State();
 }
 
+// The home's state starts its opening sequence as soon as it exists.
+QObject* makeHome(const QVariantMap&) {
+    auto* state = new HomeScreenState();
+    state->open();
+    return state;
+}
+
 // In the order of Route::Name. One block per route, so each screen's line changes alone.
 const std::array<RouteEntry, 10> routes{{
     // The gate's two screens.
-    {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomePlaceholder.qml", false, nullptr},
+    {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomeScreen.qml", false, makeHome},
     //
     {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false,
      make<AuthScreenState>},
     // Pages over the home.
-    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), nullptr, false, nullptr},
+    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), "vpn/LocationsScreen.qml", false,
+     LocationsScreenState::fromArgs},
     //
     {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
     //

@@ -55,7 +55,14 @@ class Icons : public QObject {
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
+    Q_PROPERTY(QString lockOpen READ lockOpen CONSTANT)
     Q_PROPERTY(QString fingerprint READ fingerprint CONSTANT)
+    Q_PROPERTY(QString arrowForward READ arrowForward CONSTANT)
+    Q_PROPERTY(QString password READ password CONSTANT)
+    Q_PROPERTY(QString arrowCircleUp READ arrowCircleUp CONSTANT)
+    Q_PROPERTY(QString searchOff READ searchOff CONSTANT)
+    Q_PROPERTY(QString personOutline READ personOutline CONSTANT)
+    Q_PROPERTY(QString notificationsNone READ notificationsNone CONSTANT)
 
 public:
     explicit Icons(QObject* parent = nullptr)
@@ -107,10 +114,17 @@ public:
     static QString info() { return QString(QChar(0xe88e)); }
     static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
+    static QString lockOpen() { return QString(QChar(0xe898)); }
     static QString fingerprint() { return QString(QChar(0xe90d)); }
+    static QString arrowForward() { return QString(QChar(0xe5c8)); }
+    static QString password() { return QString(QChar(0xf042)); }
+    static QString arrowCircleUp() { return QString(QChar(0xf182)); }
+    static QString searchOff() { return QString(QChar(0xea76)); }
+    static QString personOutline() { return QString(QChar(0xe7ff)); }
+    static QString notificationsNone() { return QString(QChar(0xe7f5)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 47> all() {
+    static std::array<std::pair<const char*, char16_t>, 54> all() {
         return {{
             {"shield", 0xe9e0},        {"shieldCheck", 0xe8e8},   {"shieldQuestion", 0xf014},
             {"shieldCross", 0xf012},   {"shieldGood", 0xf013},    {"helpCircle", 0xe887},
@@ -127,7 +141,15 @@ public:
             {"block", 0xe14b},         {"location", 0xe0c8},      {"power", 0xe8ac},
             {"logout", 0xe9ba},        {"deleteForever", 0xe92b}, {"key", 0xe73c},
             {"radar", 0xf04e},         {"info", 0xe88e},          {"drafts", 0xe151},
-            {"wifiTethering", 0xe1e2}, {"fingerprint", 0xe90d},
+            {"wifiTethering", 0xe1e2},
+            {"lockOpen", 0xe898},
+            {"fingerprint", 0xe90d},
+            {"arrowForward", 0xe5c8},
+            {"password", 0xf042},
+            {"arrowCircleUp", 0xf182},
+            {"searchOff", 0xea76},
+            {"personOutline", 0xe7ff},
+            {"notificationsNone", 0xe7f5},
         }};
     }
 };
