@@ -1,6 +1,8 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+#include "account/profile_screen_state.h"
+#include "account/security_screen_state.h"
 #include "home/home_screen_state.h"
 #include "settings/products_screen_state.h"
 #include "settings/settings_screen_state.h"
@@ -36,7 +38,8 @@ const std::array<RouteEntry, 10> routes{{
     {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), "vpn/LocationsScreen.qml", false,
      LocationsScreenState::fromArgs},
     //
-    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
+    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "account/ProfileScreen.qml", true,
+     make<ProfileScreenState>},
     //
     {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
      make<SettingsScreenState>},
@@ -45,7 +48,8 @@ const std::array<RouteEntry, 10> routes{{
     // Pages that are also the home's embedded sections.
     {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), nullptr, true, nullptr},
     //
-    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), nullptr, true, nullptr},
+    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "account/SecurityScreen.qml", true,
+     make<SecurityScreenState>},
     //
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
     //

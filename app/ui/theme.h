@@ -72,6 +72,9 @@ QEasingCurve pelmoraEasing();
 QString pelmoraFontFamily();
 inline constexpr auto iconFontFamily = "Material Icons";
 
+// The system's fixed-pitch family, for text typed character by character (a password).
+QString pelmoraMonoFontFamily();
+
 // The app-wide palette and font that Qt Quick Controls pick up.
 struct PelmoraThemeData {
     QPalette palette;
@@ -135,6 +138,7 @@ class Theme : public QObject {
     Q_PROPERTY(QEasingCurve easing READ easing CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFont CONSTANT)
+    Q_PROPERTY(QString monoFontFamily READ monoFontFamily CONSTANT)
 
 public:
     explicit Theme(QObject* parent = nullptr)
@@ -187,6 +191,7 @@ public:
     QEasingCurve easing() const { return pelmoraEasing(); }
     QString fontFamily() const { return pelmoraFontFamily(); }
     QString iconFont() const { return QString::fromLatin1(iconFontFamily); }
+    QString monoFontFamily() const { return pelmoraMonoFontFamily(); }
 
     // A colour of the palette at another opacity, e.g. a tint band's 22 % start.
     Q_INVOKABLE QColor withOpacity(const QColor& base, qreal opacity) const;
