@@ -444,12 +444,12 @@ private:
             menu.addAction(entry.value(QStringLiteral("label")).toString())
                 ->setEnabled(entry.value(QStringLiteral("enabled")).toBool());
         }
-        menu.setIcon(StatusIcon::iconFor(StatusTone::protectedTone));
+        menu.setIcon(StatusIcon::iconFor(Theme::color(Palette::statusGood)));
         const QString folder = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR", QStringLiteral("screenshots"));
         QDir().mkpath(folder);
         menu.adjustSize();
         QVERIFY(menu.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-        QVERIFY(StatusIcon::iconFor(StatusTone::protectedTone)
+        QVERIFY(StatusIcon::iconFor(Theme::color(Palette::statusGood))
                     .pixmap(64)
                     .save(folder + QStringLiteral("/desktop_tray_icon_protected.png")));
     }

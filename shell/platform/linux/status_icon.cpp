@@ -1,6 +1,7 @@
 #include "platform/linux/status_icon.h"
 
 #include "desktop/desktop_texts.h"
+#include "home/home_look.h"
 #include "ui/theme.h"
 #include "vpn/shown_connection.h"
 #include "vpn/vpn_connection.h"
@@ -12,19 +13,7 @@ namespace {
 
 constexpr auto badgeResource = ":/qt/qml/Pelmora/assets/brand/pelmora_badge.svg";
 
-QColor toneColour(StatusTone tone) {
-    switch (tone) {
-    case StatusTone::protectedTone:
-        return QColor::fromRgba(Palette::statusGood);
-    case StatusTone::busy:
-        return QColor::fromRgba(Palette::statusBusy);
-    case StatusTone::unprotected:
-        break;
-    }
-    return QColor::fromRgba(Palette::statusBad);
-}
-
-QPixmap drawIcon(StatusTone tone, int size) {
+QPixmap drawIcon(const QColor& tone, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -34,7 +23,7 @@ QPixmap drawIcon(StatusTone tone, int size) {
     // The state dot sits on the badge's lower right corner with a dark ring to stand out.
     const QRectF dot(size * 0.52, size * 0.52, size * 0.46, size * 0.46);
     painter.setPen(QPen(QColor::fromRgba(Palette::pageBackground), size * 0.06));
-    painter.setBrush(toneColour(tone));
+    painter.setBrush(tone);
     painter.drawEllipse(dot);
     return pixmap;
 }
@@ -64,7 +53,7 @@ StatusIcon::StatusIcon(QObject* parent)
     follow();
 }
 
-QIcon StatusIcon::iconFor(StatusTone tone) {
+QIcon StatusIcon::iconFor(const QColor& tone) {
     QIcon icon;
     for (const int size : {16, 22, 32, 48, 64})
         icon.addPixmap(drawIcon(tone, size));
@@ -84,11 +73,13 @@ void StatusIcon::follow() {
 }
 
 void StatusIcon::refresh() {
-    const VpnStage stage = m_connection ? m_connection->stage() : VpnStage::disconnected;
-    const bool starting = m_connection && m_connection->starting();
-    const QString line =
-        statusPillText(stage, starting, m_connection ? m_connection->selected().name : QString());
-    const StatusTone tone = statusPillTone(stage, starting);
+    // The pill's own rules, so the icon and the window never disagree.
+    const ConnectionView view = m_connection
+                                    ? ConnectionView{m_connection->isConnected(), m_connection->isBusy(),
+                                                     m_connection->selected().name, QString()}
+                                    : ConnectionView{false, false, QString(), QString()};
+    const QString line = HomeLook::pillText(view);
+    const QColor tone = HomeLook::statusTone(view);
     if (tone != m_tone || m_tray.icon().isNull()) m_tray.setIcon(iconFor(tone));
     m_tone = tone;
     m_tray.setToolTip(line);

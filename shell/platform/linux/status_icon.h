@@ -1,8 +1,7 @@
 #pragma once
 
-#include "vpn/status_pill.h"
-
 #include <QAction>
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QMenu>
@@ -12,7 +11,7 @@
 
 class VpnConnection;
 
-// The status icon (a StatusNotifierItem on Linux desktops): the status pill's colour and text,
+// The status icon (a StatusNotifierItem on Linux desktops): the home's status pill colour and text,
 // and a menu with the state line, Connect or Disconnect, up to five recent locations, Show and
 // Quit. It follows the open home screen's connection and keeps no state of its own.
 class StatusIcon : public QObject {
@@ -23,11 +22,11 @@ public:
     explicit StatusIcon(QObject* parent = nullptr);
 
     static bool isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
-    // The brand badge with a dot in the tone's status colour.
-    static QIcon iconFor(StatusTone tone);
+    // The brand badge with a dot in the status colour.
+    static QIcon iconFor(const QColor& tone);
 
     void show() { m_tray.show(); }
-    StatusTone tone() const { return m_tone; }
+    QColor tone() const { return m_tone; }
     QString toolTip() const { return m_tray.toolTip(); }
     QMenu* menu() { return &m_menu; }
 
@@ -49,5 +48,5 @@ private:
     QList<QAction*> m_recents;
     QPointer<VpnConnection> m_connection;
     QList<QMetaObject::Connection> m_followed;
-    StatusTone m_tone = StatusTone::unprotected;
+    QColor m_tone;
 };
