@@ -1,6 +1,9 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+#include "scan/device_scan_screen_state.h"
+#include "scan/scanner_screen_state.h"
+#include "threat/threat_protection_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -28,13 +31,18 @@ const std::array<RouteEntry, 10> routes{{
     //
     {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), nullptr, false, nullptr},
     //
-    {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), nullptr, false, nullptr},
+    {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), "scan/ScannerScreen.qml", false,
+     [](const QVariantMap& args) -> QObject* {
+         return new ScannerScreenState(ScannerScreenState::requestFromArguments(args));
+     }},
     // Pages that are also the home's embedded sections.
-    {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), nullptr, true, nullptr},
+    {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), "threat/ThreatProtectionScreen.qml",
+     true, make<ThreatProtectionScreenState>},
     //
     {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), nullptr, true, nullptr},
     //
-    {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
+    {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), "scan/DeviceScanScreen.qml", true,
+     make<DeviceScanScreenState>},
     //
     {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), nullptr, true, nullptr},
 }};

@@ -55,6 +55,8 @@ class Icons : public QObject {
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
+    Q_PROPERTY(QString loudspeaker READ loudspeaker CONSTANT)
+    Q_PROPERTY(QString arrowForward READ arrowForward CONSTANT)
 
 public:
     explicit Icons(QObject* parent = nullptr)
@@ -106,9 +108,11 @@ public:
     static QString info() { return QString(QChar(0xe88e)); }
     static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
+    static QString loudspeaker() { return QString(QChar(0xe050)); }
+    static QString arrowForward() { return QString(QChar(0xe5c8)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 46> all() {
+    static std::array<std::pair<const char*, char16_t>, 48> all() {
         return {{
             {"shield", 0xe9e0},
             {"shieldCheck", 0xe8e8},
@@ -156,6 +160,8 @@ public:
             {"info", 0xe88e},
             {"drafts", 0xe151},
             {"wifiTethering", 0xe1e2},
+            {"loudspeaker", 0xe050},
+            {"arrowForward", 0xe5c8},
         }};
     }
 };
