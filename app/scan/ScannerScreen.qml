@@ -9,6 +9,8 @@ FocusScope {
     id: root
 
     required property ScannerScreenState screenState
+    // The page's arguments as the navigator hands them over; the state has read the request.
+    property var request: ({})
 
     objectName: "scannerScreen"
     focus: true

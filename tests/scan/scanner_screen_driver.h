@@ -8,9 +8,10 @@
 #include <memory>
 
 struct ScannerScreenDriver {
-    testing::QmlFixture fixture;
+    // The state outlives the screen that binds to it.
     std::unique_ptr<ScannerScreenState> owned;
     ScannerScreenState* state = nullptr;
+    testing::QmlFixture fixture;
     QObject* screen = nullptr;
 
     explicit ScannerScreenDriver(std::unique_ptr<ScannerScreenState> made)

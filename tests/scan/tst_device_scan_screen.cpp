@@ -10,13 +10,15 @@
 #include "scan_test_util.h"
 #include "support/devserver_fixture.h"
 #include "support/qml_fixture.h"
-#include "support/screenshot.h"
+#include "screen_sizes.h"
 #include "support/wait_task.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QQuickItem>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,7 +35,6 @@ struct Rig {
     std::unique_ptr<DeviceScanService> service;
     std::optional<QString> picked;
     int settingsOpened = 0;
-    bool accessKnownAtCreation = true;
     std::unique_ptr<DeviceScanScreenState> state;
     testing::QmlFixture fixture;
     QObject* screen = nullptr;
@@ -52,7 +53,6 @@ struct Rig {
         state = std::make_unique<DeviceScanScreenState>(*service, MalwareDb::instance(), pick,
                                                         deviceScanWording(platform),
                                                         [this] { ++settingsOpened; });
-        accessKnownAtCreation = state->fullDiskAccess().has_value() || state->showAccessBanner();
         screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/scan/DeviceScanScreen.qml"),
                               {{QStringLiteral("screenState"), QVariant::fromValue(state.get())},
                                {QStringLiteral("embedded"), embedded}});
@@ -68,13 +68,7 @@ struct Rig {
         picked = path;
         state->scanFolder();
     }
-    void screenshot(const QString& name) {
-        QVERIFY(fixture.waitForFrame());
-        QVERIFY(!testing::saveScreenshot(fixture.window(), name + QStringLiteral("-1180x760")).isEmpty());
-        fixture.window()->resize(430, 900);
-        QVERIFY(!testing::saveScreenshot(fixture.window(), name + QStringLiteral("-430x900")).isEmpty());
-        fixture.window()->resize(testing::windowWidth, testing::windowHeight);
-    }
+    void screenshot(const QString& name) { QVERIFY(saveAtBothSizes(fixture, name)); }
 };
 
 } // namespace
@@ -156,9 +150,23 @@ void DeviceScanScreenTest::wording() {
 void DeviceScanScreenTest::accessBannerOnlyForAKnownRefusal() {
     QSignalSpy refreshed(&MalwareDb::instance(), &MalwareDb::refreshFinished);
     Rig rig(DeviceScanPlatform::Mac);
+    {
+        // The access probe runs on the shared thread pool; holding every thread keeps its answer
+        // back, so a screen is seen before its first answer.
+        QSemaphore release;
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([&release] { release.acquire(); });
+        DeviceScanScreenState fresh(*rig.service, MalwareDb::instance(), {}, deviceScanWording(DeviceScanPlatform::Mac),
+                                    [] {});
+        QCoreApplication::processEvents();
+        QVERIFY(!fresh.fullDiskAccess().has_value());
+        QVERIFY(!fresh.showAccessBanner());
+        release.release(pool->maxThreadCount());
+        QTRY_COMPARE_WITH_TIMEOUT(fresh.fullDiskAccess(), std::optional<bool>(false), 5000);
+        QVERIFY(fresh.showAccessBanner());
+    }
     QDir().mkpath(rig.root() + QStringLiteral("/home/ann/Desktop"));
-    // Before the first answer nothing is known, so nothing is said.
-    QVERIFY(!rig.accessKnownAtCreation);
     QTRY_COMPARE_WITH_TIMEOUT(rig.state->fullDiskAccess(), std::optional<bool>(false), 5000);
     QVERIFY(rig.shown("accessBanner"));
     rig.state->openAccessSettings();

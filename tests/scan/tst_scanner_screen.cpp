@@ -14,7 +14,7 @@
 #include "scan_test_util.h"
 #include "scanner_screen_driver.h"
 #include "support/devserver_fixture.h"
-#include "support/screenshot.h"
+#include "screen_sizes.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 
@@ -86,11 +86,7 @@ std::unique_ptr<ScannerScreenState> ScannerScreenTest::real(ScannerScreenState::
 }
 
 void ScannerScreenTest::screenshot(ScannerScreenDriver& driver, const QString& name) {
-    QVERIFY(driver.fixture.waitForFrame());
-    QVERIFY(!testing::saveScreenshot(driver.fixture.window(), name + QStringLiteral("-1180x760")).isEmpty());
-    driver.fixture.window()->resize(430, 900);
-    QVERIFY(!testing::saveScreenshot(driver.fixture.window(), name + QStringLiteral("-430x900")).isEmpty());
-    driver.fixture.window()->resize(testing::windowWidth, testing::windowHeight);
+    QVERIFY(saveAtBothSizes(driver.fixture, name));
 }
 
 void ScannerScreenTest::resultCards_data() {
@@ -227,8 +223,7 @@ void ScannerScreenTest::toolSwitchClearsTheResultButNotTheRunningCheck() {
     driver.state->checkLink();
     QVERIFY(driver.state->busy());
     QVERIFY(!driver.item(QStringLiteral("checkLinkButton"))->isEnabled());
-    QVERIFY(driver.fixture.waitForFrame());
-    QVERIFY(!testing::saveScreenshot(driver.fixture.window(), QStringLiteral("scanner-busy-1180x760")).isEmpty());
+    QVERIFY(saveAtBothSizes(driver.fixture, QStringLiteral("scanner-busy")));
     driver.state->selectTool(ScannerScreenState::Message);
     QTRY_VERIFY_WITH_TIMEOUT(driver.state->hasResult(), 10000);
     QCOMPARE(driver.state->tool(), ScannerScreenState::Message);
@@ -267,8 +262,7 @@ void ScannerScreenTest::sharedMessageRunsOncePerOpening() {
         state->maybeAutoRun();
         QCOMPARE(busy.count(), 0);
         if (opening == 0) {
-            QVERIFY(fixture.waitForFrame());
-            QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("scanner-deep-link-1180x760")).isEmpty());
+            QVERIFY(saveAtBothSizes(fixture, QStringLiteral("scanner-deep-link")));
         }
         Navigator::instance().pop();
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().depth(), 1, 5000);

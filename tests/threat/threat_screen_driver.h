@@ -7,6 +7,8 @@
 #include <QVariantMap>
 
 struct ThreatScreenDriver {
+    // The state outlives the screen that binds to it.
+    QObject holder;
     testing::QmlFixture fixture;
     ThreatProtectionScreenState* state = new ThreatProtectionScreenState();
     QObject* screen = nullptr;
@@ -21,7 +23,4 @@ struct ThreatScreenDriver {
     QString statusText() const { return item("statusText")->property("text").toString(); }
     QString buttonText() const { return item("mainButton")->property("text").toString(); }
     bool buttonBusy() const { return item("mainButton")->property("busy").toBool(); }
-
-private:
-    QObject holder;
 };

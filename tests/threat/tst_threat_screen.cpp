@@ -6,7 +6,7 @@
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "support/devserver_fixture.h"
-#include "support/screenshot.h"
+#include "scan/screen_sizes.h"
 #include "support/wait_task.h"
 #include "threat/threat_screen_driver.h"
 #include "vpn/brain_vpn.h"
@@ -125,9 +125,7 @@ void ThreatScreenTest::statusFollowsSwitchAndTunnel() {
     QCOMPARE(driver.item("statusPill")->property("visible").toBool(), true);
 
     const QString name = QStringLiteral("threat-") + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-').remove(',');
-    QVERIFY(!testing::saveScreenshot(driver.fixture.window(), name + QStringLiteral("-1180x760")).isEmpty());
-    driver.fixture.window()->resize(430, 900);
-    QVERIFY(!testing::saveScreenshot(driver.fixture.window(), name + QStringLiteral("-430x900")).isEmpty());
+    QVERIFY(saveAtBothSizes(driver.fixture, name));
 }
 
 void ThreatScreenTest::savedTapSticks() {
@@ -149,7 +147,7 @@ void ThreatScreenTest::savedTapSticks() {
     QCOMPARE(driver.state->enabled(), std::optional<bool>(false));
     QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
     QVERIFY(driver.fixture.waitForFrame());
-    QVERIFY(!testing::saveScreenshot(driver.fixture.window(), QStringLiteral("threat-saving-1180x760")).isEmpty());
+    QVERIFY(saveAtBothSizes(driver.fixture, QStringLiteral("threat-saving")));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.state->saving(), 5000);
     QCOMPARE(driver.buttonText(), QStringLiteral("Turn on"));
     QCOMPARE(test_support::waitTask(Brain::instance().getThreatProtectionEnabled()), false);

@@ -4,7 +4,7 @@
 #include "build_config.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
-#include "support/screenshot.h"
+#include "scan/screen_sizes.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 #include "threat/threat_screen_driver.h"
@@ -92,7 +92,7 @@ private slots:
             QVERIFY(text.contains(QStringLiteral("storage is down")));
         QVERIFY(driver.fixture.waitForFrame());
         const QString name = reachable ? QStringLiteral("threat-save-refused") : QStringLiteral("threat-unreachable");
-        QVERIFY(!testing::saveScreenshot(driver.fixture.window(), name + QStringLiteral("-1180x760")).isEmpty());
+        QVERIFY(saveAtBothSizes(driver.fixture, name));
     }
 
 private:
