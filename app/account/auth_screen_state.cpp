@@ -5,6 +5,7 @@
 #include "platform/feedback.h"
 #include "platform/url_opener.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QTimer>
 #include <QUrl>
@@ -12,18 +13,26 @@
 
 namespace {
 
-const QString kInvalidEmail = QStringLiteral("Enter a valid email address.");
-const QString kPasswordMissingField = QStringLiteral("Enter your password.");
-const QString kPasswordMissingBanner =
-    QStringLiteral("Enter your password to sign in (or tap \"Email me a 6-digit code instead\").");
-const QString kWrongPasswordField = QStringLiteral("Wrong email or password.");
-const QString kWrongPasswordBanner =
-    QStringLiteral("Wrong email or password. Check your details and try again.");
-const QString kNoSuchAccount = QStringLiteral("No Pelmora account uses that email");
-const QString kCodeNotSent = QStringLiteral("Could not send the code. Check the email and try again.");
-const QString kCodeTooShort = QStringLiteral("Enter the 6-digit code from your email.");
-const QString kCodeRejected = QStringLiteral("That code didn't work. Check it, or resend a new one.");
+constexpr const char* kInvalidEmail = QT_TRANSLATE_NOOP("AuthScreen", "Enter a valid email address.");
+constexpr const char* kPasswordMissingField = QT_TRANSLATE_NOOP("AuthScreen", "Enter your password.");
+constexpr const char* kPasswordMissingBanner = QT_TRANSLATE_NOOP(
+    "AuthScreen", "Enter your password to sign in (or tap \"Email me a 6-digit code instead\").");
+constexpr const char* kWrongPasswordField = QT_TRANSLATE_NOOP("AuthScreen", "Wrong email or password.");
+constexpr const char* kWrongPasswordBanner =
+    QT_TRANSLATE_NOOP("AuthScreen", "Wrong email or password. Check your details and try again.");
+constexpr const char* kNoSuchAccount = QT_TRANSLATE_NOOP("AuthScreen", "No Pelmora account uses that email");
+constexpr const char* kCodeNotSent =
+    QT_TRANSLATE_NOOP("AuthScreen", "Could not send the code. Check the email and try again.");
+constexpr const char* kCodeTooShort =
+    QT_TRANSLATE_NOOP("AuthScreen", "Enter the 6-digit code from your email.");
+constexpr const char* kCodeRejected =
+    QT_TRANSLATE_NOOP("AuthScreen", "That code didn't work. Check it, or resend a new one.");
 const QString kPrivacyPath = QStringLiteral("/privacy.html");
+
+// The screen's fixed texts are kept untranslated above and translated where they are shown.
+QString said(const char* text) {
+    return QCoreApplication::translate("AuthScreen", text);
+}
 
 // Only the failure's text form tells a missing account from any other refusal.
 bool meansNoSuchAccount(const QString& failureText) {
@@ -75,12 +84,13 @@ void AuthScreenState::setTicker(CountdownTicker* ticker) {
 }
 
 QString AuthScreenState::codeSubtitle() const {
-    return QStringLiteral("We sent a 6-digit code to ") + m_sentTo + QStringLiteral(".");
+    return QCoreApplication::translate("AuthScreen", "We sent a 6-digit code to %1.").arg(m_sentTo);
 }
 
 QString AuthScreenState::resendLabel() const {
-    if (m_resendSeconds > 0) return QStringLiteral("Resend code in %1s").arg(m_resendSeconds);
-    return QStringLiteral("Resend code");
+    if (m_resendSeconds > 0)
+        return QCoreApplication::translate("AuthScreen", "Resend code in %1s").arg(m_resendSeconds);
+    return QCoreApplication::translate("AuthScreen", "Resend code");
 }
 
 void AuthScreenState::setPage(int page) {
@@ -138,15 +148,15 @@ void AuthScreenState::signInWithPassword() {
     const QString address = m_email.trimmed();
     const QString password = m_password;
     if (!looksLikeEmail(address)) {
-        setEmailError(kInvalidEmail);
-        setError(kInvalidEmail);
+        setEmailError(said(kInvalidEmail));
+        setError(said(kInvalidEmail));
         emit focusRequested(Field::EmailField);
         Feedback::instance().heavyImpact();
         return;
     }
     if (password.isEmpty()) {
-        setPasswordError(kPasswordMissingField);
-        setError(kPasswordMissingBanner);
+        setPasswordError(said(kPasswordMissingField));
+        setError(said(kPasswordMissingBanner));
         emit focusRequested(Field::PasswordField);
         Feedback::instance().heavyImpact();
         return;
@@ -164,8 +174,8 @@ void AuthScreenState::runSignIn(QString address, QString password) {
         } catch (const std::exception&) {
             if (!self) co_return;
             self->setBusy(false);
-            self->setPasswordError(kWrongPasswordField);
-            self->setError(kWrongPasswordBanner);
+            self->setPasswordError(said(kWrongPasswordField));
+            self->setError(said(kWrongPasswordBanner));
             Feedback::instance().heavyImpact();
         }
     }(this, std::move(address), std::move(password));
@@ -175,7 +185,7 @@ void AuthScreenState::sendCode() {
     if (m_busy) return;
     const QString address = m_email.trimmed();
     if (!looksLikeEmail(address)) {
-        setEmailError(kInvalidEmail);
+        setEmailError(said(kInvalidEmail));
         Feedback::instance().heavyImpact();
         return;
     }
@@ -196,7 +206,7 @@ void AuthScreenState::runSendCode(QString address) {
                                        failureText);
             if (!self) co_return;
             self->setBusy(false);
-            self->setEmailError(meansNoSuchAccount(failureText) ? kNoSuchAccount : kCodeNotSent);
+            self->setEmailError(meansNoSuchAccount(failureText) ? said(kNoSuchAccount) : said(kCodeNotSent));
             Feedback::instance().heavyImpact();
             co_return;
         }
@@ -231,7 +241,7 @@ void AuthScreenState::verify() {
     if (m_busy) return;
     const QString code = m_code.trimmed();
     if (code.size() < codeDigits) {
-        setError(kCodeTooShort);
+        setError(said(kCodeTooShort));
         Feedback::instance().heavyImpact();
         return;
     }
@@ -248,7 +258,7 @@ void AuthScreenState::runVerify(QString code) {
         } catch (const std::exception&) {
             if (!self) co_return;
             self->setBusy(false);
-            self->setError(kCodeRejected);
+            self->setError(said(kCodeRejected));
             Feedback::instance().heavyImpact();
         }
     }(this, m_sentTo, std::move(code));

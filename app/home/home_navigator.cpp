@@ -10,7 +10,8 @@ public:
         QVariantMap args;
         args.insert(QStringLiteral("currentCode"), currentCode);
         const QVariant result = co_await Navigator::instance().openAndWait(Route::Locations, args);
-        if (result.metaType().id() != QMetaType::QString || result.toString().isEmpty()) co_return std::nullopt;
+        if (result.metaType().id() != QMetaType::QString || result.toString().isEmpty())
+            co_return std::nullopt;
         co_return result.toString();
     }
     QCoro::Task<> openProfile() override { co_await Navigator::instance().openAndWait(Route::Profile); }

@@ -91,6 +91,69 @@
     </message>
 </context>
 <context>
+    <name>AuthScreen</name>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="16"/>
+        <source>Enter a valid email address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="17"/>
+        <source>Enter your password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="18"/>
+        <source>Enter your password to sign in (or tap &quot;Email me a 6-digit code instead&quot;).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="20"/>
+        <source>Wrong email or password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="22"/>
+        <source>Wrong email or password. Check your details and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="23"/>
+        <source>No Pelmora account uses that email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="25"/>
+        <source>Could not send the code. Check the email and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="27"/>
+        <source>Enter the 6-digit code from your email.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="29"/>
+        <source>That code didn&apos;t work. Check it, or resend a new one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="87"/>
+        <source>We sent a 6-digit code to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="92"/>
+        <source>Resend code in %1s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="93"/>
+        <source>Resend code</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AuthSignInForm</name>
     <message>
         <location filename="../account/auth/AuthSignInForm.qml" line="46"/>
@@ -132,6 +195,29 @@
     </message>
 </context>
 <context>
+    <name>Connect</name>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="16"/>
+        <source>Could not connect right now. Please try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="19"/>
+        <source>Your sign-in has expired. Sign in again to reconnect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="25"/>
+        <source>That country isn&apos;t available right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="32"/>
+        <source>Could not disconnect: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HomeNavigation</name>
     <message>
         <location filename="../home/home_navigation.cpp" line="12"/>
@@ -142,12 +228,12 @@
 <context>
     <name>Route</name>
     <message>
-        <location filename="../navigation/route_table.cpp" line="21"/>
+        <location filename="../navigation/route_table.cpp" line="20"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="23"/>
+        <location filename="../navigation/route_table.cpp" line="22"/>
         <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
@@ -205,6 +291,14 @@
     <message>
         <location filename="../ui/Spinner.qml" line="16"/>
         <source>Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatProtection</name>
+    <message>
+        <location filename="../threat/threat_protection_setting.cpp" line="44"/>
+        <source>Could not save: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -13,8 +13,7 @@ namespace {
 constexpr auto moduleRoot = "qrc:/qt/qml/Pelmora/";
 constexpr auto standInPane = "navigation/RouteStandIn.qml";
 
-template <typename State>
-QObject* make(const QVariantMap&) {
+template <typename State> QObject* make(const QVariantMap&) {
     return new State();
 }
 
@@ -23,7 +22,8 @@ const std::array<RouteEntry, 10> routes{{
     // The gate's two screens.
     {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomePlaceholder.qml", false, nullptr},
     //
-    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false, make<AuthScreenState>},
+    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false,
+     make<AuthScreenState>},
     // Pages over the home.
     {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), nullptr, false, nullptr},
     //

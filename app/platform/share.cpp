@@ -10,6 +10,5 @@ Share& Share::instance() {
 
 void Share::share(const QString& text, const QString& subject) {
     if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
-    m_shared.append(text);
     emit shared(text, subject);
 }

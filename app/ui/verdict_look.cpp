@@ -13,10 +13,14 @@ ScanVerdict verdictFromCode(const QString& code) {
 
 VerdictStyle verdictStyle(ScanVerdict verdict) {
     switch (verdict) {
-    case ScanVerdict::clean: return {Palette::statusGood, Icons::shieldCheck()};
-    case ScanVerdict::suspicious: return {Palette::statusBusy, Icons::shieldQuestion()};
-    case ScanVerdict::malicious: return {Palette::statusBad, Icons::shieldCross()};
-    case ScanVerdict::unknown: break;
+    case ScanVerdict::clean:
+        return {Palette::statusGood, Icons::shieldCheck()};
+    case ScanVerdict::suspicious:
+        return {Palette::statusBusy, Icons::shieldQuestion()};
+    case ScanVerdict::malicious:
+        return {Palette::statusBad, Icons::shieldCross()};
+    case ScanVerdict::unknown:
+        break;
     }
     return {Palette::textSecondary, Icons::helpCircle()};
 }

@@ -4,26 +4,30 @@
 #include "vpn/brain_vpn.h"
 #include "vpn/vpn_service.h"
 
+#include <QCoreApplication>
+
 QCoro::Task<> connectTunnel(QString code) {
     const VpnConfig config = co_await getVpnConfig(Brain::instance(), code);
     co_await VpnService::instance().connect(config.endpoint, config.wgQuickConfig, code);
 }
 
 ConnectError friendlyConnectError(const std::exception& failure) {
-    static const QString tryAgain =
-        QStringLiteral("Could not connect right now. Please try again in a moment.");
+    const QString tryAgain =
+        QCoreApplication::translate("Connect", "Could not connect right now. Please try again in a moment.");
     if (const auto* brain = dynamic_cast<const BrainException*>(&failure)) {
         if (brain->status() == 401)
-            return {QStringLiteral("Your sign-in has expired. Sign in again to reconnect."), {}};
+            return {QCoreApplication::translate("Connect",
+                                                "Your sign-in has expired. Sign in again to reconnect."),
+                    {}};
         const std::pair<QString, QString> row{QStringLiteral("brain_") + QString::number(brain->status()),
                                               brain->error()};
         if (brain->error() == QLatin1String("unknown_country"))
-            return {QStringLiteral("That country isn't available right now."), row};
+            return {QCoreApplication::translate("Connect", "That country isn't available right now."), row};
         return {tryAgain, row};
     }
     return {tryAgain, std::pair{QStringLiteral("unexpected"), QString::fromUtf8(failure.what())}};
 }
 
 QString disconnectFailureText(const QString& failureText) {
-    return QStringLiteral("Could not disconnect: ") + failureText;
+    return QCoreApplication::translate("Connect", "Could not disconnect: ") + failureText;
 }

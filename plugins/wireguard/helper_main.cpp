@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,46 @@ QCoro::Task<> serve(TunnelEngine& engine, qint64 id, MethodCall call) {
     writeAll(HelperWire::reply(id, envelope));
 }
 
+std::optional<std::chrono::seconds> seconds(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0) return std::nullopt;
+    return std::chrono::seconds(value);
+}
+
+// The command line of a helper the app started directly; answers why it is refused, if it is.
+QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options) {
+    const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
+                                        QStringLiteral("Folder of the tunnel files."), QStringLiteral("DIR"));
+    const QCommandLineOption name(QStringLiteral("interface"), QStringLiteral("Interface name."),
+                                  QStringLiteral("NAME"));
+    const QCommandLineOption stale(QStringLiteral("stale-handshake"),
+                                   QStringLiteral("Seconds after the last handshake until \"reconnect\"."),
+                                   QStringLiteral("S"));
+    const QCommandLineOption limit(QStringLiteral("reconnect-limit"),
+                                   QStringLiteral("Seconds of \"reconnect\" until the tunnel is taken down."),
+                                   QStringLiteral("S"));
+    QCommandLineParser parser;
+    parser.addOptions({runtimeDir, name, stale, limit});
+    parser.addHelpOption();
+    parser.process(app);
+    if (parser.isSet(runtimeDir)) options.runtimeDir = parser.value(runtimeDir);
+    if (parser.isSet(name)) {
+        if (!TunnelPaths::isValidInterfaceName(parser.value(name)))
+            return QStringLiteral("invalid interface name");
+        options.interfaceName = parser.value(name);
+    }
+    for (const auto& [option, target] :
+         {std::pair{&stale, &options.staleHandshake}, std::pair{&limit, &options.reconnectLimit}}) {
+        if (!parser.isSet(*option)) continue;
+        const auto value = seconds(parser.value(*option));
+        if (!value)
+            return QStringLiteral("--%1 takes a positive number of seconds").arg(option->names().first());
+        *target = *value;
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,23 +105,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     TunnelEngine::Options options{TunnelPaths::linuxRuntimeDir(), TunnelPaths::interfaceName()};
-    // Under pkexec the caller's choices are not trusted: the fixed folder and name apply.
+    // Under pkexec the caller's choices are not trusted: the fixed folder, name and timings apply.
     if (qEnvironmentVariableIsEmpty("PKEXEC_UID")) {
-        QCommandLineParser parser;
-        parser.addOption({QStringLiteral("runtime-dir"), QStringLiteral("Folder of the tunnel files."),
-                          QStringLiteral("DIR")});
-        parser.addOption(
-            {QStringLiteral("interface"), QStringLiteral("Interface name."), QStringLiteral("NAME")});
-        parser.addHelpOption();
-        parser.process(app);
-        if (parser.isSet(QStringLiteral("runtime-dir")))
-            options.runtimeDir = parser.value(QStringLiteral("runtime-dir"));
-        if (parser.isSet(QStringLiteral("interface"))) {
-            if (!TunnelPaths::isValidInterfaceName(parser.value(QStringLiteral("interface")))) {
-                std::fputs("pelmora-tunnel-helper: invalid interface name\n", stderr);
-                return 2;
-            }
-            options.interfaceName = parser.value(QStringLiteral("interface"));
+        if (const QString refusal = applyOptions(app, options); !refusal.isEmpty()) {
+            std::fprintf(stderr, "pelmora-tunnel-helper: %s\n", qPrintable(refusal));
+            return 2;
         }
     } else {
         options = {TunnelPaths::fixedLinuxRuntimeDir(), QString::fromLatin1(TunnelPaths::tunnelName)};

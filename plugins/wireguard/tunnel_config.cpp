@@ -59,7 +59,7 @@ TunnelConfig TunnelConfig::parse(const QString& text) {
     return config;
 }
 
-QString redactSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("[redacted]"));
+QString redactSecret(QString text, const Sensitive& secret) {
+    if (!secret.isEmpty()) text.replace(secret.reveal(), secret.toString());
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/log.h"
+
 #include <QString>
 
 // The parts of a wg-quick text the tunnel needs to know about. Parsing also refuses what the
@@ -15,4 +17,4 @@ struct TunnelConfig {
 };
 
 // Replaces every occurrence of secret in text, so a line from wg-quick can be logged safely.
-QString redactSecret(QString text, const QString& secret);
+QString redactSecret(QString text, const Sensitive& secret);

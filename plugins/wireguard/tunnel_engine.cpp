@@ -1,11 +1,12 @@
 #include "tunnel_engine.h"
 
-#include "platform/platform_exception.h"
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
 
 #include <QCoroProcess>
+#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,14 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QStringList systemBinDirs{"/usr/local/sbin", "/usr/local/bin", "/usr/sbin",
                                 "/usr/bin",        "/sbin",          "/bin"};
+
+// While idle, a tunnel that another process brings up is noticed; while up, the handshake age.
+constexpr auto idlePoll = 1000ms;
+constexpr auto upPoll = 1000ms;
 
 QString tool(const QString& name) {
     const QString path = QStandardPaths::findExecutable(name, systemBinDirs);
@@ -43,7 +50,8 @@ void writePrivateFile(const QString& path, const QString& text) {
 TunnelEngine::TunnelEngine(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_environment(QProcessEnvironment::systemEnvironment()) {
+    , m_environment(QProcessEnvironment::systemEnvironment())
+    , m_handshakes(m_options.interfaceName) {
     m_environment.insert(QStringLiteral("PATH"), systemBinDirs.join(QLatin1Char(':')));
     if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
         m_environment.insert(QStringLiteral("WG_QUICK_USERSPACE_IMPLEMENTATION"),
@@ -52,9 +60,7 @@ TunnelEngine::TunnelEngine(Options options, QObject* parent)
                              QStringLiteral("1"));
     }
     m_timer.setSingleShot(false);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (!m_polling) poll();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &TunnelEngine::poll);
 }
 
 void TunnelEngine::setStage(const QString& code) {
@@ -68,176 +74,244 @@ void TunnelEngine::startPolling(std::chrono::milliseconds interval) {
     m_timer.start(interval);
 }
 
+QString TunnelEngine::configPath() const {
+    return TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName);
+}
+
+QString TunnelEngine::recordPath() const {
+    return TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName);
+}
+
+bool TunnelEngine::tunnelPresent() const {
+    return TunnelPaths::interfacePresent(m_options.interfaceName) || QFileInfo::exists(configPath());
+}
+
+void TunnelEngine::writeFiles(const TunnelStartRequest& request) {
+    m_record = TunnelRecord{m_options.interfaceName, request.location, request.serverAddress, {}};
+    writePrivateFile(configPath(), request.wgQuickConfig);
+    m_record.write(recordPath());
+}
+
 void TunnelEngine::removeFiles() {
-    QFile::remove(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName));
-    QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
+    QFile::remove(configPath());
+    QFile::remove(recordPath());
 }
 
 void TunnelEngine::recover() {
     QDir().mkpath(m_options.runtimeDir);
-    // While idle, a tunnel that another process brings up is noticed and adopted.
-    startPolling(std::chrono::milliseconds(1000));
+    startPolling(idlePoll);
     const QDir configs(TunnelPaths::configDir(m_options.runtimeDir));
     for (const QFileInfo& file : configs.entryInfoList({QStringLiteral("*.conf")}, QDir::Files)) {
         if (TunnelPaths::interfacePresent(file.completeBaseName())) continue;
         QFile::remove(file.filePath());
         QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, file.completeBaseName()));
     }
-    const QString config = TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName);
-    if (!TunnelPaths::interfacePresent(m_options.interfaceName) || !QFileInfo::exists(config)) {
-        QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
+    if (!TunnelPaths::interfacePresent(m_options.interfaceName) || !QFileInfo::exists(configPath())) {
+        QFile::remove(recordPath());
         return;
     }
     adopt();
 }
 
 void TunnelEngine::adopt() {
-    m_record = TunnelRecord::read(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName))
-                   .value_or(TunnelRecord{m_options.interfaceName, {}, {}, {}});
+    m_record = TunnelRecord::read(recordPath()).value_or(TunnelRecord{m_options.interfaceName, {}, {}, {}});
     if (m_record.connectedAt) {
         m_phase = Phase::Connected;
+        startPolling(upPoll);
         setStage(QStringLiteral("connected"));
     } else {
         m_phase = Phase::Connecting;
         m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
+        startPolling(m_options.handshakePoll);
         setStage(QStringLiteral("connecting"));
     }
     qCInfo(lcTunnel).noquote() << "adopted the tunnel" << m_options.interfaceName
                                << "brought up by another process";
-    startPolling(std::chrono::milliseconds(250));
 }
 
 QCoro::Task<> TunnelEngine::start(TunnelStartRequest request) {
     const TunnelConfig config = TunnelConfig::parse(request.wgQuickConfig);
-    const quint64 generation = ++m_generation;
-    QPointer self = this;
-    if (m_phase != Phase::Idle || TunnelPaths::interfacePresent(m_options.interfaceName)) {
-        co_await tearDown();
-        if (!self || generation != m_generation) co_return;
-    }
-    m_secret = config.privateKey;
-    m_record = TunnelRecord{m_options.interfaceName, request.location, request.serverAddress, {}};
-    try {
-        writePrivateFile(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName),
-                         request.wgQuickConfig);
-        m_record.write(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
-    } catch (const std::exception& failure) {
-        removeFiles();
-        throw PlatformException(QStringLiteral("start_failed"), QString::fromUtf8(failure.what()));
-    }
-    m_phase = Phase::Starting;
-    setStage(QStringLiteral("prepare"));
-    QTimer::singleShot(0, this, [this, generation] { bringUp(generation); });
-}
-
-QCoro::Task<> TunnelEngine::bringUp(quint64 generation) {
-    QPointer self = this;
-    setStage(QStringLiteral("connecting"));
-    m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
-    const QStringList arguments{QStringLiteral("up"),
-                                TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName)};
-    const QString wgQuick = tool(QStringLiteral("wg-quick"));
-    const bool up = co_await run(wgQuick, arguments);
-    if (!self || generation != m_generation) co_return;
-    if (!up) {
-        const QString why = QStringLiteral("wg-quick could not bring the interface up");
-        co_await fail(why);
-        co_return;
-    }
-    m_phase = Phase::Connecting;
-    startPolling(std::chrono::milliseconds(100));
+    // No temporaries inside a co_await expression: GCC 12 destroys them twice.
+    const quint64 generation = setGoal(Goal{std::move(request), {}, config.privateKey});
+    co_await awaitSettled(generation);
 }
 
 QCoro::Task<> TunnelEngine::stop() {
-    ++m_generation;
-    const bool present = TunnelPaths::interfacePresent(m_options.interfaceName);
-    const bool files =
-        QFileInfo::exists(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName));
-    if (m_phase == Phase::Idle && !present && !files) {
-        setStage(QStringLiteral("disconnected"));
-        co_return;
-    }
-    QPointer self = this;
-    setStage(QStringLiteral("disconnecting"));
-    co_await tearDown();
-    if (!self) co_return;
-    setStage(QStringLiteral("disconnected"));
+    const quint64 generation = setGoal(Goal{std::nullopt, QStringLiteral("disconnected"), {}});
+    co_await awaitSettled(generation);
 }
 
-QCoro::Task<> TunnelEngine::tearDown() {
+quint64 TunnelEngine::setGoal(Goal goal) {
+    m_goal = std::move(goal);
+    const quint64 generation = ++m_generation;
+    // A command still waiting for an older goal is answered now: it has been taken over.
+    emit progressed();
+    if (!m_driving) drive();
+    return generation;
+}
+
+QCoro::Task<> TunnelEngine::awaitSettled(quint64 generation) {
     QPointer self = this;
-    m_phase = Phase::Stopping;
-    const QString config = TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName);
-    if (QFileInfo::exists(config) && TunnelPaths::interfacePresent(m_options.interfaceName)) {
-        const QStringList arguments{QStringLiteral("down"), config};
+    while (self && current(generation) && m_settled < generation)
+        co_await qCoro(this, &TunnelEngine::progressed);
+    if (self && m_settled == generation && m_settledFailure) throw *m_settledFailure;
+}
+
+void TunnelEngine::settle(quint64 generation, std::optional<PlatformException> failure) {
+    m_settled = generation;
+    m_settledFailure = std::move(failure);
+    emit progressed();
+}
+
+QCoro::Task<> TunnelEngine::drive() {
+    QPointer self = this;
+    m_driving = true;
+    quint64 driven = 0;
+    while (driven != m_generation) {
+        driven = m_generation;
+        const Goal goal = m_goal;
+        try {
+            if (goal.start)
+                co_await bringUp(driven, *goal.start, goal.secret);
+            else
+                co_await takeDown(driven, goal.endStage);
+        } catch (const std::exception& failure) {
+            qCWarning(lcTunnel).noquote() << "tunnel step failed:" << failure.what();
+            if (self && current(driven) && m_settled < driven)
+                settle(driven,
+                       PlatformException(QStringLiteral("tunnel_failed"), QString::fromUtf8(failure.what())));
+        }
+        if (!self) co_return;
+    }
+    m_driving = false;
+}
+
+QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest request, QString secret) {
+    QPointer self = this;
+    setStage(QStringLiteral("prepare"));
+    if (tunnelPresent()) {
+        co_await removeTunnel();
+        if (!self || !current(generation)) co_return;
+    }
+    m_secret = std::move(secret);
+    try {
+        writeFiles(request);
+    } catch (const std::exception& failure) {
+        removeFiles();
+        m_secret.clear();
+        m_phase = Phase::Idle;
+        startPolling(idlePoll);
+        setStage(QStringLiteral("disconnected"));
+        settle(generation,
+               PlatformException(QStringLiteral("start_failed"), QString::fromUtf8(failure.what())));
+        co_return;
+    }
+    settle(generation);
+    // Commands read together with this one are taken in before wg-quick runs.
+    co_await QCoro::sleepFor(0ms);
+    if (!self || !current(generation)) co_return;
+    setStage(QStringLiteral("connecting"));
+    m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
+    const QStringList arguments{QStringLiteral("up"), configPath()};
+    const QString wgQuick = tool(QStringLiteral("wg-quick"));
+    const bool up = co_await run(wgQuick, arguments);
+    // What a later command finds here, it takes down itself.
+    if (!self || !current(generation)) co_return;
+    if (!up) {
+        fail(QStringLiteral("wg-quick could not bring the interface up"));
+        co_return;
+    }
+    m_phase = Phase::Connecting;
+    startPolling(m_options.handshakePoll);
+    watchHandshake();
+}
+
+QCoro::Task<> TunnelEngine::takeDown(quint64 generation, QString endStage) {
+    QPointer self = this;
+    if (tunnelPresent()) {
+        // A failure keeps its busy stage until the tunnel is gone.
+        if (endStage == QLatin1String("disconnected")) setStage(QStringLiteral("disconnecting"));
+        co_await removeTunnel();
+        if (!self || !current(generation)) co_return;
+    }
+    m_phase = Phase::Idle;
+    startPolling(idlePoll);
+    setStage(endStage);
+    settle(generation);
+}
+
+QCoro::Task<> TunnelEngine::removeTunnel() {
+    QPointer self = this;
+    if (QFileInfo::exists(configPath()) && TunnelPaths::interfacePresent(m_options.interfaceName)) {
+        const QStringList arguments{QStringLiteral("down"), configPath()};
         const QString wgQuick = tool(QStringLiteral("wg-quick"));
         co_await run(wgQuick, arguments);
+        if (!self) co_return;
     }
-    if (!self) co_return;
     // Without its configuration file (or when wg-quick gave up) the link itself is deleted.
     if (TunnelPaths::interfacePresent(m_options.interfaceName)) {
         const QStringList arguments{QStringLiteral("link"), QStringLiteral("delete"), QStringLiteral("dev"),
                                     m_options.interfaceName};
         const QString ip = tool(QStringLiteral("ip"));
         co_await run(ip, arguments);
+        if (!self) co_return;
     }
-    if (!self) co_return;
     removeFiles();
     m_secret.clear();
-    m_phase = Phase::Idle;
-    startPolling(std::chrono::milliseconds(1000));
 }
 
-QCoro::Task<> TunnelEngine::fail(QString why) {
-    QPointer self = this;
+void TunnelEngine::fail(const QString& why) {
     qCWarning(lcTunnel).noquote() << why << "- taking the tunnel down";
-    co_await tearDown();
-    if (!self) co_return;
-    setStage(QStringLiteral("no_connection"));
+    setGoal(Goal{std::nullopt, QStringLiteral("no_connection"), {}});
 }
 
-QCoro::Task<> TunnelEngine::poll() {
-    QPointer self = this;
-    const quint64 generation = m_generation;
-    m_polling = true;
-    const auto finish = qScopeGuard([&] {
-        if (self) m_polling = false;
-    });
-    if (m_phase == Phase::Starting || m_phase == Phase::Stopping) co_return;
+void TunnelEngine::poll() {
+    if (m_driving) return;
+    const bool present = TunnelPaths::interfacePresent(m_options.interfaceName);
     if (m_phase == Phase::Idle) {
-        if (TunnelPaths::interfacePresent(m_options.interfaceName) &&
-            QFileInfo::exists(TunnelPaths::configPath(m_options.runtimeDir, m_options.interfaceName)))
-            adopt();
-        co_return;
+        if (present && QFileInfo::exists(configPath())) adopt();
+        return;
     }
-    if (!TunnelPaths::interfacePresent(m_options.interfaceName)) {
+    if (!present) {
         // Someone else took the interface down.
-        startPolling(std::chrono::milliseconds(1000));
         m_phase = Phase::Idle;
+        startPolling(idlePoll);
         removeFiles();
         setStage(QStringLiteral("disconnected"));
-        co_return;
+        return;
     }
-    const std::optional<qint64> handshake = co_await latestHandshake();
-    if (!self || generation != m_generation) co_return;
+    watchHandshake();
+}
+
+void TunnelEngine::watchHandshake() {
+    qint64 handshake = 0;
+    try {
+        handshake = m_handshakes.latestHandshake();
+        m_readFailure.clear();
+    } catch (const std::exception& failure) {
+        // Counts as no handshake; the same failure again is not logged again.
+        const QString why = QString::fromUtf8(failure.what());
+        if (why != m_readFailure) qCWarning(lcTunnel).noquote() << "cannot read the handshake:" << why;
+        m_readFailure = why;
+    }
     const QDateTime now = QDateTime::currentDateTime();
-    const bool fresh = handshake && *handshake > 0 &&
-                       now.toSecsSinceEpoch() - *handshake <= qint64(m_options.staleHandshake.count());
+    const bool fresh =
+        handshake > 0 && now.toSecsSinceEpoch() - handshake <= qint64(m_options.staleHandshake.count());
     switch (m_phase) {
     case Phase::Connecting:
-        if (handshake && *handshake > 0) {
+        if (handshake > 0) {
             m_phase = Phase::Connected;
+            startPolling(upPoll);
+            // Reported before the record is rewritten: that write may wait for the disk.
+            setStage(QStringLiteral("connected"));
             m_record.connectedAt = now;
             try {
-                m_record.write(TunnelPaths::recordPath(m_options.runtimeDir, m_options.interfaceName));
+                m_record.write(recordPath());
             } catch (const std::exception& failure) {
                 qCWarning(lcTunnel) << failure.what();
             }
-            startPolling(std::chrono::milliseconds(1000));
-            setStage(QStringLiteral("connected"));
         } else if (now >= m_deadline) {
-            const QString why = QStringLiteral("no handshake within the deadline");
-            co_await fail(why);
+            fail(QStringLiteral("no handshake within the deadline"));
         }
         break;
     case Phase::Connected:
@@ -251,33 +325,13 @@ QCoro::Task<> TunnelEngine::poll() {
         if (fresh) {
             m_phase = Phase::Connected;
             setStage(QStringLiteral("connected"));
-        } else if (m_reconnectSince.msecsTo(now) >= m_options.reconnectLimit.count()) {
-            const QString why = QStringLiteral("the tunnel did not recover");
-            co_await fail(why);
+        } else if (m_reconnectSince.secsTo(now) >= qint64(m_options.reconnectLimit.count())) {
+            fail(QStringLiteral("the tunnel did not recover"));
         }
         break;
-    default:
+    case Phase::Idle:
         break;
     }
-}
-
-QCoro::Task<std::optional<qint64>> TunnelEngine::latestHandshake() {
-    QProcess process;
-    process.setProcessEnvironment(m_environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    const QStringList arguments{QStringLiteral("show"), m_options.interfaceName,
-                                QStringLiteral("latest-handshakes")};
-    const QString wg = tool(QStringLiteral("wg"));
-    auto wrapped = qCoro(process);
-    co_await wrapped.start(wg, arguments);
-    co_await wrapped.waitForFinished(std::chrono::milliseconds(5000));
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) co_return std::nullopt;
-    qint64 latest = 0;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 2) latest = std::max(latest, fields[1].trimmed().toLongLong());
-    }
-    co_return latest;
 }
 
 QCoro::Task<bool> TunnelEngine::run(QString program, QStringList arguments) {
@@ -288,7 +342,7 @@ QCoro::Task<bool> TunnelEngine::run(QString program, QStringList arguments) {
     auto wrapped = qCoro(process);
     co_await wrapped.start(program, arguments);
     const bool finished = co_await wrapped.waitForFinished(std::chrono::milliseconds(30000));
-    const QString secret = m_secret;
+    const Sensitive secret(m_secret);
     for (const QString& line :
          QString::fromUtf8(process.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         qCInfo(lcTunnel).noquote() << redactSecret(line, secret);

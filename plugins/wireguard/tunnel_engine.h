@@ -1,5 +1,7 @@
 #pragma once
 
+#include "handshake_reader.h"
+#include "platform/platform_exception.h"
 #include "tunnel_backend.h"
 
 #include <QCoroTask>
@@ -9,10 +11,16 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 // The privileged half of the linux tunnel, run inside pelmora-tunnel-helper: it writes the
 // configuration to the private folder, brings the interface up with wg-quick, watches its
 // handshakes and takes it down again.
+//
+// Commands do not run side by side: the latest "start" or "stop" (or a failure found while
+// watching) becomes the goal, and one driver works towards it step by step, checking before
+// each step and each report that the goal has not changed meanwhile. So the last command wins
+// and the stage always follows what the interface really is.
 class TunnelEngine : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +29,9 @@ public:
         QString interfaceName;
         std::chrono::milliseconds handshakeDeadline{15000};
         std::chrono::seconds staleHandshake{180};
-        std::chrono::milliseconds reconnectLimit{60000};
+        std::chrono::seconds reconnectLimit{60};
+        // How often the handshake is read while waiting for the first one.
+        std::chrono::milliseconds handshakePoll{2};
     };
 
     explicit TunnelEngine(Options options, QObject* parent = nullptr);
@@ -29,34 +39,61 @@ public:
     // Start-up clean-up: drops files whose interface is gone and adopts a tunnel that is still up.
     void recover();
     QString stage() const { return m_stage; }
-    // Accepted once the configuration is checked and written; the interface comes up afterwards.
+    // Complete once the configuration is checked and written (or a later command took over);
+    // the interface comes up afterwards.
     QCoro::Task<> start(TunnelStartRequest request);
-    // Complete once the interface is gone.
+    // Complete once the interface is gone (or a later command took over).
     QCoro::Task<> stop();
 
 signals:
     void stageChanged(const QString& code);
+    // The driver finished a step that a waiting command may care about.
+    void progressed();
 
 private:
-    enum class Phase { Idle, Starting, Stopping, Connecting, Connected, Reconnect };
+    enum class Phase { Idle, Connecting, Connected, Reconnect };
 
+    struct Goal {
+        // Set for a start; without it the goal is to have no tunnel and then report endStage.
+        std::optional<TunnelStartRequest> start;
+        QString endStage;
+        QString secret;
+    };
+
+    quint64 setGoal(Goal goal);
+    QCoro::Task<> awaitSettled(quint64 generation);
+    QCoro::Task<> drive();
+    QCoro::Task<> bringUp(quint64 generation, TunnelStartRequest request, QString secret);
+    QCoro::Task<> takeDown(quint64 generation, QString endStage);
+    QCoro::Task<> removeTunnel();
+    bool current(quint64 generation) const { return generation == m_generation; }
+    void settle(quint64 generation, std::optional<PlatformException> failure = std::nullopt);
     void setStage(const QString& code);
     void adopt();
-    QCoro::Task<> bringUp(quint64 generation);
-    QCoro::Task<> tearDown();
-    QCoro::Task<> fail(QString why);
-    QCoro::Task<> poll();
-    QCoro::Task<std::optional<qint64>> latestHandshake();
+    void poll();
+    void watchHandshake();
+    void fail(const QString& why);
     QCoro::Task<bool> run(QString program, QStringList arguments);
+    QString configPath() const;
+    QString recordPath() const;
+    void writeFiles(const TunnelStartRequest& request);
     void removeFiles();
+    bool tunnelPresent() const;
     void startPolling(std::chrono::milliseconds interval);
 
     Options m_options;
     QProcessEnvironment m_environment;
+    HandshakeReader m_handshakes;
     QString m_stage = QStringLiteral("disconnected");
     Phase m_phase = Phase::Idle;
+    // Goals are numbered; the driver works on the newest one.
     quint64 m_generation = 0;
-    bool m_polling = false;
+    Goal m_goal;
+    bool m_driving = false;
+    // The newest goal whose command may have its answer, and why it failed, if it did.
+    quint64 m_settled = 0;
+    std::optional<PlatformException> m_settledFailure;
+    QString m_readFailure;
     QString m_secret;
     TunnelRecord m_record;
     QDateTime m_deadline;

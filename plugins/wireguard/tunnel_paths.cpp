@@ -11,7 +11,9 @@ namespace TunnelPaths {
 
 bool isValidInterfaceName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_=+.-]{1,15}$"));
-    return pattern.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..");
+    // A leading "-" would reach wg and ip as an option.
+    return pattern.match(name).hasMatch() && !name.startsWith(QLatin1Char('-')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QString interfaceName() {

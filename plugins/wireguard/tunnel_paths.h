@@ -10,6 +10,7 @@ inline constexpr auto tunnelName = "dovuvevude";
 
 // env PELMORA_TUNNEL_INTERFACE when it is a valid interface name, else "dovuvevude".
 QString interfaceName();
+// ^[A-Za-z0-9_=+.-]{1,15}$, not starting with "-" and neither "." nor "..".
 bool isValidInterfaceName(const QString& name);
 
 // The privileged helper's folder: env PELMORA_TUNNEL_DIR, else the fixed one below.

@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <stdexcept>
 
 std::optional<TunnelRecord> TunnelRecord::read(const QString& path) {
@@ -28,11 +29,16 @@ void TunnelRecord::write(const QString& path) const {
                        {QStringLiteral("location"), location},
                        {QStringLiteral("endpoint"), endpoint}};
     if (connectedAt) object.insert(QStringLiteral("connectedAt"), double(connectedAt->toMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Replaced by a rename without waiting for the disk: the record lives in a runtime folder, and
+    // a sync there held a connect up for a quarter of a second under load.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    const bool written = file.open() &&
+                         file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) >= 0 &&
+                         file.flush() &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (!written ||
+        std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()))
         throw std::runtime_error("cannot write the tunnel record " + path.toStdString());
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    if (!file.commit()) throw std::runtime_error("cannot write the tunnel record " + path.toStdString());
+    file.setAutoRemove(false);
 }

@@ -34,7 +34,8 @@ public:
     bool load() {
         auto* made = new AuthScreenState();
         auto* item = qobject_cast<QQuickItem*>(
-            fixture.load(QStringLiteral("AuthScreen"), {{QStringLiteral("screenState"), QVariant::fromValue<QObject*>(made)}}));
+            fixture.load(QStringLiteral("AuthScreen"),
+                         {{QStringLiteral("screenState"), QVariant::fromValue<QObject*>(made)}}));
         if (!item) {
             delete made;
             return false;

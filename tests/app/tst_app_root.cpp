@@ -7,8 +7,8 @@
 #include "platform/deep_links.h"
 #include "platform/file_picker.h"
 #include "platform/messenger.h"
-#include "settings/settings_store.h"
 #include "scan/shared_scan.h"
+#include "settings/settings_store.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
 #include "support/wait_task.h"
@@ -107,8 +107,8 @@ private slots:
         QVERIFY(!loaded("homeLoader"));
         QTRY_VERIFY(!test_support::waitTask(SharedScan::instance().take()).has_value());
 
-        QTest::qWait(200);
         // The keyboard reaches the sign-in screen without a click: the arrow key turns the intro page.
+        QTRY_VERIFY(loaded("authLoader")->hasActiveFocus());
         QObject* authState = loaded("authLoader")->property("screenState").value<QObject*>();
         QTest::keyClick(m_window, Qt::Key_Right);
         QCOMPARE(authState->property("page").toInt(), 1);

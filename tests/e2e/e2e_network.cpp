@@ -81,19 +81,13 @@ E2eNetwork E2eNetwork::create() {
         if (!go.waitForFinished(20000) || go.exitCode() != 0)
             throw std::runtime_error("wireguard-go did not start");
     }
-    QByteArray privateKey;
-    must({"wg", "genkey"}, &privateKey);
-    QProcess pub;
-    pub.start(QStringLiteral("wg"), {QStringLiteral("pubkey")});
-    pub.write(privateKey + '\n');
-    pub.closeWriteChannel();
-    pub.waitForFinished(5000);
-    net.exitPublicKey = QString::fromLatin1(pub.readAllStandardOutput().trimmed());
+    const auto [privateKey, publicKey] = generateKeyPair();
+    net.exitPublicKey = publicKey;
     QProcess set;
     set.start(QStringLiteral("ip"), inNs(net.exitNs, {"wg", "set", net.exitInterface, "listen-port", "51820",
                                                       "private-key", "/dev/stdin"})
                                         .mid(1));
-    set.write(privateKey + '\n');
+    set.write(privateKey.toLatin1() + '\n');
     set.closeWriteChannel();
     if (!set.waitForFinished(5000) || set.exitCode() != 0)
         throw std::runtime_error("wg set on the exit peer failed");
@@ -104,6 +98,14 @@ E2eNetwork E2eNetwork::create() {
 
 void E2eNetwork::destroy() const {
     runCommand(inNs(exitNs, {"ip", "link", "delete", exitInterface}));
+    // What still runs in the namespaces (a wireguard-go a failed case left up) is this run's own;
+    // it would keep its namespace alive.
+    for (const QString& ns : {clientNs, exitNs}) {
+        QByteArray pids;
+        runCommand({"ip", "netns", "pids", ns}, &pids);
+        for (const QByteArray& pid : pids.split('\n'))
+            if (!pid.trimmed().isEmpty()) runCommand({"kill", QString::fromLatin1(pid.trimmed())});
+    }
     runCommand({"ip", "netns", "delete", clientNs});
     runCommand({"ip", "netns", "delete", exitNs});
 }
@@ -123,4 +125,52 @@ E2eNetwork E2eNetwork::fromEnvironment() {
             qEnvironmentVariable("PELMORA_E2E_EXIT_IF"),  qEnvironmentVariable("PELMORA_E2E_EXIT_ENDPOINT"),
             qEnvironmentVariable("PELMORA_E2E_EXIT_KEY"), qEnvironmentVariable("PELMORA_E2E_EXIT_ADDRESS"),
             qEnvironmentVariable("PELMORA_E2E_POOL")};
+}
+
+QString E2eNetwork::addClient() const {
+    const auto [privateKey, publicKey] = generateKeyPair();
+    const QString address = exitTunnelAddress.section('.', 0, 2) + QStringLiteral(".2");
+    must(inNs(exitNs, {"wg", "set", exitInterface, "peer", publicKey, "allowed-ips", address + "/32"}));
+    return QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = %2/32\n\n[Peer]\nPublicKey = %3\n"
+                          "Endpoint = %4\nAllowedIPs = %5\nPersistentKeepalive = 25\n")
+        .arg(privateKey, address, exitPublicKey, exitEndpoint, addressPool);
+}
+
+bool E2eNetwork::insideClientNamespace() {
+    return !qEnvironmentVariableIsEmpty("PELMORA_E2E_CLIENT_NS");
+}
+
+int E2eNetwork::runInClientNamespace(const QStringList& arguments, int timeoutMs) {
+    E2eNetwork net;
+    try {
+        net = create();
+    } catch (const std::exception& failure) {
+        net.destroy();
+        qCritical("could not build the test network: %s", failure.what());
+        return 1;
+    }
+    net.exportToEnvironment();
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedChannels);
+    client.start(QStringLiteral("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"),
+                                                   net.clientNs, QCoreApplication::applicationFilePath()} +
+                                           arguments);
+    if (!client.waitForFinished(timeoutMs)) {
+        qCritical("the client side did not finish in time");
+        client.kill();
+        client.waitForFinished(5000);
+    }
+    net.destroy();
+    return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : 1;
+}
+
+std::pair<QString, QString> generateKeyPair() {
+    QByteArray privateKey;
+    must({"wg", "genkey"}, &privateKey);
+    QProcess pub;
+    pub.start(QStringLiteral("wg"), {QStringLiteral("pubkey")});
+    pub.write(privateKey + '\n');
+    pub.closeWriteChannel();
+    if (!pub.waitForFinished(5000) || pub.exitCode() != 0) throw std::runtime_error("wg pubkey failed");
+    return {QString::fromLatin1(privateKey), QString::fromLatin1(pub.readAllStandardOutput().trimmed())};
 }

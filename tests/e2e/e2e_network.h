@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // Two network namespaces joined by a veth pair, with a WireGuard exit peer in one of them
 // (wireguard-go when the kernel has no module). The client side runs in the other, so nothing
 // here touches the host's own namespace, routes or resolver.
@@ -22,7 +24,19 @@ struct E2eNetwork {
     // The same network as create() made, handed to the client process through the environment.
     void exportToEnvironment() const;
     static E2eNetwork fromEnvironment();
+    // A new client key the exit peer accepts (tunnel address .2 of the pool), as wg-quick text
+    // without DNS; throws std::runtime_error.
+    QString addClient() const;
+    // True inside the client namespace of a network that runInClientNamespace built.
+    static bool insideClientNamespace();
+    // Builds the network, runs this program again inside the client namespace with the same
+    // arguments, takes the network down and answers the exit code. The limit stays below the
+    // test's own, so the network is always taken down again.
+    static int runInClientNamespace(const QStringList& arguments, int timeoutMs);
 };
+
+// A fresh key pair from wg: {private, public}.
+std::pair<QString, QString> generateKeyPair();
 
 // Runs a command, returns its exit code; output goes to the test log.
 int runCommand(const QStringList& command, QByteArray* output = nullptr);

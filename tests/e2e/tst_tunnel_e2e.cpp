@@ -22,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 QStringList capturedLog;
@@ -70,7 +68,6 @@ private slots:
     void leftUpTunnelIsAdoptedAndStopped();
     void connectPingDisconnect();
     void unreachablePeerEndsInNoConnection();
-    void measureConnect();
     void cleanupTestCase();
 
 private:
@@ -87,8 +84,7 @@ private:
 
 void TunnelE2eTest::initTestCase() {
     if (const QString reason = E2eNetwork::unavailableReason(); !reason.isEmpty()) QSKIP(qPrintable(reason));
-    if (qEnvironmentVariableIsEmpty("PELMORA_E2E_CLIENT_NS"))
-        QSKIP("run through its own main, which builds the network");
+    if (!E2eNetwork::insideClientNamespace()) QSKIP("run through its own main, which builds the network");
     previousHandler = qInstallMessageHandler(captureMessage);
     m_net = E2eNetwork::fromEnvironment();
     qputenv("HOME", m_dir.filePath("home").toUtf8());
@@ -205,28 +201,6 @@ void TunnelE2eTest::unreachablePeerEndsInNoConnection() {
     expectTunnelGone();
 }
 
-void TunnelE2eTest::measureConnect() {
-    const int rounds = qEnvironmentVariableIntValue("PELMORA_E2E_MEASURE");
-    if (rounds <= 0) QSKIP("set PELMORA_E2E_MEASURE=N to time N connects");
-    QList<qint64> times;
-    for (int i = 0; i < rounds; ++i) {
-        const VpnConfig config =
-            test_support::waitTask(getVpnConfig(Brain::instance(), QStringLiteral("GB")));
-        m_secrets << privateKeyOf(config.wgQuickConfig);
-        QElapsedTimer clock;
-        clock.start();
-        test_support::waitTask(
-            VpnService::instance().connect(config.endpoint, config.wgQuickConfig, QStringLiteral("GB")));
-        QVERIFY(waitForStage(VpnStage::connected, 20000));
-        times << clock.elapsed();
-        test_support::waitTask(VpnService::instance().disconnect());
-        QVERIFY(waitForStage(VpnStage::disconnected, 10000));
-    }
-    std::sort(times.begin(), times.end());
-    qInfo("connect to connected over %d rounds: median %lld ms, min %lld ms, max %lld ms", rounds,
-          times[times.size() / 2], times.first(), times.last());
-}
-
 void TunnelE2eTest::cleanupTestCase() {
     if (!previousHandler) return;
     qInstallMessageHandler(previousHandler);
@@ -242,32 +216,9 @@ int main(int argc, char** argv) {
         AppIdentity::apply();
         return connectAndExit();
     }
-    if (qEnvironmentVariableIsEmpty("PELMORA_E2E_CLIENT_NS") && E2eNetwork::unavailableReason().isEmpty()) {
-        // Build the network, then run the tests again inside the client's namespace.
+    if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty()) {
         QCoreApplication app(argc, argv);
-        E2eNetwork net;
-        try {
-            net = E2eNetwork::create();
-        } catch (const std::exception& failure) {
-            net.destroy();
-            qCritical("could not build the test network: %s", failure.what());
-            return 1;
-        }
-        net.exportToEnvironment();
-        QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("netns"), QStringLiteral("exec"), net.clientNs,
-                              QCoreApplication::applicationFilePath()};
-        arguments += app.arguments().mid(1);
-        client.start(QStringLiteral("ip"), arguments);
-        // Below the test's own time limit, so the network is always taken down again.
-        if (!client.waitForFinished(130000)) {
-            qCritical("the client side did not finish in time");
-            client.kill();
-            client.waitForFinished(5000);
-        }
-        net.destroy();
-        return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : 1;
+        return E2eNetwork::runInClientNamespace(app.arguments().mid(1), 130000);
     }
     QCoreApplication app(argc, argv);
     TunnelE2eTest test;

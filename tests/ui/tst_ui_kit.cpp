@@ -110,8 +110,11 @@ private slots:
     void aDialogWithoutAHostAnswersNothing() {
         QVERIFY(!Dialogs::instance().hostAttached());
         AskedQuestion asked;
-        auto running = asked.run({QStringLiteral("Update available"), {}, QStringLiteral("Later"),
-                                  QStringLiteral("Download"), Dialogs::Strong});
+        auto running = asked.run({QStringLiteral("Update available"),
+                                  {},
+                                  QStringLiteral("Later"),
+                                  QStringLiteral("Download"),
+                                  Dialogs::Strong});
         QVERIFY(asked.done);
         QVERIFY(!asked.answer.has_value());
     }
@@ -120,7 +123,8 @@ private slots:
         testing::QmlFixture fixture;
         QFont font(QString::fromLatin1(iconFontFamily));
         const QRawFont raw = QRawFont::fromFont(font);
-        QVERIFY2(raw.isValid() && raw.familyName() == QLatin1String(iconFontFamily), "the icon font is missing");
+        QVERIFY2(raw.isValid() && raw.familyName() == QLatin1String(iconFontFamily),
+                 "the icon font is missing");
         for (const auto& [name, codePoint] : Icons::all())
             QVERIFY2(raw.supportsCharacter(QChar(codePoint)), name);
     }
@@ -155,8 +159,9 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Malware detected"));
         QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Delete it."));
-        QCOMPARE(item->findChild<QQuickItem*>(QStringLiteral("verdictTitle"))->property("color").value<QColor>(),
-                 QColor::fromRgba(Palette::statusBad));
+        QCOMPARE(
+            item->findChild<QQuickItem*>(QStringLiteral("verdictTitle"))->property("color").value<QColor>(),
+            QColor::fromRgba(Palette::statusBad));
         QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("kit_verdict_card")).isEmpty());
     }
 

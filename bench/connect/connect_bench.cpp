@@ -1,0 +1,197 @@
+// Connect benchmark: VpnService.connect until the "connected" stage, beside a bare `wg-quick up`
+// until the first handshake, against the same local exit peer, alternating, in one run. Both run
+// in a client network namespace of their own (see tests/e2e/e2e_network.h); the bare side reads
+// the handshake the cheapest way there is (the reader the helper uses, every millisecond).
+#include "e2e_network.h"
+#include "handshake_reader.h"
+#include "platform/app_identity.h"
+#include "platform/messenger.h"
+#include "support/wait_task.h"
+#include "tunnel_backend.h"
+#include "vpn/vpn_service.h"
+#include "wireguard_plugin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+struct Figures {
+    QList<double> ms;
+    double median() const {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const qsizetype n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double min() const { return *std::min_element(ms.begin(), ms.end()); }
+    double max() const { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+double elapsedMs(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+class Bench {
+public:
+    Bench(const QTemporaryDir& dir, QString interfaceName, QString endpoint, QString config)
+        : m_dir(dir)
+        , m_interface(std::move(interfaceName))
+        , m_endpoint(std::move(endpoint))
+        , m_config(std::move(config)) {
+        QObject::connect(&VpnService::instance(), &VpnService::stages,
+                         [this](VpnStage stage) { m_stage = stage; });
+        // The same implementation the helper chooses.
+        if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
+            m_environment.insert(QStringLiteral("WG_QUICK_USERSPACE_IMPLEMENTATION"),
+                                 QStringLiteral("wireguard-go"));
+            m_environment.insert(QStringLiteral("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD"),
+                                 QStringLiteral("1"));
+        }
+        QDir().mkpath(m_dir.filePath("bare"));
+        QFile file(bareConfigPath());
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            file.write(m_config.toUtf8()) < 0)
+            throw std::runtime_error("cannot write the bare configuration");
+    }
+
+    double connectThroughService() {
+        QElapsedTimer clock;
+        clock.start();
+        test_support::waitTask(VpnService::instance().connect(m_endpoint, m_config, QStringLiteral("DE")));
+        if (!waitForStage(VpnStage::connected, 20000))
+            throw std::runtime_error("the service did not reach \"connected\"");
+        const double ms = elapsedMs(clock);
+        test_support::waitTask(VpnService::instance().disconnect());
+        if (!waitForStage(VpnStage::disconnected, 10000))
+            throw std::runtime_error("the service did not reach \"disconnected\"");
+        return ms;
+    }
+
+    double bareWgQuick() {
+        QElapsedTimer clock;
+        clock.start();
+        wgQuick(QStringLiteral("up"));
+        HandshakeReader reader(m_interface);
+        while (reader.latestHandshake() == 0) {
+            if (clock.elapsed() > 20000) throw std::runtime_error("no handshake for the bare wg-quick");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double ms = elapsedMs(clock);
+        wgQuick(QStringLiteral("down"));
+        return ms;
+    }
+
+private:
+    // Wakes on the stage itself: a polling wait (QTest::qWaitFor sleeps 10 ms a turn) would add
+    // its own delay to the service's figure.
+    bool waitForStage(VpnStage wanted, int timeoutMs) {
+        if (m_stage == wanted) return true;
+        QEventLoop loop;
+        QObject::connect(&VpnService::instance(), &VpnService::stages, &loop, [&](VpnStage stage) {
+            if (stage == wanted) loop.quit();
+        });
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        return m_stage == wanted;
+    }
+
+    QString bareConfigPath() const { return m_dir.filePath("bare/" + m_interface + ".conf"); }
+
+    void wgQuick(const QString& action) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(m_environment);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("wg-quick"), {action, bareConfigPath()});
+        const bool finished = process.waitForFinished(30000);
+        // Its chatter is shown only when it failed.
+        const QByteArray output = process.readAll();
+        if (!finished || process.exitCode() != 0)
+            throw std::runtime_error("wg-quick " + action.toStdString() + " failed: " + output.toStdString());
+    }
+
+    const QTemporaryDir& m_dir;
+    QString m_interface;
+    QString m_endpoint;
+    QString m_config;
+    QProcessEnvironment m_environment;
+    VpnStage m_stage = VpnStage::disconnected;
+};
+
+int measure(int rounds) {
+    QTemporaryDir dir;
+    const QString interfaceName = QStringLiteral("pelb%1").arg(QCoreApplication::applicationPid() % 100000);
+    qputenv("HOME", dir.filePath("home").toUtf8());
+    qputenv("PELMORA_SESSION_STORE", "file");
+    qputenv("PELMORA_TUNNEL_BACKEND", "linux");
+    qputenv("PELMORA_TUNNEL_DIR", dir.filePath("run").toUtf8());
+    qputenv("PELMORA_TUNNEL_INTERFACE", interfaceName.toUtf8());
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.*.info=false"));
+    AppIdentity::apply();
+
+    const E2eNetwork net = E2eNetwork::fromEnvironment();
+    const QString config = net.addClient();
+
+    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    if (WireguardPlugin::backend().name() != QLatin1String("linux"))
+        throw std::runtime_error("no linux backend");
+    test_support::waitTask(VpnService::instance().initialize());
+
+    Bench bench(dir, interfaceName, net.exitEndpoint, config);
+    // One untimed round each: the helper starts on the first connect, the page cache warms up.
+    bench.connectThroughService();
+    bench.bareWgQuick();
+    Figures service;
+    Figures bare;
+    for (int i = 0; i < rounds; ++i) {
+        service.ms << bench.connectThroughService();
+        bare.ms << bench.bareWgQuick();
+    }
+    std::printf("connect until the first handshake, %d rounds each, alternating (ms)\n", rounds);
+    std::printf("%-34s %8s %8s %8s\n", "", "median", "min", "max");
+    std::printf("%-34s %8.1f %8.1f %8.1f\n", "bare wg-quick up", bare.median(), bare.min(), bare.max());
+    std::printf("%-34s %8.1f %8.1f %8.1f\n", "VpnService.connect -> connected", service.median(),
+                service.min(), service.max());
+    std::printf("ratio of the medians: %.2f (budget 1.30)\n", service.median() / bare.median());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10;
+    if (rounds <= 0) {
+        std::fputs("usage: pelmora-connect-bench [ROUNDS]\n", stderr);
+        return 2;
+    }
+    if (!E2eNetwork::insideClientNamespace()) {
+        if (const QString reason = E2eNetwork::unavailableReason(); !reason.isEmpty()) {
+            std::fprintf(stderr, "pelmora-connect-bench: %s\n", qPrintable(reason));
+            return 1;
+        }
+        return E2eNetwork::runInClientNamespace(app.arguments().mid(1), 600000);
+    }
+    try {
+        return measure(rounds);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "pelmora-connect-bench: %s\n", failure.what());
+        return 1;
+    }
+}

@@ -1,0 +1,197 @@
+// The privileged helper under commands that overlap: sequences of "start" and "stop" sent in one
+// write or with small gaps, against wireguard-go (or the kernel) in a network namespace of its
+// own. Whatever the order, the last command wins and the stage is what the interface really is.
+#include "e2e_network.h"
+#include "helper_wire.h"
+#include "platform/standard_codec.h"
+#include "tunnel_paths.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One running helper, spoken to over its standard input and output like the app does.
+class Helper {
+public:
+    Helper(const QString& runtimeDir, const QString& interfaceName, const QStringList& timings) {
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(PELMORA_TUNNEL_HELPER_PATH),
+                        QStringList{QStringLiteral("--runtime-dir"), runtimeDir,
+                                    QStringLiteral("--interface"), interfaceName} +
+                            timings);
+    }
+    ~Helper() {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) m_process.kill();
+    }
+
+    // Sends the calls in one write (gap 0) or one by one with the gap between them; answers
+    // their ids.
+    QList<qint64> send(const QStringList& methods, const QVariantMap& startArguments, int gapMs) {
+        QList<qint64> ids;
+        QByteArray pending;
+        for (const QString& method : methods) {
+            const qint64 id = m_nextId++;
+            ids << id;
+            const QVariantMap arguments = method == QLatin1String("start") ? startArguments : QVariantMap();
+            pending += HelperWire::request(id, StandardCodec::encodeMethodCall({method, arguments}));
+            if (gapMs == 0) continue;
+            m_process.write(std::exchange(pending, {}));
+            if (method != methods.last()) QTest::qWait(gapMs);
+        }
+        if (!pending.isEmpty()) m_process.write(pending);
+        return ids;
+    }
+
+    bool answered(const QList<qint64>& ids, int timeoutMs) {
+        return QTest::qWaitFor(
+            [&] {
+                return std::all_of(ids.begin(), ids.end(), [&](qint64 id) { return m_replies.contains(id); });
+            },
+            timeoutMs);
+    }
+    QVariant answer(qint64 id) const { return StandardCodec::decodeEnvelope(m_replies.value(id)); }
+    QString stageAnswer() {
+        const qint64 id = send({QStringLiteral("stage")}, {}, 0).first();
+        return answered({id}, 5000) ? answer(id).toString() : QStringLiteral("(no answer)");
+    }
+    bool reaches(const QString& stage, int timeoutMs) {
+        return QTest::qWaitFor([&] { return !m_stages.isEmpty() && m_stages.last() == stage; }, timeoutMs);
+    }
+    const QStringList& stages() const { return m_stages; }
+
+private:
+    void read() {
+        m_reader.append(m_process.readAllStandardOutput());
+        while (const auto message = m_reader.next()) {
+            const QVariantMap frame = StandardCodec::decodeValue(*message).toMap();
+            if (frame.contains(QStringLiteral("stage")))
+                m_stages << frame.value(QStringLiteral("stage")).toString();
+            else
+                m_replies.insert(frame.value(QStringLiteral("id")).toLongLong(),
+                                 frame.value(QStringLiteral("reply")).toByteArray());
+        }
+    }
+
+    QProcess m_process;
+    StandardCodec::FrameReader m_reader;
+    QHash<qint64, QByteArray> m_replies;
+    QStringList m_stages;
+    qint64 m_nextId = 1;
+};
+
+} // namespace
+
+class HelperSequenceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void lastCommandWins_data();
+    void lastCommandWins();
+    void cleanup();
+
+private:
+    QString configPath() const { return TunnelPaths::configPath(m_dir.path(), m_interface); }
+
+    QTemporaryDir m_dir;
+    E2eNetwork m_net;
+    QString m_interface;
+    QVariantMap m_start;
+};
+
+void HelperSequenceTest::initTestCase() {
+    if (const QString reason = E2eNetwork::unavailableReason(); !reason.isEmpty()) QSKIP(qPrintable(reason));
+    if (!E2eNetwork::insideClientNamespace()) QSKIP("run through its own main, which builds the network");
+    m_net = E2eNetwork::fromEnvironment();
+    // The userspace socket's folder is shared by all namespaces: the name is this run's own.
+    m_interface = QStringLiteral("pels%1").arg(QCoreApplication::applicationPid() % 100000);
+    const QString config = m_net.addClient();
+    m_start = {{QStringLiteral("serverAddress"), m_net.exitEndpoint},
+               {QStringLiteral("wgQuickConfig"), config},
+               {QStringLiteral("providerBundleIdentifier"), QStringLiteral("test")},
+               {QStringLiteral("location"), QStringLiteral("DE")}};
+}
+
+void HelperSequenceTest::lastCommandWins_data() {
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<int>("gapMs");
+    // Connect first and wait for "reconnect" (a short stale-handshake time brings it on).
+    QTest::addColumn<bool>("fromReconnect");
+    QTest::addColumn<QStringList>("timings");
+    QTest::addColumn<QString>("finalStage");
+
+    const QStringList plain;
+    const QString connected = QStringLiteral("connected");
+    const QString disconnected = QStringLiteral("disconnected");
+    const QStringList startStop{"start", "stop"};
+    const QStringList startStart{"start", "start"};
+    const QStringList stopStart{"stop", "start"};
+    const QStringList startStopStart{"start", "stop", "start"};
+    // 0: one write; 40 ms: while wg-quick brings the interface up; 150 ms: around the handshake.
+    for (const int gap : {0, 40, 150}) {
+        const QByteArray suffix =
+            gap == 0 ? QByteArray(" in one write") : " " + QByteArray::number(gap) + " ms apart";
+        QTest::newRow("start;stop" + suffix) << startStop << gap << false << plain << disconnected;
+        QTest::newRow("start;start" + suffix) << startStart << gap << false << plain << connected;
+        QTest::newRow("stop;start" + suffix) << stopStart << gap << false << plain << connected;
+        QTest::newRow("start;stop;start" + suffix) << startStopStart << gap << false << plain << connected;
+    }
+    const QStringList staleSoon{"--stale-handshake", "3", "--reconnect-limit", "600"};
+    QTest::newRow("start during reconnect") << QStringList{"start"} << 0 << true << staleSoon << connected;
+    QTest::newRow("stop during reconnect") << QStringList{"stop"} << 0 << true << staleSoon << disconnected;
+    // No recovery within the reconnect limit: taken down.
+    const QStringList dropSoon{"--stale-handshake", "2", "--reconnect-limit", "2"};
+    QTest::newRow("reconnect limit reached")
+        << QStringList{"start"} << 0 << false << dropSoon << QStringLiteral("no_connection");
+}
+
+void HelperSequenceTest::lastCommandWins() {
+    QFETCH(QStringList, commands);
+    QFETCH(int, gapMs);
+    QFETCH(bool, fromReconnect);
+    QFETCH(QStringList, timings);
+    QFETCH(QString, finalStage);
+
+    Helper helper(m_dir.path(), m_interface, timings);
+    QVERIFY2(helper.reaches(QStringLiteral("disconnected"), 5000),
+             "the helper did not report its first stage");
+    if (fromReconnect) {
+        const QList<qint64> start = helper.send({QStringLiteral("start")}, m_start, 0);
+        QVERIFY(helper.answered(start, 10000));
+        QVERIFY2(helper.reaches(QStringLiteral("connected"), 10000), qPrintable(helper.stages().join(' ')));
+        QVERIFY2(helper.reaches(QStringLiteral("reconnect"), 10000), qPrintable(helper.stages().join(' ')));
+    }
+
+    const QList<qint64> ids = helper.send(commands, m_start, gapMs);
+    QVERIFY2(helper.answered(ids, 30000), qPrintable(helper.stages().join(' ')));
+    for (const qint64 id : ids)
+        QVERIFY_THROWS_NO_EXCEPTION(helper.answer(id));
+    QVERIFY2(helper.reaches(finalStage, 25000), qPrintable(helper.stages().join(' ')));
+
+    QCOMPARE(helper.stageAnswer(), finalStage);
+    const bool up = finalStage == QLatin1String("connected");
+    QCOMPARE(TunnelPaths::interfacePresent(m_interface), up);
+    QCOMPARE(QFileInfo::exists(configPath()), up);
+    QCOMPARE(QFileInfo::exists(TunnelPaths::recordPath(m_dir.path(), m_interface)), up);
+}
+
+void HelperSequenceTest::cleanup() {
+    // Each case starts from no tunnel, whatever the last one left.
+    if (TunnelPaths::interfacePresent(m_interface)) runCommand({"ip", "link", "delete", "dev", m_interface});
+    QFile::remove(configPath());
+    QFile::remove(TunnelPaths::recordPath(m_dir.path(), m_interface));
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty())
+        return E2eNetwork::runInClientNamespace(app.arguments().mid(1), 170000);
+    HelperSequenceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_helper_sequences.moc"
