@@ -36,8 +36,8 @@ const std::array<RouteEntry, 10> routes{{
          return new ScannerScreenState(ScannerScreenState::requestFromArguments(args));
      }},
     // Pages that are also the home's embedded sections.
-    {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), "threat/ThreatProtectionScreen.qml",
-     true, make<ThreatProtectionScreenState>},
+    {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"),
+     "threat/ThreatProtectionScreen.qml", true, make<ThreatProtectionScreenState>},
     //
     {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), nullptr, true, nullptr},
     //

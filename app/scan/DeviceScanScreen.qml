@@ -107,7 +107,7 @@ FocusScope {
                                     radius: height / 2
                                     color: Theme.deviceScanTint
 
-                                    XAnimator on x {
+                                    NumberAnimation on x {
                                         from: -bar.width / 3
                                         to: bar.width
                                         duration: 1200

@@ -24,8 +24,9 @@ QCoro::Task<std::optional<QString>> pickWithTheWindow() {
 
 // The Full Disk Access pane of the Privacy & Security settings.
 void openAccessPane() {
-    if (!QProcess::startDetached(QStringLiteral("open"),
-                                 {QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles")}))
+    if (!QProcess::startDetached(
+            QStringLiteral("open"),
+            {QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles")}))
         qCInfo(lcScan) << "the system settings could not be opened";
 }
 
@@ -36,7 +37,7 @@ std::function<QCoro::Task<DeviceScanResult>(ScanProgress)> systemScanOf(DeviceSc
 }
 
 std::function<QCoro::Task<DeviceScanResult>(ScanProgress)> folderScanOf(DeviceScanService* service,
-                                                                       QString path) {
+                                                                        QString path) {
     return [service, path](ScanProgress progress) { return service->scanFolder(path, std::move(progress)); };
 }
 
@@ -61,9 +62,10 @@ DeviceScanScreenState::DeviceScanScreenState(DeviceScanService& service, Malware
     , m_openSettings(std::move(openSettings)) {
     // Access granted in the system's settings shows when the user comes back.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive) refreshAccess();
-        });
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive) refreshAccess();
+                });
     refreshAccess();
     loadDatabase();
 }
@@ -207,7 +209,8 @@ QString DeviceScanScreenState::resultBody() const {
         QString text = tr("Checked ") + plural(m_result->filesChecked, " file", " files");
         if (m_result->filesSkipped > 0)
             text += QStringLiteral(" (") + QString::number(m_result->filesSkipped) + tr(" skipped)");
-        return text + tr(". Nothing matched known malware — that's reassuring, though no scan is a 100% guarantee.");
+        return text +
+               tr(". Nothing matched known malware — that's reassuring, though no scan is a 100% guarantee.");
     }
     return tr("We checked ") + QString::number(m_result->filesChecked) +
            tr(" files and matched the following against known malware. Delete or quarantine them.");
@@ -227,7 +230,8 @@ QStringList DeviceScanScreenState::resultNotes() const {
     // Without an access gate a folder the scan left out is simply one it could not read.
     const QStringList unreadable = m_wording.accessGate ? QStringList() : m_result->blockedFolders;
     if (!unreadable.isEmpty())
-        notes << tr("Some folders could not be read (no permission): ") + unreadable.join(QStringLiteral(", "));
+        notes << tr("Some folders could not be read (no permission): ") +
+                     unreadable.join(QStringLiteral(", "));
     return notes;
 }
 

@@ -15,18 +15,20 @@ struct WordingRow {
 constexpr WordingRow macosRow{
     QT_TRANSLATE_NOOP("DeviceScanScreen", "your Mac"),
     QT_TRANSLATE_NOOP("DeviceScanScreen", "Scan your Mac for malware"),
-    QT_TRANSLATE_NOOP("DeviceScanScreen",
-                      "Checks the places malware hides — startup items, your apps and Downloads — against the "
-                      "latest threat lists. Everything is checked on your Mac; nothing is uploaded."),
+    QT_TRANSLATE_NOOP(
+        "DeviceScanScreen",
+        "Checks the places malware hides — startup items, your apps and Downloads — against the "
+        "latest threat lists. Everything is checked on your Mac; nothing is uploaded."),
     true,
 };
 constexpr WordingRow linuxRow{
     QT_TRANSLATE_NOOP("DeviceScanScreen", "this computer"),
     QT_TRANSLATE_NOOP("DeviceScanScreen", "Scan this computer for malware"),
-    QT_TRANSLATE_NOOP("DeviceScanScreen",
-                      "Checks the places malware hides — autostart entries, services, your programs, Downloads, "
-                      "Desktop and Documents — against the latest threat lists. Everything is checked on this "
-                      "computer; nothing is uploaded."),
+    QT_TRANSLATE_NOOP(
+        "DeviceScanScreen",
+        "Checks the places malware hides — autostart entries, services, your programs, Downloads, "
+        "Desktop and Documents — against the latest threat lists. Everything is checked on this "
+        "computer; nothing is uploaded."),
     false,
 };
 

@@ -25,7 +25,8 @@ ThreatProtectionScreenState::ThreatProtectionScreenState(QObject* parent)
         m_glow = value.toReal();
         emit glowChanged();
     });
-    connect(&m_setting, &ThreatProtectionSetting::enabledChanged, this, &ThreatProtectionScreenState::statusChanged);
+    connect(&m_setting, &ThreatProtectionSetting::enabledChanged, this,
+            &ThreatProtectionScreenState::statusChanged);
 }
 
 ThreatProtectionScreenState::~ThreatProtectionScreenState() {
@@ -36,7 +37,8 @@ void ThreatProtectionScreenState::open() {
     if (m_open) return;
     m_open = true;
     m_pulse->start();
-    m_stages = connect(&VpnService::instance(), &VpnService::stages, this, &ThreatProtectionScreenState::setStage);
+    m_stages =
+        connect(&VpnService::instance(), &VpnService::stages, this, &ThreatProtectionScreenState::setStage);
     emit openChanged();
     readStage();
     m_setting.load();
@@ -104,7 +106,8 @@ QCoro::Task<> ThreatProtectionScreenState::save(bool value) {
     if (failure) {
         // The opposite of what was asked, also when the switch had never been read.
         m_setting.setEnabled(!value);
-        Brain::instance().logError(QStringLiteral("threat_protection"), QStringLiteral("toggle_failed"), *failure);
+        Brain::instance().logError(QStringLiteral("threat_protection"), QStringLiteral("toggle_failed"),
+                                   *failure);
         SnackBar::instance().showError(ThreatProtectionSetting::saveFailureText(*failure));
     }
     setSaving(false);

@@ -129,9 +129,7 @@ public:
             {"block", 0xe14b},         {"location", 0xe0c8},      {"power", 0xe8ac},
             {"logout", 0xe9ba},        {"deleteForever", 0xe92b}, {"key", 0xe73c},
             {"radar", 0xf04e},         {"info", 0xe88e},          {"drafts", 0xe151},
-            {"wifiTethering", 0xe1e2},
-            {"loudspeaker", 0xe050},
-            {"arrowForward", 0xe5c8},
+            {"wifiTethering", 0xe1e2}, {"loudspeaker", 0xe050},   {"arrowForward", 0xe5c8},
         }};
     }
 };

@@ -10,7 +10,7 @@
 #include "scan_test_util.h"
 #include "support/devserver_fixture.h"
 #include "support/qml_fixture.h"
-#include "screen_sizes.h"
+#include "support/screen_sizes.h"
 #include "support/wait_task.h"
 
 #include <QDir>
@@ -18,9 +18,9 @@
 #include <QQuickItem>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -48,11 +48,11 @@ struct Rig {
         options.root = dir.filePath(QStringLiteral("root"));
         options.environment = environment;
         QDir().mkpath(options.root + QStringLiteral("/home/ann/Downloads"));
-        service = std::make_unique<DeviceScanService>(MalwareDb::instance(), ScannerService::instance(), options);
+        service =
+            std::make_unique<DeviceScanService>(MalwareDb::instance(), ScannerService::instance(), options);
         auto pick = [this]() -> QCoro::Task<std::optional<QString>> { co_return picked; };
-        state = std::make_unique<DeviceScanScreenState>(*service, MalwareDb::instance(), pick,
-                                                        deviceScanWording(platform),
-                                                        [this] { ++settingsOpened; });
+        state = std::make_unique<DeviceScanScreenState>(
+            *service, MalwareDb::instance(), pick, deviceScanWording(platform), [this] { ++settingsOpened; });
         screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/scan/DeviceScanScreen.qml"),
                               {{QStringLiteral("screenState"), QVariant::fromValue(state.get())},
                                {QStringLiteral("embedded"), embedded}});
@@ -68,7 +68,10 @@ struct Rig {
         picked = path;
         state->scanFolder();
     }
-    void screenshot(const QString& name) { QVERIFY(saveAtBothSizes(fixture, name)); }
+    void screenshot(const QString& name) {
+        for (const testing::ScreenSize& size : testing::screenSizes)
+            QVERIFY(testing::showAtSize(fixture, size, name));
+    }
 };
 
 } // namespace
@@ -111,16 +114,19 @@ void DeviceScanScreenTest::wording_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accessGate");
-    QTest::newRow("macOS") << DeviceScanPlatform::Mac << "Scanning your Mac…" << "Scan your Mac for malware"
-                           << "Checks the places malware hides — startup items, your apps and Downloads — against "
-                              "the latest threat lists. Everything is checked on your Mac; nothing is uploaded."
-                           << true;
-    QTest::newRow("Linux") << DeviceScanPlatform::Linux << "Scanning this computer…"
-                           << "Scan this computer for malware"
-                           << "Checks the places malware hides — autostart entries, services, your programs, "
-                              "Downloads, Desktop and Documents — against the latest threat lists. Everything is "
-                              "checked on this computer; nothing is uploaded."
-                           << false;
+    QTest::newRow("macOS")
+        << DeviceScanPlatform::Mac << "Scanning your Mac…"
+        << "Scan your Mac for malware"
+        << "Checks the places malware hides — startup items, your apps and Downloads — against "
+           "the latest threat lists. Everything is checked on your Mac; nothing is uploaded."
+        << true;
+    QTest::newRow("Linux")
+        << DeviceScanPlatform::Linux << "Scanning this computer…"
+        << "Scan this computer for malware"
+        << "Checks the places malware hides — autostart entries, services, your programs, "
+           "Downloads, Desktop and Documents — against the latest threat lists. Everything is "
+           "checked on this computer; nothing is uploaded."
+        << false;
 }
 
 void DeviceScanScreenTest::wording() {
@@ -135,6 +141,8 @@ void DeviceScanScreenTest::wording() {
     QCOMPARE(rig.state->scanText(), text);
     QCOMPARE(rig.state->accessGate(), accessGate);
     QCOMPARE(rig.state->scanButtonLabel(), QStringLiteral("Scan now"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.state->fullDiskAccess().has_value(), 5000);
+    rig.screenshot(QStringLiteral("device-scan-idle-") + QString::fromUtf8(QTest::currentDataTag()));
     // An empty system may be scanned before the call returns.
     rig.state->primaryScan();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.state->busy(), 30000);
@@ -144,7 +152,6 @@ void DeviceScanScreenTest::wording() {
     QCOMPARE(rig.state->scanButtonLabel(), QStringLiteral("Scan again"));
     // This root has no access probe: macOS reads that as no Full Disk Access and says so.
     QTRY_COMPARE_WITH_TIMEOUT(rig.shown("accessBanner"), accessGate, 5000);
-    rig.screenshot(QStringLiteral("device-scan-idle-") + QString::fromUtf8(QTest::currentDataTag()));
 }
 
 void DeviceScanScreenTest::accessBannerOnlyForAKnownRefusal() {
@@ -157,8 +164,8 @@ void DeviceScanScreenTest::accessBannerOnlyForAKnownRefusal() {
         QThreadPool* pool = QThreadPool::globalInstance();
         for (int i = 0; i < pool->maxThreadCount(); ++i)
             pool->start([&release] { release.acquire(); });
-        DeviceScanScreenState fresh(*rig.service, MalwareDb::instance(), {}, deviceScanWording(DeviceScanPlatform::Mac),
-                                    [] {});
+        DeviceScanScreenState fresh(*rig.service, MalwareDb::instance(), {},
+                                    deviceScanWording(DeviceScanPlatform::Mac), [] {});
         QCoreApplication::processEvents();
         QVERIFY(!fresh.fullDiskAccess().has_value());
         QVERIFY(!fresh.showAccessBanner());
@@ -261,8 +268,9 @@ void DeviceScanScreenTest::progressWhileCollectingAndCounting() {
     for (int i = 0; i < 40; ++i)
         put(rig.folder("tree") + QStringLiteral("/f%1.sh").arg(i), QByteArray(4096, char('a' + i % 26)));
     QList<std::pair<qint64, qint64>> seen;
-    connect(rig.state.get(), &DeviceScanScreenState::progressChanged, this,
-            [&] { seen.append({rig.state->done(), rig.state->total()}); });
+    connect(rig.state.get(), &DeviceScanScreenState::progressChanged, this, [&] {
+        seen.append({rig.state->done(), rig.state->total()});
+    });
     rig.scanFolder(rig.folder("tree"));
     QVERIFY(rig.state->busy());
     QVERIFY(rig.state->progressIndeterminate());

@@ -14,8 +14,9 @@
 #include "scan_test_util.h"
 #include "scanner_screen_driver.h"
 #include "support/devserver_fixture.h"
-#include "screen_sizes.h"
+#include "support/screen_sizes.h"
 #include "support/scripted_server.h"
+#include "support/signal_values.h"
 #include "support/wait_task.h"
 
 #include <QJsonDocument>
@@ -86,12 +87,13 @@ std::unique_ptr<ScannerScreenState> ScannerScreenTest::real(ScannerScreenState::
 }
 
 void ScannerScreenTest::screenshot(ScannerScreenDriver& driver, const QString& name) {
-    QVERIFY(saveAtBothSizes(driver.fixture, name));
+    for (const testing::ScreenSize& size : testing::screenSizes)
+        QVERIFY(testing::showAtSize(driver.fixture, size, name));
 }
 
 void ScannerScreenTest::resultCards_data() {
-    QTest::addColumn<QString>("tool"); // the chip to select
-    QTest::addColumn<QString>("input"); // text typed, or the file picked
+    QTest::addColumn<QString>("tool");         // the chip to select
+    QTest::addColumn<QString>("input");        // text typed, or the file picked
     QTest::addColumn<QByteArray>("linkReply"); // the scripted "scan-url" answer, if any
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QString>("title");
@@ -100,49 +102,71 @@ void ScannerScreenTest::resultCards_data() {
     const QString careful = QStringLiteral("Be careful — here's what stood out:");
     const QString linkClean =
         QStringLiteral("This link isn't on our threat lists. Stay alert — that's not a guarantee it's safe.");
-    QTest::newRow("scam message")
-        << "messageChip" << kScam << QByteArray() << "malicious" << "Looks like a scam" << careful
-        << QStringList{"Creates urgency or pressure to act fast", "Asks for money, gift cards, or crypto",
-                       "Tries to harvest passwords, codes, or personal details",
-                       "Impersonates a delivery service or government body"};
-    QTest::newRow("possible scam") << "messageChip" << "  you've won  " << QByteArray() << "suspicious"
+    QTest::newRow("scam message") << "messageChip" << kScam << QByteArray() << "malicious"
+                                  << "Looks like a scam" << careful
+                                  << QStringList{"Creates urgency or pressure to act fast",
+                                                 "Asks for money, gift cards, or crypto",
+                                                 "Tries to harvest passwords, codes, or personal details",
+                                                 "Impersonates a delivery service or government body"};
+    QTest::newRow("possible scam") << "messageChip"
+                                   << "  you've won  " << QByteArray() << "suspicious"
                                    << "Possibly a scam" << careful
                                    << QStringList{"Asks for money, gift cards, or crypto"};
     QTest::newRow("clean message with a reason")
-        << "messageChip" << "a tomato salad" << QByteArray() << "clean" << "No obvious red flags"
+        << "messageChip"
+        << "a tomato salad" << QByteArray() << "clean"
+        << "No obvious red flags"
         << "We didn't spot common scam signals. Still trust your instincts."
         << QStringList{"Impersonates a delivery service or government body"};
     QTest::newRow("message with a dangerous link")
-        << "messageChip" << "look at evil.example/x" << QByteArray(R"({"verdict":"malicious","category":null})")
-        << "malicious" << "Looks like a scam" << careful
+        << "messageChip"
+        << "look at evil.example/x" << QByteArray(R"({"verdict":"malicious","category":null})") << "malicious"
+        << "Looks like a scam" << careful
         << QStringList{"Contains a link", "A link in this message is on a known threat list"};
     QTest::newRow("dangerous link with category")
-        << "linkChip" << " https://evil.example/login " << QByteArray(R"({"verdict":"malicious","category":"phishing"})")
-        << "malicious" << "Dangerous link" << "This link is on a known threat list (phishing). Don't open it."
-        << QStringList{};
-    QTest::newRow("dangerous link") << "linkChip" << "https://evil.example/"
-                                    << QByteArray(R"({"verdict":"malicious"})") << "malicious" << "Dangerous link"
+        << "linkChip"
+        << " https://evil.example/login " << QByteArray(R"({"verdict":"malicious","category":"phishing"})")
+        << "malicious"
+        << "Dangerous link"
+        << "This link is on a known threat list (phishing). Don't open it." << QStringList{};
+    QTest::newRow("dangerous link") << "linkChip"
+                                    << "https://evil.example/" << QByteArray(R"({"verdict":"malicious"})")
+                                    << "malicious"
+                                    << "Dangerous link"
                                     << "This link is on a known threat list. Don't open it." << QStringList{};
-    QTest::newRow("suspicious link") << "linkChip" << "https://odd.example/"
+    QTest::newRow("suspicious link") << "linkChip"
+                                     << "https://odd.example/"
                                      << QByteArray(R"({"verdict":"suspicious","category":"malware"})")
-                                     << "suspicious" << "Suspicious"
+                                     << "suspicious"
+                                     << "Suspicious"
                                      << "This site has hosted malware before. Treat it with caution."
                                      << QStringList{};
-    QTest::newRow("clean link") << "linkChip" << "https://fine.example/" << QByteArray(R"({"verdict":"clean"})")
-                                << "clean" << "No threats found" << linkClean << QStringList{};
-    QTest::newRow("unknown link is green") << "linkChip" << "https://new.example/"
-                                           << QByteArray(R"({"verdict":"phishing"})") << "clean"
-                                           << "No threats found" << linkClean << QStringList{};
-    QTest::newRow("link lookup fails") << "linkChip" << "https://down.example/" << QByteArray("500")
-                                       << "unknown" << "Couldn't check" << "Please try again in a moment."
-                                       << QStringList{};
-    QTest::newRow("EICAR file") << "fileChip" << "eicar.com" << QByteArray() << "malicious" << "Malware detected"
-                                << "This file matches known malware (EICAR-Test-File). Delete it." << QStringList{};
+    QTest::newRow("clean link") << "linkChip"
+                                << "https://fine.example/" << QByteArray(R"({"verdict":"clean"})") << "clean"
+                                << "No threats found" << linkClean << QStringList{};
+    QTest::newRow("unknown link is green")
+        << "linkChip"
+        << "https://new.example/" << QByteArray(R"({"verdict":"phishing"})") << "clean"
+        << "No threats found" << linkClean << QStringList{};
+    QTest::newRow("link lookup fails") << "linkChip"
+                                       << "https://down.example/" << QByteArray("500") << "unknown"
+                                       << "Couldn't check"
+                                       << "Please try again in a moment." << QStringList{};
+    QTest::newRow("EICAR file") << "fileChip"
+                                << "eicar.com" << QByteArray() << "malicious"
+                                << "Malware detected"
+                                << "This file matches known malware (EICAR-Test-File). Delete it."
+                                << QStringList{};
     QTest::newRow("clean file")
-        << "fileChip" << "notes.pdf" << QByteArray() << "clean" << "No known malware"
-        << "This file isn't in the malware database. That's reassuring but not a 100% guarantee." << QStringList{};
-    QTest::newRow("unreadable file") << "fileChip" << "missing.exe" << QByteArray() << "unknown"
-                                     << "Couldn't check" << "Please try again in a moment." << QStringList{};
+        << "fileChip"
+        << "notes.pdf" << QByteArray() << "clean"
+        << "No known malware"
+        << "This file isn't in the malware database. That's reassuring but not a 100% guarantee."
+        << QStringList{};
+    QTest::newRow("unreadable file") << "fileChip"
+                                     << "missing.exe" << QByteArray() << "unknown"
+                                     << "Couldn't check"
+                                     << "Please try again in a moment." << QStringList{};
 }
 
 void ScannerScreenTest::resultCards() {
@@ -164,9 +188,10 @@ void ScannerScreenTest::resultCards() {
     auto pick = [picked]() -> QCoro::Task<std::optional<QString>> { co_return picked; };
     ScannerScreenDriver driver(tool == QLatin1String("fileChip") ? real(pick) : scripted());
     QVERIFY(driver.screen);
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     QVERIFY(driver.press(tool));
-    QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
+             QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
     QString button;
     if (tool == QLatin1String("linkChip")) {
         driver.state->setLinkInput(input);
@@ -191,7 +216,8 @@ void ScannerScreenTest::resultCards() {
         QCOMPARE(QJsonDocument::fromJson(m_scripted->requestsTo(kScanUrl).first().body)["url"].toString(),
                  input.trimmed());
     }
-    screenshot(driver, QStringLiteral("scanner-") + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-'));
+    screenshot(driver,
+               QStringLiteral("scanner-") + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-'));
 }
 
 void ScannerScreenTest::blankInputDoesNothing() {
@@ -223,7 +249,8 @@ void ScannerScreenTest::toolSwitchClearsTheResultButNotTheRunningCheck() {
     driver.state->checkLink();
     QVERIFY(driver.state->busy());
     QVERIFY(!driver.item(QStringLiteral("checkLinkButton"))->isEnabled());
-    QVERIFY(saveAtBothSizes(driver.fixture, QStringLiteral("scanner-busy")));
+    for (const testing::ScreenSize& size : testing::screenSizes)
+        QVERIFY(testing::showAtSize(driver.fixture, size, QStringLiteral("scanner-busy")));
     driver.state->selectTool(ScannerScreenState::Message);
     QTRY_VERIFY_WITH_TIMEOUT(driver.state->hasResult(), 10000);
     QCOMPARE(driver.state->tool(), ScannerScreenState::Message);
@@ -262,7 +289,8 @@ void ScannerScreenTest::sharedMessageRunsOncePerOpening() {
         state->maybeAutoRun();
         QCOMPARE(busy.count(), 0);
         if (opening == 0) {
-            QVERIFY(saveAtBothSizes(fixture, QStringLiteral("scanner-deep-link")));
+            for (const testing::ScreenSize& size : testing::screenSizes)
+                QVERIFY(testing::showAtSize(fixture, size, QStringLiteral("scanner-deep-link")));
         }
         Navigator::instance().pop();
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().depth(), 1, 5000);

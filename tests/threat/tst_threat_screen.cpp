@@ -6,7 +6,8 @@
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "support/devserver_fixture.h"
-#include "scan/screen_sizes.h"
+#include "support/screen_sizes.h"
+#include "support/signal_values.h"
 #include "support/wait_task.h"
 #include "threat/threat_screen_driver.h"
 #include "vpn/brain_vpn.h"
@@ -77,13 +78,13 @@ void ThreatScreenTest::setTunnel(bool connected) {
         test_support::waitTask(connectTunnel());
     else
         test_support::waitTask(VpnService::instance().disconnect());
-    QTRY_VERIFY_WITH_TIMEOUT((test_support::waitTask(VpnService::instance().currentStage()) == VpnStage::connected) ==
-                                 connected,
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (test_support::waitTask(VpnService::instance().currentStage()) == VpnStage::connected) == connected,
+        15000);
 }
 
 void ThreatScreenTest::statusFollowsSwitchAndTunnel_data() {
-    QTest::addColumn<QString>("account");   // "demo", or "late" for one without a profiles row
+    QTest::addColumn<QString>("account");    // "demo", or "late" for one without a profiles row
     QTest::addColumn<QVariant>("switchSet"); // what the account's switch is set to first, if anything
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QString>("status");
@@ -91,9 +92,10 @@ void ThreatScreenTest::statusFollowsSwitchAndTunnel_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("no profiles row, connected")
         << "late" << QVariant() << true << "Protecting you" << QColor(0x21C982) << "Turn off";
-    QTest::newRow("off, connected") << "demo" << QVariant(false) << true << "Off" << QColor(0x6E727C) << "Turn on";
-    QTest::newRow("on, connected")
-        << "demo" << QVariant(true) << true << "Protecting you" << QColor(0x21C982) << "Turn off";
+    QTest::newRow("off, connected") << "demo" << QVariant(false) << true << "Off" << QColor(0x6E727C)
+                                    << "Turn on";
+    QTest::newRow("on, connected") << "demo" << QVariant(true) << true << "Protecting you" << QColor(0x21C982)
+                                   << "Turn off";
     QTest::newRow("on, disconnected")
         << "demo" << QVariant(true) << false << "Connect VPN to start" << QColor(0xFFB155) << "Turn off";
 }
@@ -109,7 +111,8 @@ void ThreatScreenTest::statusFollowsSwitchAndTunnel() {
         signInAs(QLatin1String(lateUser), QLatin1String(latePassword));
     else
         signInAs(m_server->demoEmail(), m_server->demoPassword());
-    if (switchSet.isValid()) test_support::waitTask(Brain::instance().setThreatProtection(switchSet.toBool()));
+    if (switchSet.isValid())
+        test_support::waitTask(Brain::instance().setThreatProtection(switchSet.toBool()));
     setTunnel(connected);
 
     ThreatScreenDriver driver;
@@ -124,8 +127,10 @@ void ThreatScreenTest::statusFollowsSwitchAndTunnel() {
     QCOMPARE(driver.item("mainButton")->property("look").toInt() == 0, button == QLatin1String("Turn on"));
     QCOMPARE(driver.item("statusPill")->property("visible").toBool(), true);
 
-    const QString name = QStringLiteral("threat-") + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-').remove(',');
-    QVERIFY(saveAtBothSizes(driver.fixture, name));
+    const QString name =
+        QStringLiteral("threat-") + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-').remove(',');
+    for (const testing::ScreenSize& size : testing::screenSizes)
+        QVERIFY(testing::showAtSize(driver.fixture, size, name));
 }
 
 void ThreatScreenTest::savedTapSticks() {
@@ -133,7 +138,7 @@ void ThreatScreenTest::savedTapSticks() {
     test_support::waitTask(Brain::instance().setThreatProtection(true));
     ThreatScreenDriver driver;
     QTRY_COMPARE_WITH_TIMEOUT(driver.state->enabled(), std::optional<bool>(true), 5000);
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     // The tap by the accessibility press action, as a screen reader gives it.
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(driver.item("mainButton"));
     QVERIFY(button && button->actionInterface());
@@ -145,9 +150,11 @@ void ThreatScreenTest::savedTapSticks() {
     // A tap while saving does nothing.
     driver.state->toggle();
     QCOMPARE(driver.state->enabled(), std::optional<bool>(false));
-    QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
+             QList<Feedback::Kind>{Feedback::Kind::LightImpact});
     QVERIFY(driver.fixture.waitForFrame());
-    QVERIFY(saveAtBothSizes(driver.fixture, QStringLiteral("threat-saving")));
+    for (const testing::ScreenSize& size : testing::screenSizes)
+        QVERIFY(testing::showAtSize(driver.fixture, size, QStringLiteral("threat-saving")));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.state->saving(), 5000);
     QCOMPARE(driver.buttonText(), QStringLiteral("Turn on"));
     QCOMPARE(test_support::waitTask(Brain::instance().getThreatProtectionEnabled()), false);
@@ -202,14 +209,16 @@ void ThreatScreenTest::toolsOpenTheirPages() {
     QQuickItem* page = Navigator::instance().open(Route::ThreatProtection);
     QVERIFY(page);
     QSignalSpy opened(&Navigator::instance(), &Navigator::opened);
-    for (const auto& [card, route] : {std::pair{"scannerCard", Route::Scanner}, {"deviceScanCard", Route::DeviceScan}}) {
-        Feedback::instance().clearCalls();
+    for (const auto& [card, route] :
+         {std::pair{"scannerCard", Route::Scanner}, {"deviceScanCard", Route::DeviceScan}}) {
+        QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
         auto* row = page->findChild<QQuickItem*>(QLatin1String(card));
         QVERIFY(row);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(row);
         QVERIFY(access && access->actionInterface());
         access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
+        QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
+                 QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
         QCOMPARE(opened.last().at(0).value<Route::Name>(), route);
         QVERIFY(opened.last().at(1).toMap().isEmpty());
         QCOMPARE(Navigator::instance().depth(), 3);

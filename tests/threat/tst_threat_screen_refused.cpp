@@ -4,7 +4,7 @@
 #include "build_config.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
-#include "scan/screen_sizes.h"
+#include "support/screen_sizes.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 #include "threat/threat_screen_driver.h"
@@ -47,7 +47,8 @@ private slots:
         AppSettings::instance().setAnonKeyOverride(QStringLiteral("anon-test-key"));
         test_support::waitTask(Brain::instance().initialize());
         m_server->script("POST", "/auth/v1/token", ScriptedServer::json(200, sessionJson()));
-        test_support::waitTask(Brain::instance().signIn(QStringLiteral("ann@example.com"), QStringLiteral("pw")));
+        test_support::waitTask(
+            Brain::instance().signIn(QStringLiteral("ann@example.com"), QStringLiteral("pw")));
         QVERIFY(Brain::instance().currentSession());
     }
 
@@ -62,8 +63,10 @@ private slots:
         m_server->clearRequests();
         m_server->script("GET", "/rest/v1/profiles", ScriptedServer::json(200, "[]"));
         m_server->script("PATCH", "/rest/v1/profiles",
-                         reachable ? ScriptedServer::json(500, R"({"message":"storage is down"})") : dropped());
-        m_server->script("POST", "/rest/v1/client_errors", reachable ? ScriptedServer::json(201, "") : dropped());
+                         reachable ? ScriptedServer::json(500, R"({"message":"storage is down"})")
+                                   : dropped());
+        m_server->script("POST", "/rest/v1/client_errors",
+                         reachable ? ScriptedServer::json(201, "") : dropped());
 
         ThreatScreenDriver driver;
         QVERIFY(driver.screen);
@@ -88,11 +91,12 @@ private slots:
         QCOMPARE(row.value("area").toString(), QStringLiteral("threat_protection"));
         QCOMPARE(row.value("message").toString(), QStringLiteral("toggle_failed"));
         QCOMPARE(QStringLiteral("Could not save: ") + row.value("detail").toString(), text);
-        if (reachable)
-            QVERIFY(text.contains(QStringLiteral("storage is down")));
+        if (reachable) QVERIFY(text.contains(QStringLiteral("storage is down")));
         QVERIFY(driver.fixture.waitForFrame());
-        const QString name = reachable ? QStringLiteral("threat-save-refused") : QStringLiteral("threat-unreachable");
-        QVERIFY(saveAtBothSizes(driver.fixture, name));
+        const QString name =
+            reachable ? QStringLiteral("threat-save-refused") : QStringLiteral("threat-unreachable");
+        for (const testing::ScreenSize& size : testing::screenSizes)
+            QVERIFY(testing::showAtSize(driver.fixture, size, name));
     }
 
 private:

@@ -168,13 +168,13 @@ private slots:
     void unbuiltRoutesShowTheirLabel() {
         testing::QmlFixture fixture;
         QVERIFY(fixture.loadInline("Item { RouteView { objectName: \"view\"; anchors.fill: parent; route: "
-                                   "Route.ThreatProtection } }"));
+                                   "Route.Profile } }"));
         auto* view = fixture.find<QQuickItem>(QStringLiteral("view"));
         QVERIFY(view);
         auto* screen = view->property("screen").value<QQuickItem*>();
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), QStringLiteral("routeStandIn"));
-        QCOMPARE(screen->property("label").toString(), QStringLiteral("Threat Protection"));
+        QCOMPARE(screen->property("label").toString(), QStringLiteral("Manage account"));
         QCOMPARE(screen->property("embedded").toBool(), true);
     }
 };
