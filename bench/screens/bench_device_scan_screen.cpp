@@ -2,6 +2,7 @@
 // real scan service, progress bound to the screen in an offscreen window, and how long the UI
 // thread stalls while it scans.
 //   bench_device_scan_screen TREE PELMORA_CLI [ROUNDS]
+#include "platform/app_identity.h"
 #include "scan/device_scan_screen_state.h"
 #include "scan/device_scan_service.h"
 #include "scan/malware_db.h"
@@ -106,6 +107,7 @@ ScreenRun screenScan(QQmlEngine& engine, QQuickWindow& window, const QString& tr
 } // namespace
 
 int main(int argc, char** argv) {
+    AppIdentity::apply();
     QGuiApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_device_scan_screen TREE PELMORA_CLI [ROUNDS]\n");
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     applyPelmoraTheme();
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQuickWindow window;
     applyPelmoraTheme(&window);
     window.resize(1180, 760);
