@@ -1,9 +1,14 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+<<<<<<< HEAD
 #include "scan/device_scan_screen_state.h"
 #include "scan/scanner_screen_state.h"
 #include "threat/threat_protection_screen_state.h"
+=======
+#include "settings/products_screen_state.h"
+#include "settings/settings_screen_state.h"
+>>>>>>> main
 
 #include <QCoreApplication>
 #include <array>
@@ -29,7 +34,8 @@ const std::array<RouteEntry, 10> routes{{
     //
     {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
     //
-    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), nullptr, false, nullptr},
+    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
+     make<SettingsScreenState>},
     //
     {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), "scan/ScannerScreen.qml", false,
      [](const QVariantMap& args) -> QObject* {
@@ -44,7 +50,8 @@ const std::array<RouteEntry, 10> routes{{
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), "scan/DeviceScanScreen.qml", true,
      make<DeviceScanScreenState>},
     //
-    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), nullptr, true, nullptr},
+    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "settings/ProductsScreen.qml", true,
+     ProductsScreenState::fromArgs},
 }};
 
 } // namespace

@@ -14,10 +14,8 @@
 #include "support/signal_values.h"
 #include "support/wait_task.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QSignalSpy>
@@ -118,12 +116,16 @@ private slots:
         QCOMPARE(test_support::signalValues<QUrl>(opened),
                  QList<QUrl>{QUrl("mailto:support@pelmora.example")});
 
+        // A Linux desktop has no share sheet: the share becomes a new mail.
         QSignalSpy shared(&Share::instance(), &Share::shared);
+        opened.clear();
         Share::instance().share(QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Pelmora VPN — share me"));
         QCOMPARE(shared.size(), 1);
         QCOMPARE(shared.at(0),
                  (QList<QVariant>{QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora")}));
+        QCOMPARE(test_support::signalValues<QUrl>(opened),
+                 QList<QUrl>{QUrl::fromEncoded(
+                     "mailto:?subject=Pelmora&body=Pelmora%20VPN%20%E2%80%94%20share%20me")});
     }
 
     void secretsNeverPrint() {
