@@ -1,14 +1,11 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
-<<<<<<< HEAD
 #include "scan/device_scan_screen_state.h"
 #include "scan/scanner_screen_state.h"
-#include "threat/threat_protection_screen_state.h"
-=======
 #include "settings/products_screen_state.h"
 #include "settings/settings_screen_state.h"
->>>>>>> main
+#include "threat/threat_protection_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
