@@ -18,8 +18,8 @@ QString tr(const char* text) {
     return QCoreApplication::translate("DeviceScanScreen", text);
 }
 
-QCoro::Task<std::optional<QString>> pickWithTheWindow() {
-    return FilePicker::instance().pickFolder();
+QCoro::Task<std::optional<QByteArray>> pickWithTheWindow() {
+    return FilePicker::instance().pickNativeFolder();
 }
 
 // The Full Disk Access pane of the Privacy & Security settings.
@@ -37,8 +37,10 @@ std::function<QCoro::Task<DeviceScanResult>(ScanProgress)> systemScanOf(DeviceSc
 }
 
 std::function<QCoro::Task<DeviceScanResult>(ScanProgress)> folderScanOf(DeviceScanService* service,
-                                                                        QString path) {
-    return [service, path](ScanProgress progress) { return service->scanFolder(path, std::move(progress)); };
+                                                                        QByteArray path) {
+    return [service, path](ScanProgress progress) {
+        return service->scanNativeFolder(path, std::move(progress));
+    };
 }
 
 QString plural(qint64 count, const char* one, const char* many) {
@@ -111,7 +113,7 @@ void DeviceScanScreenState::scanFolder() {
 
 QCoro::Task<> DeviceScanScreenState::pickAndScanFolder() {
     QPointer self = this;
-    std::optional<QString> folder;
+    std::optional<QByteArray> folder;
     try {
         folder = co_await m_pickFolder();
     } catch (const std::exception& failure) {
@@ -225,10 +227,15 @@ QStringList DeviceScanScreenState::resultBullets() const {
 }
 
 QStringList DeviceScanScreenState::resultNotes() const {
+    return m_result ? deviceScanNotes(*m_result, m_folderResult, m_wording.accessGate) : QStringList();
+}
+
+QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, bool accessGate) {
     QStringList notes;
-    if (!m_result) return notes;
-    // Without an access gate a folder the scan left out is simply one it could not read.
-    const QStringList unreadable = m_wording.accessGate ? QStringList() : m_result->blockedFolders;
+    if (result.capReached)
+        notes << (folderScan ? DeviceScanService::folderCapText() : DeviceScanService::systemCapText());
+    QStringList unreadable = accessGate ? QStringList() : result.blockedFolders;
+    unreadable += result.unreadableFolders;
     if (!unreadable.isEmpty())
         notes << tr("Some folders could not be read (no permission): ") +
                      unreadable.join(QStringLiteral(", "));

@@ -5,6 +5,7 @@
 #include "scan/device_scan_types.h"
 #include "scan/device_scan_wording.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,10 @@
 
 class DeviceScanService;
 class MalwareDb;
+
+// The lines under a result: where the scan stopped at the file cap, and which folders it could not
+// read (on a system without an access gate, the folders it left out are such folders too).
+QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, bool accessGate);
 
 class DeviceScanScreenState : public QObject {
     Q_OBJECT
@@ -49,8 +54,8 @@ class DeviceScanScreenState : public QObject {
     Q_PROPERTY(bool hasError READ hasError NOTIFY resultChanged)
 
 public:
-    // Asks for one folder; nothing when the user cancels.
-    using FolderPick = std::function<QCoro::Task<std::optional<QString>>()>;
+    // Asks for one folder, as the system's bytes; nothing when the user cancels.
+    using FolderPick = std::function<QCoro::Task<std::optional<QByteArray>>()>;
     // Opens the system's access settings.
     using SettingsOpener = std::function<void()>;
 

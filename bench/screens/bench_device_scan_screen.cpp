@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -55,10 +56,10 @@ struct ScreenRun {
 };
 
 ScreenRun screenScan(QQmlEngine& engine, QQuickWindow& window, const QString& tree) {
-    const std::optional<QString> folder = tree;
+    const std::optional<QByteArray> folder = QFile::encodeName(tree);
     DeviceScanScreenState state(
         DeviceScanService::instance(), MalwareDb::instance(),
-        [folder]() -> QCoro::Task<std::optional<QString>> { co_return folder; },
+        [folder]() -> QCoro::Task<std::optional<QByteArray>> { co_return folder; },
         deviceScanWording(nativeDeviceScanPlatform()), [] {});
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/scan/DeviceScanScreen.qml")));
     QObject* made =

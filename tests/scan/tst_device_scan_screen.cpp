@@ -13,6 +13,8 @@
 #include "support/screen_sizes.h"
 #include "support/wait_task.h"
 
+#include "platform/file_picker.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QQuickItem>
@@ -20,7 +22,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
 #include <QThreadPool>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +40,7 @@ void put(const QString& path, const QByteArray& bytes) {
 struct Rig {
     QTemporaryDir dir;
     std::unique_ptr<DeviceScanService> service;
-    std::optional<QString> picked;
+    std::optional<QByteArray> picked;
     int settingsOpened = 0;
     std::unique_ptr<DeviceScanScreenState> state;
     testing::QmlFixture fixture;
@@ -50,7 +57,7 @@ struct Rig {
         QDir().mkpath(options.root + QStringLiteral("/home/ann/Downloads"));
         service =
             std::make_unique<DeviceScanService>(MalwareDb::instance(), ScannerService::instance(), options);
-        auto pick = [this]() -> QCoro::Task<std::optional<QString>> { co_return picked; };
+        auto pick = [this]() -> QCoro::Task<std::optional<QByteArray>> { co_return picked; };
         state = std::make_unique<DeviceScanScreenState>(
             *service, MalwareDb::instance(), pick, deviceScanWording(platform), [this] { ++settingsOpened; });
         screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/scan/DeviceScanScreen.qml"),
@@ -65,7 +72,7 @@ struct Rig {
         return found && found->isVisible();
     }
     void scanFolder(const QString& path) {
-        picked = path;
+        picked = QFile::encodeName(path);
         state->scanFolder();
     }
     void screenshot(const QString& name) {
@@ -91,6 +98,10 @@ private slots:
     void cancelledPickKeepsTheResult();
     void vanishedFolderCannotFinish();
     void scanKeepsRunningWhileHidden();
+    void notes_data();
+    void notes();
+    void capIsSaidUnderTheResult();
+    void folderNamedInOtherBytes();
 
 private:
     QTemporaryDir m_home;
@@ -308,7 +319,7 @@ void DeviceScanScreenTest::cancelledPickKeepsTheResult() {
 void DeviceScanScreenTest::vanishedFolderCannotFinish() {
     Rig rig;
     QDir().mkpath(rig.folder("gone"));
-    rig.picked = rig.folder("gone");
+    rig.picked = QFile::encodeName(rig.folder("gone"));
     QDir(rig.folder("gone")).removeRecursively();
     rig.state->scanFolder();
     QTRY_VERIFY_WITH_TIMEOUT(rig.state->hasError(), 30000);
@@ -336,6 +347,85 @@ void DeviceScanScreenTest::scanKeepsRunningWhileHidden() {
     QVERIFY(rig.fixture.waitForFrame());
     QVERIFY(rig.shown("resultCard"));
     QCOMPARE(rig.item("resultCard")->property("title").toString(), QStringLiteral("No malware found"));
+}
+
+void DeviceScanScreenTest::notes_data() {
+    QTest::addColumn<bool>("capReached");
+    QTest::addColumn<bool>("folderScan");
+    QTest::addColumn<bool>("accessGate");
+    QTest::addColumn<QStringList>("blocked");
+    QTest::addColumn<QStringList>("unreadable");
+    QTest::addColumn<QStringList>("notes");
+    const QString some = QStringLiteral("Some folders could not be read (no permission): ");
+    QTest::newRow("system scan at the cap")
+        << true << false << false << QStringList{} << QStringList{}
+        << QStringList{"Stopped after 6000 files — scan a specific folder to "
+                       "check the rest."};
+    QTest::newRow("folder scan at the cap")
+        << true << true << false << QStringList{} << QStringList{}
+        << QStringList{"Stopped after 6000 files — scan a smaller folder to "
+                       "check the rest."};
+    QTest::newRow("unreadable folders")
+        << false << true << true << QStringList{}
+        << QStringList{"/home/ann/Downloads/locked", "/home/ann/Downloads/x"}
+        << QStringList{some + "/home/ann/Downloads/locked, /home/ann/Downloads/x"};
+    QTest::newRow("Linux: left-out folders are unreadable ones")
+        << false << false << false << QStringList{"/etc/systemd/system"}
+        << QStringList{"/home/ann/Downloads/y"}
+        << QStringList{some + "/etc/systemd/system, /home/ann/Downloads/y"};
+    QTest::newRow("macOS: left-out folders get the access note instead")
+        << false << false << true << QStringList{"/Users/ann/Desktop"} << QStringList{} << QStringList{};
+    QTest::newRow("nothing to say") << false << false << false << QStringList{} << QStringList{}
+                                    << QStringList{};
+}
+
+void DeviceScanScreenTest::notes() {
+    QFETCH(bool, capReached);
+    QFETCH(bool, folderScan);
+    QFETCH(bool, accessGate);
+    QFETCH(QStringList, blocked);
+    QFETCH(QStringList, unreadable);
+    QFETCH(QStringList, notes);
+    DeviceScanResult result;
+    result.capReached = capReached;
+    result.blockedFolders = blocked;
+    result.unreadableFolders = unreadable;
+    QCOMPARE(deviceScanNotes(result, folderScan, accessGate), notes);
+}
+
+void DeviceScanScreenTest::capIsSaidUnderTheResult() {
+    Rig rig;
+    for (int i = 0; i <= DeviceScanService::fileCap; ++i)
+        put(rig.folder("big") + QStringLiteral("/d%1/f%2.sh").arg(i % 50).arg(i), QByteArray::number(i));
+    rig.scanFolder(rig.folder("big"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.state->hasResult(), 60000);
+    QCOMPARE(rig.state->resultBody().left(19), QStringLiteral("Checked 6000 files."));
+    QCOMPARE(rig.state->resultNotes(),
+             QStringList{"Stopped after 6000 files — scan a smaller folder to check the rest."});
+    QCOMPARE(rig.state->progressCaption(), QStringLiteral("6000 of 6000 files checked"));
+    rig.screenshot(QStringLiteral("device-scan-cap"));
+}
+
+void DeviceScanScreenTest::folderNamedInOtherBytes() {
+    // A Latin-1 name: not UTF-8, so only its bytes can open it.
+    Rig rig;
+    const QByteArray folder = QFile::encodeName(rig.dir.path()) + "/caf\xe9";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    for (const char* name : {"/a.sh", "/b.sh"}) {
+        const QByteArray path = folder + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, name, 5), ssize_t(5));
+        ::close(fd);
+    }
+    // The window's picker hands the folder over as the link's bytes.
+    QCOMPARE(FilePicker::nativePath(
+                 QUrl(QStringLiteral("file://") + QString::fromLatin1(folder.toPercentEncoding("/")))),
+             std::optional<QByteArray>(folder));
+    rig.picked = folder;
+    rig.state->scanFolder();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.state->hasResult(), 30000);
+    QCOMPARE(rig.state->resultBody().left(15), QStringLiteral("Checked 2 files"));
 }
 
 QTEST_MAIN(DeviceScanScreenTest)
