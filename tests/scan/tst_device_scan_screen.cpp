@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -171,16 +172,26 @@ void DeviceScanScreenTest::accessBannerOnlyForAKnownRefusal() {
     {
         // The access probe runs on the shared thread pool; holding every thread keeps its answer
         // back, so a screen is seen before its first answer.
-        QSemaphore release;
+        struct Gate {
+            QSemaphore started, release;
+        };
+        const auto gate = std::make_shared<Gate>();
         QThreadPool* pool = QThreadPool::globalInstance();
-        for (int i = 0; i < pool->maxThreadCount(); ++i)
-            pool->start([&release] { release.acquire(); });
+        const int threads = pool->maxThreadCount();
+        auto open = qScopeGuard([gate, threads] { gate->release.release(threads); });
+        for (int i = 0; i < threads; ++i)
+            pool->start([gate] {
+                gate->started.release();
+                gate->release.acquire();
+            });
+        QVERIFY(gate->started.tryAcquire(threads, 10000));
         DeviceScanScreenState fresh(*rig.service, MalwareDb::instance(), {},
                                     deviceScanWording(DeviceScanPlatform::Mac), [] {});
         QCoreApplication::processEvents();
         QVERIFY(!fresh.fullDiskAccess().has_value());
         QVERIFY(!fresh.showAccessBanner());
-        release.release(pool->maxThreadCount());
+        gate->release.release(threads);
+        open.dismiss();
         QTRY_COMPARE_WITH_TIMEOUT(fresh.fullDiskAccess(), std::optional<bool>(false), 5000);
         QVERIFY(fresh.showAccessBanner());
     }
