@@ -153,8 +153,9 @@ private slots:
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        QVERIFY(text.contains(QLatin1String("\nMimeType=x-scheme-handler/dovuvevude;\n")));
-        QVERIFY(text.contains(QLatin1String("\nExec=pelmora-vpn %u\n")));
+        // The scheme handler, and "Open with" for files to scan (several at once).
+        QVERIFY(text.contains(QLatin1String("\nMimeType=x-scheme-handler/dovuvevude;")));
+        QVERIFY(text.contains(QLatin1String("\nExec=pelmora-vpn %U\n")));
     }
 
     void metainfoValidatesAndNamesTheSiteScreenshots() {
