@@ -1,7 +1,9 @@
 // The kill switch's table as the helper writes it: each variant is checked by nft itself
 // (`nft -c`, in a network namespace of its own so nothing can reach this machine's rules), and
 // what it lets through is read back from the text.
+#include "kill_switch.h"
 #include "kill_switch_rules.h"
+#include "tunnel_config.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,6 +43,10 @@ private slots:
     void refusesValues_data();
     void refusesValues();
     void nftRefusesBrokenText();
+    void resolvesEndpoint_data();
+    void resolvesEndpoint();
+    void fullTunnel_data();
+    void fullTunnel();
 };
 
 void KillSwitchRulesTest::tableIsValid_data() {
@@ -146,6 +152,51 @@ void KillSwitchRulesTest::nftRefusesBrokenText() {
     QString text = KillSwitchRules{QStringLiteral("198.51.100.7"), 51820, QStringLiteral("wg0")}.text();
     text.replace(QStringLiteral("udp dport 51820"), QStringLiteral("udp dport seventy"));
     QVERIFY(nftCheck(text).exitCode != 0);
+}
+
+void KillSwitchRulesTest::resolvesEndpoint_data() {
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QStringList>("addresses"); // empty: refused
+    QTest::addColumn<int>("port");
+    QTest::newRow("IPv4") << "198.51.100.7:51820" << QStringList{"198.51.100.7"} << 51820;
+    QTest::newRow("IPv6 in brackets") << "[2001:db8:0::7]:443" << QStringList{"2001:db8::7"} << 443;
+    QTest::newRow("hostname, resolved once") << "localhost:51820" << QStringList{"127.0.0.1", "::1"} << 51820;
+    QTest::newRow("no port") << "198.51.100.7" << QStringList() << 0;
+    QTest::newRow("port 0") << "198.51.100.7:0" << QStringList() << 0;
+    QTest::newRow("port too large") << "198.51.100.7:70000" << QStringList() << 0;
+    QTest::newRow("IPv6 without brackets") << "2001:db8::7:51820" << QStringList() << 0;
+    QTest::newRow("unresolvable") << "no-such-host.invalid:51820" << QStringList() << 0;
+}
+
+void KillSwitchRulesTest::resolvesEndpoint() {
+    QFETCH(QString, endpoint);
+    QFETCH(QStringList, addresses);
+    QFETCH(int, port);
+    if (addresses.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, KillSwitch::resolveEndpoint(endpoint));
+        return;
+    }
+    const auto [address, resolvedPort] = KillSwitch::resolveEndpoint(endpoint);
+    QVERIFY2(addresses.contains(address), qPrintable(address));
+    QCOMPARE(int(resolvedPort), port);
+}
+
+void KillSwitchRulesTest::fullTunnel_data() {
+    QTest::addColumn<QString>("allowedIps");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("both defaults") << "0.0.0.0/0, ::/0" << true;
+    QTest::newRow("both defaults among others") << "10.8.0.0/24,0.0.0.0/0,::/0" << true;
+    QTest::newRow("IPv4 only") << "0.0.0.0/0" << false;
+    QTest::newRow("the pool only") << "10.232.5.0/24" << false;
+}
+
+void KillSwitchRulesTest::fullTunnel() {
+    QFETCH(QString, allowedIps);
+    QFETCH(bool, full);
+    const QString text = QStringLiteral("[Interface]\nPrivateKey = k\n[Peer]\nPublicKey = p\nAllowedIPs = %1\n"
+                                        "Endpoint = 198.51.100.7:51820\n")
+                             .arg(allowedIps);
+    QCOMPARE(TunnelConfig::parse(text).carriesAllTraffic(), full);
 }
 
 QTEST_GUILESS_MAIN(KillSwitchRulesTest)
