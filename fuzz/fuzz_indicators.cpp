@@ -1,5 +1,5 @@
 // The indicators file: any bytes either parse or fail with a format or type error.
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "scan/indicators.h"
 #include "scan/type_error.h"
 

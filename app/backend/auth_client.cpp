@@ -1,8 +1,10 @@
 #include "backend/auth_client.h"
 
 #include "backend/auth_exception.h"
-#include "backend/format_exception.h"
+#include "backend/auth_retryable_fetch_exception.h"
+#include "backend/auth_session_missing_exception.h"
 #include "platform/log.h"
+#include "records/format_exception.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "backend/auth_session.h"
 
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 
 #include <QDateTime>
 

@@ -128,13 +128,8 @@ QJsonObject Brain::acceptObject(const FunctionResponse& response, const QString&
 }
 
 BrainException Brain::convertFunctionError(const FunctionException& failure) {
-    const QVariant details = failure.details();
-    if (details.metaType() == QMetaType::fromType<QJsonValue>()) {
-        const QJsonValue error = details.value<QJsonValue>().toObject().value(u"error"_s);
-        if (error.isString()) return BrainException(failure.status(), error.toString());
-    }
-    if (!failure.reasonPhrase().isEmpty()) return BrainException(failure.status(), failure.reasonPhrase());
-    return BrainException(failure.status(), unknownCode);
+    // An unreachable function has no reply to take a code from.
+    return BrainException(failure.status(), failure.status() == 0 ? unknownCode : failure.error());
 }
 
 QCoro::Task<QByteArray> Brain::getPublicObject(QString path, std::chrono::milliseconds timeout) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "account/dwm_records.h"
 #include "backend/auth_session.h"
 #include "backend/brain_exception.h"
 #include "backend/function_exception.h"
 #include "backend/functions_client.h"
 #include "backend/table_client.h"
+#include "records/dwm_records.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <exception>
+#include "platform/pelmora_failure.h"
 
 // A public object could not be fetched: the reply status (0 when unreachable or over time) and a message.
-class StorageException : public std::exception {
+// "StorageException(message: <m>, statusCode: <n>)"
+class StorageException : public PelmoraFailure {
 public:
     StorageException(QString message, int statusCode);
-    QString message() const { return m_message; }
-    int statusCode() const { return m_statusCode; }
-    // "StorageException(message: <m>, statusCode: <n>)"
-    QString toString() const;
-    const char* what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    int m_statusCode;
-    QByteArray m_what;
+    const QString& message() const { return error(); }
+    int statusCode() const { return *httpStatus(); }
 };

@@ -1,6 +1,6 @@
 #include "backend/table_client.h"
 
-#include "backend/table_exception.h"
+#include "backend/postgrest_exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,9 +6,6 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
-#include <QTimer>
-#include <memory>
-#include <qcorosignal.h>
 
 Navigator& Navigator::instance() {
     static Navigator* navigator = new Navigator();
@@ -18,10 +15,6 @@ Navigator& Navigator::instance() {
 Navigator* NavigatorForeign::create(QQmlEngine*, QJSEngine*) {
     QJSEngine::setObjectOwnership(&Navigator::instance(), QJSEngine::CppOwnership);
     return &Navigator::instance();
-}
-
-PageWaiter::PageWaiter(QQuickItem* page) {
-    connect(page, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &PageWaiter::finished); });
 }
 
 void Navigator::attach(QQuickItem* stackView) {
@@ -69,15 +62,18 @@ QQuickItem* Navigator::open(Route::Name route, const QVariantMap& args) {
 QCoro::Task<QVariant> Navigator::openAndWait(Route::Name route, QVariantMap args) {
     QQuickItem* page = open(route, args);
     if (!page) co_return QVariant();
-    auto waiter = std::make_unique<PageWaiter>(page);
-    m_waiters.insert(page, waiter.get());
-    co_await qCoro(waiter.get(), &PageWaiter::finished);
-    co_return waiter->result;
+    const auto done = OneShot<QVariant>::create();
+    m_waited.insert(page, {QVariant(), done});
+    connect(page, &QObject::destroyed, this, [this, page] {
+        const Waited waited = m_waited.take(page);
+        if (waited.done) waited.done->deliver(waited.answer);
+    });
+    co_return co_await *done;
 }
 
 bool Navigator::pop(const QVariant& result) {
     if (!m_stack || depth() <= 1) return false;
-    if (const QPointer<PageWaiter> waiter = m_waiters.take(topPage())) waiter->result = result;
+    if (const auto waited = m_waited.find(topPage()); waited != m_waited.end()) waited->answer = result;
     bool popped = false;
     QMetaObject::invokeMethod(m_stack, "popPage", Q_RETURN_ARG(bool, popped));
     return popped;

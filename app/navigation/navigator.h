@@ -5,6 +5,7 @@
 // form, embedded = false.
 
 #include "navigation/route.h"
+#include "platform/one_shot.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -15,8 +16,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
-class PageWaiter;
+#include <memory>
 
 class Navigator : public QObject {
     Q_OBJECT
@@ -62,19 +62,14 @@ private:
     Navigator() = default;
     QQuickItem* topPage() const;
 
-    QPointer<QQuickItem> m_stack;
-    QHash<QQuickItem*, QPointer<PageWaiter>> m_waiters;
-};
+    // A page someone waits for: what it answered so far, delivered once the page is gone.
+    struct Waited {
+        QVariant answer;
+        std::shared_ptr<OneShot<QVariant>> done;
+    };
 
-// Completes once a page is gone, carrying what it answered. Delivered from the event loop, never
-// from inside the page's destruction.
-class PageWaiter : public QObject {
-    Q_OBJECT
-public:
-    explicit PageWaiter(QQuickItem* page);
-    QVariant result;
-signals:
-    void finished();
+    QPointer<QQuickItem> m_stack;
+    QHash<QQuickItem*, Waited> m_waited;
 };
 
 struct NavigatorForeign {

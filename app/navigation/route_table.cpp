@@ -1,6 +1,8 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+#include "settings/products_screen_state.h"
+#include "settings/settings_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -26,7 +28,8 @@ const std::array<RouteEntry, 10> routes{{
     //
     {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
     //
-    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), nullptr, false, nullptr},
+    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
+     make<SettingsScreenState>},
     //
     {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), nullptr, false, nullptr},
     // Pages that are also the home's embedded sections.
@@ -36,7 +39,8 @@ const std::array<RouteEntry, 10> routes{{
     //
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
     //
-    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), nullptr, true, nullptr},
+    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "settings/ProductsScreen.qml", true,
+     ProductsScreenState::fromArgs},
 }};
 
 } // namespace

@@ -8,10 +8,6 @@
 #include <QJsonObject>
 #include <QtGlobal>
 
-SettingsException::SettingsException(QString message)
-    : m_message(std::move(message))
-    , m_what(m_message.toUtf8()) {}
-
 AppSettings& AppSettings::instance() {
     static AppSettings* settings = new AppSettings();
     return *settings;

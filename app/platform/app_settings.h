@@ -1,20 +1,18 @@
 #pragma once
 
+#include "platform/pelmora_failure.h"
+
 #include <QString>
 #include <QUrl>
-#include <exception>
 #include <optional>
 
 // A setting that cannot be used as given (an insecure backend address, an unreadable dev config).
-class SettingsException : public std::exception {
+// Its text form is the message.
+class SettingsException : public PelmoraFailure {
 public:
-    explicit SettingsException(QString message);
-    QString message() const { return m_message; }
-    const char* what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    explicit SettingsException(QString message)
+        : PelmoraFailure(message, std::nullopt, message) {}
+    const QString& message() const { return error(); }
 };
 
 // The one table of build defaults and run-time overrides shared by the app, the CLI and the tests.

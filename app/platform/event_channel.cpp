@@ -1,5 +1,6 @@
 #include "platform/event_channel.h"
 
+#include "platform/message_codec_exception.h"
 #include "platform/method_channel.h"
 #include "platform/platform_exception.h"
 

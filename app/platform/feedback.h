@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 
 // Haptic feedback. A desktop has no haptic engine, so nothing is felt; every request is still
-// announced and recorded, so screens' feedback can be checked.
+// announced, so screens' feedback can be checked.
 class Feedback : public QObject {
     Q_OBJECT
 
@@ -19,15 +18,10 @@ public:
     Q_INVOKABLE void heavyImpact() { perform(Kind::HeavyImpact); }
     Q_INVOKABLE void selectionClick() { perform(Kind::SelectionClick); }
 
-    const QList<Kind>& calls() const { return m_calls; }
-    void clearCalls() { m_calls.clear(); }
-
 signals:
     void performed(Feedback::Kind kind);
 
 private:
     Feedback() = default;
-    void perform(Kind kind);
-
-    QList<Kind> m_calls;
+    void perform(Kind kind) { emit performed(kind); }
 };

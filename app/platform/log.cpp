@@ -10,8 +10,7 @@ Q_LOGGING_CATEGORY(lcSettings, "pelmora.settings")
 Q_LOGGING_CATEGORY(lcCli, "pelmora.cli")
 Q_LOGGING_CATEGORY(lcDevserver, "pelmora.devserver")
 
-QString redacted(const QString& secret) {
-    if (secret.isEmpty()) return QStringLiteral("<empty>");
+QString redacted() {
     return QStringLiteral("<redacted>");
 }
 

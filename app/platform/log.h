@@ -15,11 +15,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcCli)
 Q_DECLARE_LOGGING_CATEGORY(lcDevserver)
 
-// What a secret prints as: never a character of it.
-QString redacted(const QString& secret);
+// What a secret prints as: never a character of it, nor whether it is empty.
+QString redacted();
 
 // A value marked secret. It can be carried and read on purpose with reveal(), but printing it
-// (QDebug, text conversion) shows only redacted(value).
+// (QDebug, text conversion) shows only redacted().
 class Sensitive {
 public:
     Sensitive() = default;
@@ -28,7 +28,7 @@ public:
 
     const QString& reveal() const { return m_value; }
     bool isEmpty() const { return m_value.isEmpty(); }
-    QString toString() const { return redacted(m_value); }
+    QString toString() const { return redacted(); }
     bool operator==(const Sensitive&) const = default;
 
 private:

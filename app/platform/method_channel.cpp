@@ -1,10 +1,8 @@
 #include "platform/method_channel.h"
 
+#include "platform/missing_plugin_exception.h"
+#include "platform/one_shot.h"
 #include "platform/platform_exception.h"
-
-#include <QTimer>
-
-#include <coroutine>
 
 struct MethodResult::State {
     Messenger::Reply reply;
@@ -45,38 +43,6 @@ bool MethodResult::answered() const {
     return m_state->answered;
 }
 
-namespace {
-
-// Waits for a reply. The caller is resumed from the event loop, never from inside the
-// handler's answer, so the handler finishes its own bookkeeping before the caller goes on.
-struct PendingReply {
-    QByteArray bytes;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-
-    void complete(const QByteArray& reply) {
-        if (done) return;
-        bytes = reply;
-        done = true;
-        if (!waiter) return;
-        QTimer::singleShot(0, [handle = std::exchange(waiter, {})] { handle.resume(); });
-    }
-};
-
-struct ReplyAwaiter {
-    std::shared_ptr<PendingReply> pending;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) {
-        if (pending->done)
-            QTimer::singleShot(0, [handle] { handle.resume(); });
-        else
-            pending->waiter = handle;
-    }
-    QByteArray await_resume() const { return pending->bytes; }
-};
-
-} // namespace
-
 MethodChannel::MethodChannel(QString name, Messenger* messenger)
     : m_name(std::move(name))
     , m_messenger(messenger) {}
@@ -86,14 +52,12 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant argum
     const QString channel = m_name;
     const QPointer<Messenger> messenger = m_messenger;
     const QByteArray message = StandardCodec::encodeMethodCall(MethodCall{method, std::move(arguments)});
-    auto pending = std::make_shared<PendingReply>();
+    const auto pending = OneShot<QByteArray>::create();
     if (messenger)
-        messenger->send(channel, message, [pending](const QByteArray& reply) { pending->complete(reply); });
+        messenger->send(channel, message, pending->deliverer());
     else
-        pending->complete({});
-    // A named awaiter: GCC 12 destroys a temporary awaiter in a co_await expression twice.
-    ReplyAwaiter awaiter{std::move(pending)};
-    const QByteArray reply = co_await awaiter;
+        pending->deliver({});
+    const QByteArray reply = co_await *pending;
     if (reply.isEmpty())
         throw MissingPluginException(
             QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));

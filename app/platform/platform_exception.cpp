@@ -1,22 +1,21 @@
 #include "platform/platform_exception.h"
 
+#include "platform/message_codec_exception.h"
+#include "platform/missing_plugin_exception.h"
 #include "platform/standard_codec.h"
 
 PlatformException::PlatformException(QString code, std::optional<QString> message, QVariant details)
-    : m_code(std::move(code))
+    : PelmoraFailure(code, std::nullopt,
+                     QStringLiteral("PlatformException(%1, %2, %3)")
+                         .arg(code, message.value_or(QStringLiteral("null")), channelValueText(details)))
     , m_message(std::move(message))
-    , m_details(std::move(details)) {
-    m_text = QStringLiteral("PlatformException(%1, %2, %3)")
-                 .arg(m_code, m_message.value_or(QStringLiteral("null")), channelValueText(m_details))
-                 .toStdString();
-}
+    , m_details(std::move(details)) {}
 
 MissingPluginException::MissingPluginException(const QString& message)
-    : m_message(message)
-    , m_text(QStringLiteral("MissingPluginException(%1)").arg(message).toStdString()) {}
+    : PelmoraFailure(message, std::nullopt, QStringLiteral("MissingPluginException(%1)").arg(message)) {}
 
 MessageCodecException::MessageCodecException(const QString& message)
-    : m_text(QStringLiteral("MessageCodecException(%1)").arg(message).toStdString()) {}
+    : PelmoraFailure(message, std::nullopt, QStringLiteral("MessageCodecException(%1)").arg(message)) {}
 
 QString channelValueText(const QVariant& value) {
     if (StandardCodec::isNull(value)) return QStringLiteral("null");

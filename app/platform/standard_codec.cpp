@@ -1,5 +1,6 @@
 #include "platform/standard_codec.h"
 
+#include "platform/message_codec_exception.h"
 #include "platform/platform_exception.h"
 
 #include <QCborArray>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/message_codec_exception.h"
 #include "platform/platform_exception.h"
 
 #include <QByteArray>

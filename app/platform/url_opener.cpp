@@ -10,7 +10,6 @@ UrlOpener& UrlOpener::instance() {
 }
 
 bool UrlOpener::openUrl(const QUrl& url) {
-    m_opened.append(url);
     emit opened(url);
     if (!m_launching) return true;
     const bool accepted = QDesktopServices::openUrl(url);

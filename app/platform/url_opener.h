@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QUrl>
 
-// Opens pages and mail links with the desktop's handler. Every request is announced and
-// recorded; with launching turned off (tests) nothing is started outside the process.
+// Opens pages and mail links with the desktop's handler. Every request is announced; with launching turned
+// off (tests) nothing is started outside the process.
 class UrlOpener : public QObject {
     Q_OBJECT
 
@@ -17,8 +16,6 @@ public:
 
     void setLaunching(bool launching) { m_launching = launching; }
     bool launching() const { return m_launching; }
-    const QList<QUrl>& openedUrls() const { return m_opened; }
-    void clearOpenedUrls() { m_opened.clear(); }
 
 signals:
     void opened(const QUrl& url);
@@ -27,5 +24,4 @@ private:
     UrlOpener() = default;
 
     bool m_launching = true;
-    QList<QUrl> m_opened;
 };

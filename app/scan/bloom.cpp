@@ -1,6 +1,6 @@
 #include "scan/bloom.h"
 
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 
 namespace scan {
 namespace {

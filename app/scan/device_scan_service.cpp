@@ -57,7 +57,12 @@ public:
     void fileDone() {
         ++done;
         if (progress) progress(done, files.size());
-        if (done == files.size()) emit finished();
+        finishWhenQuiet();
+    }
+    // The run ends only when every worker has stopped reading it, not just when the last file is in.
+    void workerDone() {
+        --workersLeft;
+        finishWhenQuiet();
     }
 
     const QStringList files;
@@ -65,9 +70,15 @@ public:
     std::atomic<qsizetype> next{0};
     ScanProgress progress;
     qsizetype done = 0;
+    int workersLeft = 0;
 
 signals:
     void finished();
+
+private:
+    void finishWhenQuiet() {
+        if (done == files.size() && workersLeft == 0) emit finished();
+    }
 };
 
 struct CollectOutcome {
@@ -95,11 +106,15 @@ QFuture<bool> startFullDiskAccessProbe(scan::CollectSetup setup) {
 }
 
 void startWorkers(HashRun* job, int workers) {
+    job->workersLeft = workers;
     for (int w = 0; w < workers; ++w) {
         hashPool().start([job] {
             for (;;) {
                 const qsizetype index = job->next.fetch_add(1);
-                if (index >= job->files.size()) return;
+                if (index >= job->files.size()) {
+                    QMetaObject::invokeMethod(job, &HashRun::workerDone, Qt::QueuedConnection);
+                    return;
+                }
                 try {
                     job->results[index] = scan::sha256File(job->files[index]);
                 } catch (const std::exception& failure) {

@@ -1,13 +1,17 @@
 #pragma once
 // Streamed SHA-256 of a file in constant memory (OpenSSL EVP). Safe on any thread.
+#include "platform/pelmora_failure.h"
+
 #include <QString>
-#include <stdexcept>
+#include <string>
 
 namespace scan {
 
-class HashException : public std::runtime_error {
+// Its error is "file_unreadable"; the text form is "<path>: <reason>".
+class HashException : public PelmoraFailure {
 public:
-    using std::runtime_error::runtime_error;
+    explicit HashException(const std::string& message)
+        : PelmoraFailure(QStringLiteral("file_unreadable"), std::nullopt, QString::fromStdString(message)) {}
 };
 
 // The digest as 64 lower-case hexadecimal digits. Opens only regular files (a FIFO or a device

@@ -1,6 +1,6 @@
 #include "scan/indicators.h"
 
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 #include "scan/json_text.h"
 #include "scan/text_patterns.h"
 #include "scan/type_error.h"

@@ -1,27 +1,18 @@
 #include "ui/dialogs.h"
 
-#include <QTimer>
 #include <QVariant>
-#include <memory>
-#include <qcorosignal.h>
 
 Dialogs& Dialogs::instance() {
     static Dialogs* dialogs = new Dialogs();
     return *dialogs;
 }
 
-void DialogAnswer::deliver(std::optional<bool> answer) {
-    value = answer;
-    QTimer::singleShot(0, this, &DialogAnswer::delivered);
-}
-
 QCoro::Task<std::optional<bool>> Dialogs::ask(Question question) {
     if (!hostAttached()) co_return std::nullopt;
-    auto answer = std::make_unique<DialogAnswer>();
-    m_queue.append({std::move(question), answer.get()});
+    const auto answer = OneShot<std::optional<bool>>::create();
+    m_queue.append({std::move(question), answer});
     if (m_queue.size() == 1) emit currentChanged();
-    co_await qCoro(answer.get(), &DialogAnswer::delivered);
-    co_return answer->value;
+    co_return co_await *answer;
 }
 
 void Dialogs::attachHost() {
@@ -47,6 +38,6 @@ void Dialogs::answer(const QVariant& value) {
 
 void Dialogs::finish(const std::optional<bool>& value) {
     const Pending done = m_queue.takeFirst();
-    if (done.answer) done.answer->deliver(value);
+    done.answer->deliver(value);
     emit currentChanged();
 }

@@ -4,14 +4,14 @@
 // answer is true for the confirm button, false for the other one and nothing when the dialog was
 // dismissed another way (Escape, a tap outside), which callers treat as no.
 
+#include "platform/one_shot.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
-
-class DialogAnswer;
 
 class Dialogs : public QObject {
     Q_OBJECT
@@ -62,21 +62,11 @@ signals:
 private:
     struct Pending {
         Question question;
-        QPointer<DialogAnswer> answer;
+        std::shared_ptr<OneShot<std::optional<bool>>> answer;
     };
     Dialogs() = default;
     void finish(const std::optional<bool>& value);
 
     QList<Pending> m_queue;
     int m_hosts = 0;
-};
-
-// One question's answer, delivered from the event loop (never from inside the host's signal).
-class DialogAnswer : public QObject {
-    Q_OBJECT
-public:
-    std::optional<bool> value;
-    void deliver(std::optional<bool> answer);
-signals:
-    void delivered();
 };

@@ -55,6 +55,7 @@ class Icons : public QObject {
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
+    Q_PROPERTY(QString fingerprint READ fingerprint CONSTANT)
 
 public:
     explicit Icons(QObject* parent = nullptr)
@@ -106,9 +107,10 @@ public:
     static QString info() { return QString(QChar(0xe88e)); }
     static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
+    static QString fingerprint() { return QString(QChar(0xe90d)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 46> all() {
+    static std::array<std::pair<const char*, char16_t>, 47> all() {
         return {{
             {"shield", 0xe9e0},        {"shieldCheck", 0xe8e8},   {"shieldQuestion", 0xf014},
             {"shieldCross", 0xf012},   {"shieldGood", 0xf013},    {"helpCircle", 0xe887},
@@ -125,7 +127,7 @@ public:
             {"block", 0xe14b},         {"location", 0xe0c8},      {"power", 0xe8ac},
             {"logout", 0xe9ba},        {"deleteForever", 0xe92b}, {"key", 0xe73c},
             {"radar", 0xf04e},         {"info", 0xe88e},          {"drafts", 0xe151},
-            {"wifiTethering", 0xe1e2},
+            {"wifiTethering", 0xe1e2}, {"fingerprint", 0xe90d},
         }};
     }
 };

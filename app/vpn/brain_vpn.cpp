@@ -1,7 +1,7 @@
 #include "vpn/brain_vpn.h"
 
 #include "backend/brain.h"
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 
 #include <QJsonObject>
 

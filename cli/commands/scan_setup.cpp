@@ -3,8 +3,6 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "scan/file_hasher.h"
-#include "scan/scanner_exception.h"
-#include "scan/type_error.h"
 
 #include <QJsonArray>
 
@@ -18,16 +16,6 @@ QCoro::Task<FunctionResponse> callBackend(QString name, QJsonObject body) {
 QCoro::Task<FunctionResponse> noBackend(QString, QJsonObject) {
     throw FunctionException::connectionFailed();
     co_return FunctionResponse{};
-}
-
-std::optional<CliFailure> translateScan(const std::exception& failure) {
-    if (const auto* scanner = dynamic_cast<const ScannerException*>(&failure))
-        return CliFailure(scanner->error(), std::nullopt);
-    if (const auto* type = dynamic_cast<const scan::TypeError*>(&failure))
-        return CliFailure(QStringLiteral("type_error"), std::nullopt, type->message());
-    if (dynamic_cast<const scan::HashException*>(&failure))
-        return CliFailure(QStringLiteral("file_unreadable"), std::nullopt, QString::fromUtf8(failure.what()));
-    return std::nullopt;
 }
 
 // Made outside the coroutine: GCC 12 miscompiles captures inside a coroutine body.
@@ -79,7 +67,5 @@ void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result) {
 ScanProgress progressBar(std::shared_ptr<CliProgress> bar) {
     return [bar](qint64 done, qint64 total) { bar->update(done, total); };
 }
-
-PELMORA_CLI_ERROR_TRANSLATOR(translateScan);
 
 } // namespace cli

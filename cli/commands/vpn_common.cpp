@@ -4,13 +4,18 @@
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
-#include <QCoroTimer>
-#include <QElapsedTimer>
+#include <QCoroSignal>
+#include <QDeadlineTimer>
 
 namespace cli {
 namespace {
 
 std::optional<VpnStage> reported;
+
+// Any stage settles a wait that names none.
+bool settles(VpnStage stage, const QList<VpnStage>& wanted, const QList<VpnStage>& failing) {
+    return wanted.isEmpty() || wanted.contains(stage) || failing.contains(stage);
+}
 
 } // namespace
 
@@ -35,15 +40,16 @@ QCoro::Task<> ensureTunnel() {
 
 QCoro::Task<std::optional<VpnStage>> waitForStage(QList<VpnStage> wanted, QList<VpnStage> failing,
                                                   std::chrono::milliseconds limit) {
-    QElapsedTimer clock;
-    clock.start();
-    const std::chrono::milliseconds step(50);
-    while (clock.elapsed() < limit.count()) {
-        if (reported && (wanted.contains(*reported) || failing.contains(*reported))) co_return *reported;
-        if (wanted.isEmpty() && reported) co_return *reported;
-        co_await QCoro::sleepFor(step);
+    const QDeadlineTimer deadline(limit);
+    while (!reported || !settles(*reported, wanted, failing)) {
+        if (deadline.hasExpired()) co_return std::nullopt;
+        const std::chrono::milliseconds remaining(deadline.remainingTime());
+        const std::optional<VpnStage> next =
+            co_await qCoro(&VpnService::instance(), &VpnService::stages, remaining);
+        if (!next) co_return std::nullopt;
+        reported = *next;
     }
-    co_return std::nullopt;
+    co_return *reported;
 }
 
 } // namespace cli

@@ -14,8 +14,6 @@ constexpr std::chrono::seconds connectLimit{60};
 
 cli::CliFailure connectFailure(const std::exception& failure) {
     const QString message = friendlyConnectError(failure).message;
-    if (const auto* brain = dynamic_cast<const BrainException*>(&failure))
-        return cli::CliFailure(brain->error(), brain->status(), message);
     cli::CliFailure translated = cli::CliRegistry::instance().translate(failure);
     return cli::CliFailure(translated.error(), translated.status(), message);
 }

@@ -9,35 +9,8 @@
 
 #include <QFile>
 #include <QStandardPaths>
-#include <QTimer>
-#include <coroutine>
 
 #include <unistd.h>
-
-// One call waiting for the helper's reply. The waiting coroutine is resumed from the event
-// loop, never from inside the reader that delivers the reply.
-class PendingHelperCall : public QObject {
-public:
-    using QObject::QObject;
-    QByteArray envelope;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-
-    void finish(const QByteArray& reply) {
-        if (done) return;
-        envelope = reply;
-        done = true;
-        if (waiter) QTimer::singleShot(0, this, [handle = std::exchange(waiter, {})] { handle.resume(); });
-    }
-
-    struct Awaiter {
-        PendingHelperCall* call;
-        bool await_ready() const noexcept { return call->done; }
-        void await_suspend(std::coroutine_handle<> handle) { call->waiter = handle; }
-        void await_resume() const noexcept {}
-    };
-    Awaiter operator co_await() { return {this}; }
-};
 
 namespace {
 
@@ -176,7 +149,7 @@ void LinuxBackend::readHelperOutput() {
                 m_helperStage = frame.value(QStringLiteral("stage")).toString();
                 setStage(*m_helperStage);
             } else if (const auto pending = m_pending.take(frame.value(QStringLiteral("id")).toLongLong())) {
-                pending->finish(frame.value(QStringLiteral("reply")).toByteArray());
+                pending->deliver(frame.value(QStringLiteral("reply")).toByteArray());
             }
         }
     } catch (const std::exception& failure) {
@@ -193,9 +166,8 @@ void LinuxBackend::helperGone() {
     m_helper = nullptr;
     m_helperStage.reset();
     for (const auto& pending : std::as_const(m_pending))
-        if (pending)
-            pending->finish(StandardCodec::encodeErrorEnvelope(QStringLiteral("helper_failed"),
-                                                               QStringLiteral("the tunnel helper stopped")));
+        pending->deliver(StandardCodec::encodeErrorEnvelope(QStringLiteral("helper_failed"),
+                                                            QStringLiteral("the tunnel helper stopped")));
     m_pending.clear();
     setStage(passiveStage());
 }
@@ -206,12 +178,10 @@ QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) 
         throw PlatformException(QStringLiteral("helper_failed"),
                                 QStringLiteral("the tunnel helper could not be started"));
     const qint64 id = m_nextId++;
-    auto* pending = new PendingHelperCall(this);
+    const auto pending = OneShot<QByteArray>::create();
     m_pending.insert(id, pending);
     m_helper->write(HelperWire::request(id, StandardCodec::encodeMethodCall({method, std::move(arguments)})));
-    co_await *pending;
-    const QByteArray envelope = pending->envelope;
-    pending->deleteLater();
+    const QByteArray envelope = co_await *pending;
     if (envelope.isEmpty())
         throw PlatformException(QStringLiteral("not_implemented"),
                                 QStringLiteral("the helper does not know ") + method);

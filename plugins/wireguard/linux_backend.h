@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/one_shot.h"
 #include "platform/standard_codec.h"
 #include "tunnel_backend.h"
 
@@ -8,7 +9,7 @@
 #include <QProcess>
 #include <QTimer>
 
-class PendingHelperCall;
+#include <memory>
 
 // The app's side of the linux tunnel: it starts pelmora-tunnel-helper when a tunnel is first
 // started or stopped (directly when the app is root, else through pkexec) and relays calls and
@@ -51,7 +52,8 @@ private:
     QPointer<QProcess> m_helper;
     StandardCodec::FrameReader m_reader;
     QByteArray m_logBuffer;
-    QHash<qint64, PendingHelperCall*> m_pending;
+    // Calls waiting for the helper's reply, by request id.
+    QHash<qint64, std::shared_ptr<OneShot<QByteArray>>> m_pending;
     qint64 m_nextId = 1;
     std::optional<QString> m_helperStage;
     QString m_lastStage;

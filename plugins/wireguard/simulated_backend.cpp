@@ -49,10 +49,6 @@ void writeState(const QString& path, const SimulatedState& state) {
         throw std::runtime_error("cannot write the simulated tunnel's state");
 }
 
-qint64 now() {
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
 constexpr qint64 ms(std::chrono::milliseconds value) {
     return value.count();
 }
@@ -68,6 +64,15 @@ SimulatedBackend::SimulatedBackend(QString runtimeDir, QObject* parent)
     m_poll.start();
 }
 
+qint64 SimulatedBackend::systemClock() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+void SimulatedBackend::setClock(Clock clock) {
+    m_clock = std::move(clock);
+    poll();
+}
+
 QString SimulatedBackend::statePath() const {
     return QDir(m_runtimeDir).filePath(QStringLiteral("simulated-tunnel.json"));
 }
@@ -75,7 +80,7 @@ QString SimulatedBackend::statePath() const {
 QString SimulatedBackend::stage() const {
     const auto state = readState(statePath());
     if (!state) return QStringLiteral("disconnected");
-    const qint64 age = now() - state->since;
+    const qint64 age = m_clock() - state->since;
     if (!state->up)
         return age < ms(teardownTime) ? QStringLiteral("disconnecting") : QStringLiteral("disconnected");
     if (age < ms(prepareTime)) return QStringLiteral("prepare");
@@ -96,7 +101,7 @@ QCoro::Task<> SimulatedBackend::start(TunnelStartRequest request) {
     const TunnelConfig config = TunnelConfig::parse(request.wgQuickConfig);
     SimulatedState state;
     state.up = true;
-    state.since = now();
+    state.since = m_clock();
     // Without a peer address a real tunnel never sees a handshake.
     state.reachable = !config.peerEndpoint.isEmpty();
     state.record.location = request.location;
@@ -112,7 +117,7 @@ QCoro::Task<> SimulatedBackend::stop() {
     SimulatedState state;
     state.up = false;
     // Stopping a tunnel that is not up has nothing to tear down.
-    state.since = previous && previous->up ? now() : now() - ms(teardownTime);
+    state.since = previous && previous->up ? m_clock() : m_clock() - ms(teardownTime);
     writeState(statePath(), state);
     qCInfo(lcTunnel) << "simulated tunnel stopping";
     poll();

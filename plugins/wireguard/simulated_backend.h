@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 // A tunnel that goes through the real stage sequence with realistic delays but moves no
 // packets. Its state is a file in the runtime folder, and the stage is worked out from that
@@ -17,7 +18,13 @@ public:
     static constexpr std::chrono::milliseconds handshakeTime{650};
     static constexpr std::chrono::milliseconds teardownTime{250};
 
+    // Milliseconds since the epoch; tests step it by hand.
+    using Clock = std::function<qint64()>;
+    static qint64 systemClock();
+
     explicit SimulatedBackend(QString runtimeDir, QObject* parent = nullptr);
+    // Every stage from now on is worked out with this clock, and the change is reported at once.
+    void setClock(Clock clock);
 
     QString name() const override { return QStringLiteral("simulated"); }
     QString stage() const override;
@@ -30,6 +37,7 @@ private:
     void poll();
 
     QString m_runtimeDir;
+    Clock m_clock = systemClock;
     QString m_lastStage;
     QTimer m_poll;
 };

@@ -66,7 +66,7 @@ bool TunnelConfig::carriesAllTraffic() const {
     return allowedIps.contains(QLatin1String("0.0.0.0/0")) && allowedIps.contains(QLatin1String("::/0"));
 }
 
-QString redactSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("[redacted]"));
+QString redactSecret(QString text, const Sensitive& secret) {
+    if (!secret.isEmpty()) text.replace(secret.reveal(), secret.toString());
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/log.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +23,4 @@ struct TunnelConfig {
 };
 
 // Replaces every occurrence of secret in text, so a line from wg-quick can be logged safely.
-QString redactSecret(QString text, const QString& secret);
+QString redactSecret(QString text, const Sensitive& secret);

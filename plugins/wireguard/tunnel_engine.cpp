@@ -362,7 +362,7 @@ QCoro::Task<bool> TunnelEngine::run(QString program, QStringList arguments) {
     auto wrapped = qCoro(process);
     co_await wrapped.start(program, arguments);
     const bool finished = co_await wrapped.waitForFinished(std::chrono::milliseconds(30000));
-    const QString secret = m_secret;
+    const Sensitive secret(m_secret);
     for (const QString& line :
          QString::fromUtf8(process.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         qCInfo(lcTunnel).noquote() << redactSecret(line, secret);

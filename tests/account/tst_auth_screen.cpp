@@ -7,7 +7,9 @@
 #include "platform/app_settings.h"
 #include "platform/feedback.h"
 #include "platform/url_opener.h"
+#include "support/screen_sizes.h"
 #include "support/screenshot.h"
+#include "support/signal_values.h"
 #include "support/wait_task.h"
 
 #include <QCoro/QCoroTask>
@@ -36,6 +38,8 @@ class TestAuthScreen : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<QSignalSpy> feedbackSpy;
+    std::unique_ptr<QSignalSpy> openedSpy;
     QTemporaryDir dataDir;
     std::unique_ptr<devserver::DevServer> server;
 
@@ -93,8 +97,8 @@ private slots:
 
     void init() {
         signOut();
-        Feedback::instance().clearCalls();
-        UrlOpener::instance().clearOpenedUrls();
+        feedbackSpy = std::make_unique<QSignalSpy>(&Feedback::instance(), &Feedback::performed);
+        openedSpy = std::make_unique<QSignalSpy>(&UrlOpener::instance(), &UrlOpener::opened);
     }
 
     void introStep() {
@@ -103,7 +107,14 @@ private slots:
         QCOMPARE(driver.state->step(), Step::Intro);
         QVERIFY(driver.item(QStringLiteral("introStep"))->isVisible());
         QVERIFY(!driver.item(QStringLiteral("signInForm"))->isVisible());
-        QVERIFY(saveScreenshot(driver.window(), QStringLiteral("auth_intro")).size() > 0);
+        // Both sizes show the way in, inside the window.
+        for (const ScreenSize& size : screenSizes) {
+            QVERIFY(showAtSize(driver.fixture, size, QStringLiteral("auth_intro")));
+            const QQuickItem* link = driver.item(QStringLiteral("signInLink"));
+            const QRectF shown = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size.size)).contains(shown), size.name);
+        }
+        QVERIFY(driver.fixture.resize(desktopSize.size));
 
         // The current page's dot is the wide one, and it follows the pager.
         QCOMPARE(driver.item(QStringLiteral("pageDot0"))->width(), 22.0);
@@ -117,10 +128,11 @@ private slots:
         QCOMPARE(driver.state->page(), 2);
 
         QVERIFY(driver.click(QStringLiteral("privacyLink")));
-        QCOMPARE(UrlOpener::instance().openedUrls(),
+        QCOMPARE(test_support::signalValues<QUrl>(*openedSpy),
                  QList<QUrl>{QUrl(AppSettings::instance().siteUrl() + QStringLiteral("/privacy.html"))});
         QVERIFY(driver.click(QStringLiteral("signInLink")));
-        QCOMPARE(Feedback::instance().calls(), (QList<Kind>{Kind::SelectionClick, Kind::SelectionClick}));
+        QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy),
+                 (QList<Kind>{Kind::SelectionClick, Kind::SelectionClick}));
         QCOMPARE(driver.state->step(), Step::Email);
         QCOMPARE(driver.focusedName(), QStringLiteral("emailField"));
     }
@@ -196,7 +208,7 @@ private slots:
         AuthScreenDriver driver;
         QVERIFY(driver.load());
         QVERIFY(driver.click(QStringLiteral("signInLink")));
-        Feedback::instance().clearCalls();
+        feedbackSpy->clear();
         QVERIFY(driver.type(QStringLiteral("emailField"), email));
         driver.press(Qt::Key_Return);
         QCOMPARE(driver.focusedName(), QStringLiteral("passwordField"));
@@ -207,10 +219,12 @@ private slots:
         QCOMPARE(driver.state->emailError(), emailError);
         QCOMPARE(driver.state->passwordError(), passwordError);
         QCOMPARE(driver.state->error(), banner);
-        QCOMPARE(Feedback::instance().calls(), feedback);
-        // Sign-in refusals are not written to the client error log.
-        QTest::qWait(100);
-        QCOMPARE(lastClientErrorId(), lastLogged);
+        QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy), feedback);
+        // Sign-in refusals are not written to the client error log: a row of our own, sent after
+        // the refusal, is the only new one.
+        Brain::instance().logError(QStringLiteral("auth"), QStringLiteral("test_marker"), QString());
+        QTRY_VERIFY(lastClientErrorId() > lastLogged);
+        QCOMPARE(lastClientErrorId(), lastLogged + 1);
         QTRY_COMPARE(driver.focusedName(), focus);
         QVERIFY(!Brain::instance().currentSession());
         QVERIFY(driver.fixture.waitForFrame());
@@ -251,7 +265,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Brain::instance().currentSession().has_value(), 10000);
         QCOMPARE(Brain::instance().currentEmail(), std::optional<QString>(server->demoEmail()));
         // The app root replaces the screen; until then it stays busy.
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(driver.state->busy());
         QVERIFY(driver.state->error().isEmpty());
     }
@@ -346,12 +360,13 @@ private slots:
         QVERIFY(!driver.ticker->isActive());
 
         // 30 s is inside the service's one-minute limit: the resend is refused, the step stays.
-        Feedback::instance().clearCalls();
+        feedbackSpy->clear();
         QVERIFY(driver.click(QStringLiteral("resendButton")));
         QTRY_VERIFY_WITH_TIMEOUT(!driver.state->busy(), 10000);
         QCOMPARE(driver.state->step(), Step::Code);
         QVERIFY(driver.state->error().isEmpty());
-        QCOMPARE(Feedback::instance().calls(), (QList<Kind>{Kind::LightImpact, Kind::HeavyImpact}));
+        QCOMPARE(test_support::signalValues<Kind>(*feedbackSpy),
+                 (QList<Kind>{Kind::LightImpact, Kind::HeavyImpact}));
         QVERIFY(!driver.ticker->isActive());
 
         // Its message shows in the e-mail field once the user goes back to it.
@@ -436,11 +451,11 @@ private slots:
         QVERIFY(driver.type(QStringLiteral("passwordField"), QStringLiteral("not the password")));
         QVERIFY(driver.click(QStringLiteral("signInButton")));
         QVERIFY(driver.state->busy());
-        Feedback::instance().clearCalls();
+        feedbackSpy->clear();
         driver.close();
         // The refusal arrives after the screen is gone and changes nothing.
         QTest::qWait(500);
-        QVERIFY(Feedback::instance().calls().isEmpty());
+        QVERIFY(test_support::signalValues<Kind>(*feedbackSpy).isEmpty());
         QVERIFY(!Brain::instance().currentSession());
     }
 

@@ -4,6 +4,7 @@
 #include "auth_screen_driver.h"
 #include "backend/brain.h"
 #include "platform/feedback.h"
+#include "support/signal_values.h"
 #include "support/wait_task.h"
 
 #include <QCoro/QCoroTask>
@@ -25,7 +26,7 @@ private slots:
         QVERIFY(driver.load());
         QVERIFY(driver.click(QStringLiteral("signInLink")));
         QVERIFY(driver.type(QStringLiteral("emailField"), QStringLiteral("someone@example.com")));
-        Feedback::instance().clearCalls();
+        QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
         QVERIFY(driver.click(QStringLiteral("sendCodeButton")));
         QVERIFY(driver.state->busy());
 
@@ -34,7 +35,7 @@ private slots:
                  QStringLiteral("Could not send the code. Check the email and try again."));
         QCOMPARE(driver.state->step(), AuthScreenState::Step::Email);
         QVERIFY(driver.state->error().isEmpty());
-        QCOMPARE(Feedback::instance().calls(),
+        QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
                  (QList<Feedback::Kind>{Feedback::Kind::LightImpact, Feedback::Kind::HeavyImpact}));
         QVERIFY(driver.fixture.waitForFrame());
         QCOMPARE(driver.item(QStringLiteral("emailError"))->property("text").toString(),

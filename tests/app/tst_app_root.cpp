@@ -107,8 +107,8 @@ private slots:
         QVERIFY(!loaded("homeLoader"));
         QTRY_VERIFY(!test_support::waitTask(SharedScan::instance().take()).has_value());
 
-        QTest::qWait(200);
         // The keyboard reaches the sign-in screen without a click: the arrow key turns the intro page.
+        QTRY_VERIFY(loaded("authLoader")->hasActiveFocus());
         QObject* authState = loaded("authLoader")->property("screenState").value<QObject*>();
         QTest::keyClick(m_window, Qt::Key_Right);
         QCOMPARE(authState->property("page").toInt(), 1);

@@ -1,8 +1,8 @@
 // Pure rules of the backend facade: the dark web records' validation, the e-mail test, the digest split.
-#include "account/dwm_records.h"
 #include "backend/brain.h"
-#include "backend/format_exception.h"
 #include "platform/app_settings.h"
+#include "records/dwm_records.h"
+#include "records/format_exception.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>

@@ -1,12 +1,14 @@
 // The facade's calling conventions over real HTTP against a scripted server.
 #include "backend/auth_exception.h"
+#include "backend/auth_retryable_fetch_exception.h"
+#include "backend/auth_session_missing_exception.h"
 #include "backend/backend_client.h"
 #include "backend/brain.h"
-#include "backend/format_exception.h"
+#include "backend/postgrest_exception.h"
 #include "backend/storage_exception.h"
-#include "backend/table_exception.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
+#include "records/format_exception.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 

@@ -2,6 +2,7 @@
 #include "home/home_navigation.h"
 #include "navigation/route.h"
 #include "platform/feedback.h"
+#include "support/signal_values.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -39,19 +40,20 @@ void HomeNavigationTest::selectDest() {
     QSignalSpy destChanged(&navigation, &HomeNavigation::destChanged);
     QSignalSpy threat(&navigation, &HomeNavigation::threatSettingReloadWanted);
     QSignalSpy dwm(&navigation, &HomeNavigation::dwmSummaryReloadWanted);
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     navigation.selectDest(dest);
     QCOMPARE(navigation.dest(), dest);
     QCOMPARE(destChanged.count(), 1);
     QCOMPARE(threat.count(), threatReloads);
     QCOMPARE(dwm.count(), dwmReloads);
-    QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
+             QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
     // The same destination again does nothing.
     navigation.selectDest(dest);
     QCOMPARE(destChanged.count(), 1);
     QCOMPARE(threat.count(), threatReloads);
     QCOMPARE(dwm.count(), dwmReloads);
-    QCOMPARE(Feedback::instance().calls().size(), 1);
+    QCOMPARE(feedback.size(), 1);
 }
 
 void HomeNavigationTest::switchTab_data() {
@@ -74,18 +76,19 @@ void HomeNavigationTest::switchTab() {
     QSignalSpy destChanged(&navigation, &HomeNavigation::destChanged);
     QSignalSpy threat(&navigation, &HomeNavigation::threatSettingReloadWanted);
     QSignalSpy dwm(&navigation, &HomeNavigation::dwmSummaryReloadWanted);
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     navigation.switchTab(tab);
     QCOMPARE(navigation.tab(), tab);
     QCOMPARE(tabChanged.count(), 1);
     QCOMPARE(destChanged.count(), 0);
     QCOMPARE(threat.count(), threatReloads);
     QCOMPARE(dwm.count(), dwmReloads);
-    QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback),
+             QList<Feedback::Kind>{Feedback::Kind::SelectionClick});
     navigation.switchTab(tab);
     QCOMPARE(tabChanged.count(), 1);
     QCOMPARE(threat.count(), threatReloads);
-    QCOMPARE(Feedback::instance().calls().size(), 1);
+    QCOMPARE(feedback.size(), 1);
 }
 
 void HomeNavigationTest::destinationsInRailOrder() {

@@ -1,5 +1,7 @@
 #include "platform/event_channel.h"
+#include "platform/message_codec_exception.h"
 #include "platform/method_channel.h"
+#include "platform/missing_plugin_exception.h"
 #include "platform/platform_exception.h"
 #include "platform/standard_codec.h"
 
@@ -164,7 +166,7 @@ private slots:
             finished = true;
         };
         auto task = caller();
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QVERIFY(!finished);
         QVERIFY(kept.has_value());
         kept->success(QStringLiteral("first"));

@@ -11,12 +11,11 @@
 #include "platform/url_opener.h"
 
 #include "build_config.h"
+#include "support/signal_values.h"
 #include "support/wait_task.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QSignalSpy>
@@ -106,21 +105,27 @@ private slots:
     }
 
     void desktopStandInsAreObservable() {
-        Feedback::instance().clearCalls();
         QSignalSpy performed(&Feedback::instance(), &Feedback::performed);
         Feedback::instance().selectionClick();
         Feedback::instance().heavyImpact();
-        QCOMPARE(Feedback::instance().calls(),
+        QCOMPARE(test_support::signalValues<Feedback::Kind>(performed),
                  (QList<Feedback::Kind>{Feedback::Kind::SelectionClick, Feedback::Kind::HeavyImpact}));
-        QCOMPARE(performed.size(), 2);
 
-        UrlOpener::instance().clearOpenedUrls();
+        QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
         QVERIFY(UrlOpener::instance().openUrl(QUrl("mailto:support@pelmora.example")));
-        QCOMPARE(UrlOpener::instance().openedUrls(), QList<QUrl>{QUrl("mailto:support@pelmora.example")});
+        QCOMPARE(test_support::signalValues<QUrl>(opened),
+                 QList<QUrl>{QUrl("mailto:support@pelmora.example")});
 
-        Share::instance().share(QStringLiteral("Pelmora VPN — share me"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Pelmora VPN — share me"));
-        QCOMPARE(Share::instance().sharedTexts().last(), QStringLiteral("Pelmora VPN — share me"));
+        // A Linux desktop has no share sheet: the share becomes a new mail.
+        QSignalSpy shared(&Share::instance(), &Share::shared);
+        opened.clear();
+        Share::instance().share(QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora"));
+        QCOMPARE(shared.size(), 1);
+        QCOMPARE(shared.at(0),
+                 (QList<QVariant>{QStringLiteral("Pelmora VPN — share me"), QStringLiteral("Pelmora")}));
+        QCOMPARE(test_support::signalValues<QUrl>(opened),
+                 QList<QUrl>{QUrl::fromEncoded(
+                     "mailto:?subject=Pelmora&body=Pelmora%20VPN%20%E2%80%94%20share%20me")});
     }
 
     void secretsNeverPrint() {
@@ -159,7 +164,8 @@ private slots:
     void qmlFaces() {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        Feedback::instance().clearCalls();
+        QSignalSpy performed(&Feedback::instance(), &Feedback::performed);
+        QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\n"
                           "import Pelmora\n"
@@ -176,8 +182,10 @@ private slots:
         QVERIFY2(root, qPrintable(component.errorString()));
         QCOMPARE(root->property("version").toString(),
                  QStringLiteral(PELMORA_VERSION_NAME "+" PELMORA_BUILD_NUMBER));
-        QCOMPARE(Feedback::instance().calls(), QList<Feedback::Kind>{Feedback::Kind::LightImpact});
-        QCOMPARE(UrlOpener::instance().openedUrls().last(), QUrl("https://pelmora.example/terms"));
+        QCOMPARE(test_support::signalValues<Feedback::Kind>(performed),
+                 QList<Feedback::Kind>{Feedback::Kind::LightImpact});
+        QCOMPARE(test_support::signalValues<QUrl>(opened),
+                 QList<QUrl>{QUrl("https://pelmora.example/terms")});
         QVERIFY(test_support::waitTask([]() -> QCoro::Task<bool> {
             auto pending = FilePicker::instance().pickFile();
             FilePicker::instance().cancel();

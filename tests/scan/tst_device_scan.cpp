@@ -234,6 +234,17 @@ private slots:
         QCOMPARE(test_support::waitTask(service.scanFolder(folder, {})).filesChecked, 6000);
     }
 
+    // A run ends when its workers have let go of it: back-to-back runs of one file each, where
+    // most workers find nothing left to hash, never read a finished run.
+    void workersOutliveNoRun() {
+        Rig rig;
+        const QString folder = rig.dir.filePath("one");
+        put(folder + "/only.sh", "echo one");
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        for (int i = 0; i < 400; ++i)
+            QCOMPARE(test_support::waitTask(service.scanFolder(folder, {})).filesChecked, 1);
+    }
+
     void serverNamesTheHit_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("reason");

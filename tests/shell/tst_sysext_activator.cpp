@@ -2,6 +2,7 @@
 #include "sysext_activator.h"
 
 #include "platform/method_channel.h"
+#include "platform/missing_plugin_exception.h"
 #include "platform/platform_exception.h"
 
 #include <QCoroTask>

@@ -90,6 +90,13 @@ QObject* QmlFixture::place(QObject* object) {
     return object;
 }
 
+bool QmlFixture::resize(const QSize& size) {
+    if (!m_window) return false;
+    if (auto* item = rootItem(); item && item->window() == m_ownWindow.get()) item->setSize(size);
+    m_window->resize(size);
+    return QTest::qWaitFor([this, size] { return m_window->size() == size; }, 2000);
+}
+
 bool QmlFixture::waitForFrame(int timeoutMs) {
     if (!m_window) return false;
     bool swapped = false;

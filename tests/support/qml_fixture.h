@@ -5,6 +5,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -41,6 +42,9 @@ public:
     template <typename T = QObject> T* find(const QString& objectName) const {
         return m_object ? m_object->findChild<T*>(objectName) : nullptr;
     }
+
+    // Gives the window (and an Item root) another size; true once the window has it.
+    bool resize(const QSize& size);
 
     // Waits until the window has rendered a frame after all pending changes.
     bool waitForFrame(int timeoutMs = 5000);

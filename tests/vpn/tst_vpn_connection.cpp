@@ -1,14 +1,15 @@
 // The home connection's connection against the devserver and the simulated tunnel.
 #include "backend/brain.h"
-#include "backend/format_exception.h"
 #include "backend/function_exception.h"
 #include "database.h"
 #include "platform/app_identity.h"
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
+#include "records/format_exception.h"
 #include "settings/settings_store.h"
 #include "support/devserver_fixture.h"
+#include "support/signal_values.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/brain_vpn.h"
@@ -94,19 +95,21 @@ void VpnConnectionTest::autoConnect() {
             QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
             QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("GB"));
         } else {
-            QTest::qWait(1200);
+            // The decision is taken when it is tried: a connect would have started with it.
+            QVERIFY(!connection.starting());
+            QVERIFY(!connection.isBusy());
             QCOMPARE(connection.stage(), VpnStage::disconnected);
         }
     }
     if (!enabled) return;
     // A new connection (signed in again) considers it once more, but finds the tunnel up.
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     VpnConnection again;
     again.open();
     QTRY_VERIFY_WITH_TIMEOUT(again.autoConnectTried(), 3000);
     QVERIFY(again.isConnected());
     QVERIFY(!again.starting());
-    QVERIFY(!Feedback::instance().calls().contains(Feedback::Kind::LightImpact));
+    QVERIFY(!test_support::signalValues<Feedback::Kind>(feedback).contains(Feedback::Kind::LightImpact));
     disconnectTunnel();
     test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
 }
@@ -115,13 +118,13 @@ void VpnConnectionTest::toggleIgnoredWhileBusy() {
     VpnConnection connection;
     connection.open();
     QTRY_VERIFY(connection.autoConnectTried());
-    Feedback::instance().clearCalls();
+    QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     connection.toggle();
     QVERIFY(connection.isBusy());
     connection.toggle();
     QTRY_COMPARE(connection.stage(), VpnStage::connecting);
     connection.toggle();
-    QCOMPARE(Feedback::instance().calls().count(Feedback::Kind::LightImpact), 1);
+    QCOMPARE(test_support::signalValues<Feedback::Kind>(feedback).count(Feedback::Kind::LightImpact), 1);
     QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
     QTRY_VERIFY(connection.elapsedMs() >= 1000);
     connection.toggle();
@@ -169,8 +172,11 @@ void VpnConnectionTest::connectFailureShowsAndLogs() {
     QVERIFY(!connection.starting());
     QCOMPARE(connection.stage(), VpnStage::disconnected);
     if (logMessage.isNull()) {
-        QTest::qWait(500);
-        QCOMPARE(connectRows().size(), before);
+        // A row of our own, sent after the failure, marks the point by which the connection's would be in.
+        Brain::instance().logError(QStringLiteral("connect"), QStringLiteral("test_marker"), QString());
+        QTRY_VERIFY(!connectRows().empty() &&
+                    connectRows().back().value(QStringLiteral("message")).toString() == u"test_marker");
+        QCOMPARE(connectRows().size(), before + 1);
     } else {
         QTRY_COMPARE(connectRows().size(), before + 1);
         QCOMPARE(connectRows().back().value(QStringLiteral("message")).toString(), logMessage);

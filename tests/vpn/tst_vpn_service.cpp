@@ -6,13 +6,16 @@
 #include "platform/app_settings.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
+#include "simulated_backend.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
+#include "tunnel_config.h"
 #include "vpn/brain_vpn.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +52,8 @@ private slots:
     void getVpnConfigAnswers();
     void connectStartsWhateverActivationDoes_data();
     void connectStartsWhateverActivationDoes();
+    void toolOutputHidesThePrivateKey();
+    void simulatedTunnelFollowsItsClock();
 
 private:
     QTemporaryDir m_dir;
@@ -169,6 +174,50 @@ void VpnServiceTest::connectStartsWhateverActivationDoes() {
 
     test_support::waitTask(VpnService::instance().disconnect());
     QTRY_COMPARE(WireguardPlugin::backend().stage(), u"disconnected"_s);
+}
+
+void VpnServiceTest::toolOutputHidesThePrivateKey() {
+    const Sensitive key(u"yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk="_s);
+    QCOMPARE(
+        redactSecret(
+            u"wg: bad key yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk= (twice: yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk=)"_s,
+            key),
+        u"wg: bad key <redacted> (twice: <redacted>)"_s);
+    QCOMPARE(redactSecret(u"interface up"_s, Sensitive()), u"interface up"_s);
+}
+
+// The stages come from the clock alone: a clock that stands still holds the stage however long
+// the test takes, and one step of it moves the tunnel on.
+void VpnServiceTest::simulatedTunnelFollowsItsClock() {
+    QTemporaryDir dir;
+    SimulatedBackend tunnel(dir.path());
+    const qint64 start = 1'700'000'000'000;
+    tunnel.setClock([] { return start; });
+    QSignalSpy stages(&tunnel, &TunnelBackend::stageChanged);
+    test_support::waitTask(
+        tunnel.start({u"203.0.113.9:51820"_s, QString::fromLatin1(wgQuickConfig), {}, u"NL"_s}));
+    QCOMPARE(stages.size(), 1);
+    QCOMPARE(stages.at(0).at(0).toString(), u"prepare"_s);
+
+    const auto step = [&](std::chrono::milliseconds after, const QString& expected) {
+        tunnel.setClock([at = start + after.count()] { return at; });
+        QCOMPARE(tunnel.stage(), expected);
+        QCOMPARE(stages.last().at(0).toString(), expected);
+    };
+    step(SimulatedBackend::prepareTime, u"connecting"_s);
+    step(SimulatedBackend::prepareTime + SimulatedBackend::handshakeTime, u"connected"_s);
+    QCOMPARE(stages.size(), 3);
+    QCOMPARE(tunnel.record()->connectedAt,
+             QDateTime::fromMSecsSinceEpoch(
+                 start + (SimulatedBackend::prepareTime + SimulatedBackend::handshakeTime).count()));
+
+    const qint64 stopAt = start + 10'000;
+    tunnel.setClock([stopAt] { return stopAt; });
+    test_support::waitTask(tunnel.stop());
+    QCOMPARE(tunnel.stage(), u"disconnecting"_s);
+    tunnel.setClock([at = stopAt + SimulatedBackend::teardownTime.count()] { return at; });
+    QCOMPARE(tunnel.stage(), u"disconnected"_s);
+    QCOMPARE(stages.size(), 5);
 }
 
 QTEST_GUILESS_MAIN(VpnServiceTest)

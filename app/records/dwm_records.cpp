@@ -1,6 +1,6 @@
-#include "account/dwm_records.h"
+#include "records/dwm_records.h"
 
-#include "backend/format_exception.h"
+#include "records/format_exception.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <exception>
+#include "platform/pelmora_failure.h"
 
-// A failure of the table API: its error body, or "connection failed" with status 0.
-class PostgrestException : public std::exception {
+// A failure of the table API: its error body, or "connection failed" with status 0. Its error is
+// the code, or the message when the body has no code.
+// "PostgrestException(message: <m>, code: <c>, details: <d>, hint: <h>)"
+class PostgrestException : public PelmoraFailure {
 public:
     PostgrestException(QString message, QString code, QString details, QString hint, int status);
     static PostgrestException connectionFailed();
@@ -13,16 +14,11 @@ public:
     QString code() const { return m_code; }
     QString details() const { return m_details; }
     QString hint() const { return m_hint; }
-    int status() const { return m_status; }
-    // "PostgrestException(message: <m>, code: <c>, details: <d>, hint: <h>)"
-    QString toString() const;
-    const char* what() const noexcept override { return m_what.constData(); }
+    int status() const { return *httpStatus(); }
 
 private:
     QString m_message;
     QString m_code;
     QString m_details;
     QString m_hint;
-    int m_status;
-    QByteArray m_what;
 };

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "backend/auth_exception.h"
+
+// The auth service could not be reached, or answered 5xx.
+// "AuthRetryableFetchException(message: <m>, statusCode: <n>)"
+class AuthRetryableFetchException : public AuthException {
+public:
+    AuthRetryableFetchException(QString message = QStringLiteral("connection failed"), int statusCode = 0);
+    bool isRetryable() const override { return true; }
+};

@@ -1,0 +1,4 @@
+#include "records/format_exception.h"
+
+FormatException::FormatException(QString message)
+    : PelmoraFailure(message, std::nullopt, QStringLiteral("FormatException: ") + message) {}

@@ -1,0 +1,8 @@
+import QtQuick
+import Pelmora
+
+// The muted mark at the end of a row: a chevron, or the open-externally arrow.
+Icon {
+    size: Units.iconMedium
+    tone: Theme.textMuted
+}

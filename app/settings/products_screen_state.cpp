@@ -1,0 +1,63 @@
+#include "settings/products_screen_state.h"
+
+#include "home/home_screen_state.h"
+#include "navigation/navigator.h"
+#include "platform/feedback.h"
+#include "ui/snack_bar.h"
+#include "ui/theme.h"
+
+ProductsScreenState::ProductsScreenState(HomeScreenState* home, QObject* parent)
+    : QObject(parent)
+    , m_home(home) {
+    if (!home) return;
+    connect(home->threatProtection(), &ThreatProtectionSetting::enabledChanged, this,
+            &ProductsScreenState::threatChanged);
+    connect(home, &HomeScreenState::threatBlockingActiveChanged, this, &ProductsScreenState::threatChanged);
+}
+
+QObject* ProductsScreenState::fromArgs(const QVariantMap& args) {
+    return new ProductsScreenState(args.value(QStringLiteral("home")).value<HomeScreenState*>());
+}
+
+ProductsScreenState::ThreatLook ProductsScreenState::threatLook(std::optional<bool> setting, bool active) {
+    if (setting == false) return {tr("Off"), Palette::textMuted, tr("Off — tap to turn back on")};
+    if (active) return {tr("On"), Palette::statusGood, tr("Protecting you")};
+    return {tr("Idle"), Palette::statusBusy, tr("Connect VPN to start")};
+}
+
+ProductsScreenState::ThreatLook ProductsScreenState::threat() const {
+    if (!m_home) return threatLook(std::nullopt, false);
+    return threatLook(m_home->threatProtection()->enabled(), m_home->threatBlockingActive());
+}
+
+void ProductsScreenState::openThreat() {
+    Feedback::instance().lightImpact();
+    openPage(Route::ThreatProtection);
+}
+
+void ProductsScreenState::openDarkWeb() {
+    Feedback::instance().lightImpact();
+    openPage(Route::Security);
+}
+
+QCoro::Task<> ProductsScreenState::openPage(Route::Name route) {
+    QPointer self = this;
+    co_await Navigator::instance().openAndWait(route);
+    if (self && m_home) m_home->threatProtection()->load();
+}
+
+void ProductsScreenState::comingSoonTap() {
+    Feedback::instance().selectionClick();
+    SnackBar::instance().show(comingSoonText());
+}
+
+QString ProductsScreenState::comingSoonText() {
+    return tr("Coming soon — we'll email you when it lands.");
+}
+
+QVariantList ProductsScreenState::tile(const ProductTile::Colors& colors) {
+    QVariantList list;
+    for (const QRgb color : colors)
+        list.append(QColor::fromRgba(color));
+    return list;
+}
