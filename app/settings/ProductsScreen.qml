@@ -75,6 +75,16 @@ FocusScope {
                     tile: root.screenState.darkWebTile
                     onActivated: root.screenState.openDarkWeb()
                 }
+
+                BlockDivider {
+                    visible: root.screenState.killSwitchInSuite
+                }
+
+                Loader {
+                    width: parent.width
+                    active: root.screenState.killSwitchInSuite
+                    sourceComponent: killSwitchProduct
+                }
             }
 
             LabelledBlock {
@@ -102,18 +112,33 @@ FocusScope {
                     onActivated: root.screenState.comingSoonTap()
                 }
 
-                BlockDivider {}
+                BlockDivider {
+                    visible: !root.screenState.killSwitchInSuite
+                }
 
-                ProductRow {
-                    objectName: "killSwitchRow"
-                    title: qsTr("Kill switch")
-                    subtitle: qsTr("Block traffic if the tunnel ever drops.")
-                    glyph: Icons.block
-                    tile: root.screenState.killSwitchTile
-                    upcoming: true
-                    onActivated: root.screenState.comingSoonTap()
+                Loader {
+                    width: parent.width
+                    active: !root.screenState.killSwitchInSuite
+                    sourceComponent: killSwitchProduct
                 }
             }
+        }
+    }
+
+    // One row for the kill switch: in the suite where it exists, else among the upcoming ones.
+    Component {
+        id: killSwitchProduct
+
+        ProductRow {
+            objectName: "killSwitchRow"
+            title: qsTr("Kill switch")
+            subtitle: qsTr("Block traffic if the tunnel ever drops.")
+            glyph: Icons.block
+            tile: root.screenState.killSwitchTile
+            upcoming: !root.screenState.killSwitchInSuite
+            badgeText: root.screenState.killSwitchBadge
+            badgeColor: root.screenState.killSwitchBadgeColor
+            onActivated: root.screenState.killSwitchTap()
         }
     }
 }

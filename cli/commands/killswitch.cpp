@@ -24,7 +24,8 @@ QCoro::Task<QJsonObject> killswitch(cli::CliContext& ctx) {
         try {
             co_await VpnService::instance().setKillSwitch(choice == QLatin1String("on"));
         } catch (const PlatformException& refusal) {
-            failure = cli::CliFailure(refusal.code(), std::nullopt, refusal.message().value_or(refusal.code()));
+            failure =
+                cli::CliFailure(refusal.code(), std::nullopt, refusal.message().value_or(refusal.code()));
         }
         if (failure) throw *failure;
     }
