@@ -80,10 +80,10 @@ FocusScope {
                     visible: root.screenState.killSwitchInSuite
                 }
 
-                Loader {
-                    width: parent.width
-                    active: root.screenState.killSwitchInSuite
-                    sourceComponent: killSwitchProduct
+                KillSwitchProductRow {
+                    objectName: "killSwitchRow"
+                    visible: root.screenState.killSwitchInSuite
+                    screenState: root.screenState
                 }
             }
 
@@ -116,29 +116,13 @@ FocusScope {
                     visible: !root.screenState.killSwitchInSuite
                 }
 
-                Loader {
-                    width: parent.width
-                    active: !root.screenState.killSwitchInSuite
-                    sourceComponent: killSwitchProduct
+                KillSwitchProductRow {
+                    objectName: "killSwitchUpcomingRow"
+                    visible: !root.screenState.killSwitchInSuite
+                    screenState: root.screenState
                 }
             }
         }
     }
 
-    // One row for the kill switch: in the suite where it exists, else among the upcoming ones.
-    Component {
-        id: killSwitchProduct
-
-        ProductRow {
-            objectName: "killSwitchRow"
-            title: qsTr("Kill switch")
-            subtitle: qsTr("Block traffic if the tunnel ever drops.")
-            glyph: Icons.block
-            tile: root.screenState.killSwitchTile
-            upcoming: !root.screenState.killSwitchInSuite
-            badgeText: root.screenState.killSwitchBadge
-            badgeColor: root.screenState.killSwitchBadgeColor
-            onActivated: root.screenState.killSwitchTap()
-        }
-    }
 }
