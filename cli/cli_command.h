@@ -59,6 +59,9 @@ public:
 
     bool json() const { return m_json; }
     const QStringList& args() const { return m_args; }
+    // Argument i as the system passed it: a file name that is not UTF-8 keeps its bytes.
+    QByteArray nativeArg(qsizetype i) const;
+    void setNativeArgs(QList<QByteArray> args) { m_nativeArgs = std::move(args); }
     // The application-support folder: --data-dir, else the app's own.
     QString dataDir() const;
 
@@ -84,6 +87,7 @@ public:
 private:
     bool m_json;
     QStringList m_args;
+    QList<QByteArray> m_nativeArgs;
     QString m_dataDir;
     QString m_usage;
 };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -92,6 +93,10 @@ void CliProgress::update(qint64 done, qint64 total) {
 void CliProgress::finish() {
     if (m_enabled && m_drawn) standardError() << "\r\x1b[K" << Qt::flush;
     m_drawn = false;
+}
+
+QByteArray CliContext::nativeArg(qsizetype i) const {
+    return m_nativeArgs.size() == m_args.size() ? m_nativeArgs.at(i) : QFile::encodeName(m_args.at(i));
 }
 
 CliContext::CliContext(bool json, QStringList args, QString dataDir)

@@ -123,6 +123,11 @@ int main(int argc, char** argv) {
         }
         if (!options.anonKey.isEmpty()) AppSettings::instance().setAnonKeyOverride(options.anonKey);
         cli::CliContext context(options.json, options.args, options.dataDir);
+        // The command's arguments are the last ones; argv keeps their bytes.
+        QList<QByteArray> native;
+        for (int i = argc - int(options.args.size()); i < argc; ++i)
+            native.append(QByteArray(argv[i]));
+        context.setNativeArgs(std::move(native));
         context.setUsage(command->usage);
         const Outcome outcome = QCoro::waitFor(run(*command, context));
         if (outcome.failure) std::rethrow_exception(outcome.failure);

@@ -10,9 +10,16 @@ namespace scan {
 
 class Bloom {
 public:
-    // Throws FormatException "bad magic", "unsupported version N" or "bad header".
+    // Throws FormatException "bad magic", "unsupported version N", "bad header" or
+    // "filter too large" (a bit array of more than maxBitBytes).
     // Keeps a shared reference to the bytes; nothing is copied.
     static Bloom parse(QByteArray bytes);
+    // The checks of parse on the first headerSize bytes alone; returns the bit-array bytes the
+    // filter uses, (m + 7) div 8.
+    static qsizetype bitBytesNeeded(QByteArrayView header);
+
+    static constexpr qsizetype headerSize = 14;
+    static constexpr qsizetype maxBitBytes = 64 * 1024 * 1024;
 
     bool mightContain(const std::uint8_t* digest) const {
         return forEachProbe(digest, m_hashCount, m_bitCount,

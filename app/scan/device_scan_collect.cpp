@@ -1,124 +1,128 @@
 #include "scan/device_scan_collect.h"
 
 #include "scan/device_scan_service.h"
+#include "scan/native_path.h"
+#include "scan/root_paths.h"
 #include "scan/scan_log.h"
+#include "scan/tree_walk.h"
 
 #include <QFile>
-#include <filesystem>
-
-namespace fs = std::filesystem;
+#include <QSet>
+#include <sys/stat.h>
 
 namespace scan {
 namespace {
 
 const QString kKnownBadApp = QStringLiteral("Known-bad app");
 
-fs::path toPath(const QString& path) {
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-QString fromPath(const fs::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+QStringList displayAll(const QList<QByteArray>& paths) {
+    QStringList out;
+    for (const QByteArray& path : paths)
+        out.append(displayPath(path));
+    return out;
 }
 
-// Paths in insertion order; a path already present is ignored.
+bool sizeWithin(qint64 size) {
+    return size >= 1 && size <= DeviceScanService::sizeLimit;
+}
+
+qint64 sizeOf(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+// Paths in insertion order, each handed on once.
 class FileMap {
 public:
-    void add(const QString& path) {
-        if (!m_seen.contains(path)) {
-            m_seen.insert(path);
-            m_order.append(path);
-        }
+    explicit FileMap(const FileSink& sink)
+        : m_sink(sink) {}
+    void add(const QByteArray& path) {
+        if (m_seen.contains(path)) return;
+        m_seen.insert(path);
+        m_sink(path);
     }
-    qsizetype size() const { return m_order.size(); }
-    QStringList take() { return std::move(m_order); }
+    qsizetype size() const { return m_seen.size(); }
 
 private:
-    QStringList m_order;
-    QSet<QString> m_seen;
+    const FileSink& m_sink;
+    QSet<QByteArray> m_seen;
 };
 
 class Collector {
 public:
-    explicit Collector(const CollectSetup& setup)
-        : m_setup(setup) {}
+    Collector(const CollectSetup& setup, const FileSink& sink)
+        : m_setup(setup)
+        , m_root(QFile::encodeName(setup.root))
+        , m_files(sink) {}
 
-    QString mapped(const QString& systemPath) const {
-        return m_setup.root.isEmpty() || !systemPath.startsWith(u'/') ? systemPath
-                                                                      : m_setup.root + systemPath;
+    std::optional<QByteArray> mapped(const QString& systemPath) const {
+        return mapUnderRoot(m_root, QFile::encodeName(systemPath));
     }
 
-    // A regular file, symbolic links resolved; a missing file is no error, any other failure is.
-    static bool isRegularFile(const QString& path) {
-        std::error_code error;
-        const fs::file_status status = fs::status(toPath(path), error);
-        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
-            throw fs::filesystem_error("cannot test", toPath(path), error);
-        return fs::is_regular_file(status);
+    bool isFile(const std::optional<QByteArray>& realPath) const {
+        return realPath && nodeKind(m_root, *realPath) == NodeKind::File;
     }
 
-    // A folder, symbolic links resolved; a missing one (or a file in its place) is no error.
-    static bool isFolder(const QString& path) {
-        std::error_code error;
-        const fs::file_status status = fs::status(toPath(path), error);
-        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
-            throw fs::filesystem_error("cannot test", toPath(path), error);
-        return fs::is_directory(status);
-    }
-
-    // path is already mapped under the root.
-    void addTarget(const QString& path) {
-        if (isRegularFile(path) && DeviceScanService::withinSize(path)) m_files.add(path);
+    // A target named by the system's data, already mapped; missing or leaving the root: dropped.
+    void addTarget(const std::optional<QByteArray>& realPath) {
+        if (isFile(realPath) && sizeWithin(sizeOf(*realPath))) m_files.add(*realPath);
     }
 
     std::function<bool(const QString&)> existsMapped() const {
-        return [this](const QString& systemPath) { return isRegularFile(mapped(systemPath)); };
+        return [this](const QString& systemPath) { return isFile(mapped(systemPath)); };
     }
 
-    void collectLaunchItems(const QString& folder) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(toPath(folder))) {
-            if (entry.symlink_status().type() != fs::file_type::regular) continue;
-            const QString path = fromPath(entry.path());
-            if (m_setup.profile->isLaunchItem(path.toLower())) {
+    void collectLaunchItems(const QByteArray& folder) {
+        listFolder(folder, m_root.isEmpty(), [&](const QByteArray& path, bool, bool isFile) {
+            if (!isFile) return;
+            const QString text = QFile::decodeName(path);
+            if (m_setup.profile->isLaunchItem(text.toLower())) {
                 m_files.add(path);
-                for (const QString& target : m_setup.profile->launchTargets(path, existsMapped()))
+                for (const QString& target : m_setup.profile->launchTargets(text, existsMapped()))
                     addTarget(mapped(target));
-            } else if (DeviceScanService::isScannable(DeviceScanService::basename(path)) &&
-                       DeviceScanService::withinSize(path)) {
+            } else if (DeviceScanService::isScannable(nativeBasename(path)) && sizeWithin(sizeOf(path))) {
                 m_files.add(path);
             }
-        }
+        });
     }
 
-    void collectApps(const QString& folder) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(toPath(folder))) {
-            const fs::file_type type = entry.symlink_status().type();
-            if (type != fs::file_type::directory && type != fs::file_type::regular) continue;
-            const QString path = fromPath(entry.path());
-            if (!m_setup.profile->isAppEntry(path.toLower(), type == fs::file_type::directory)) continue;
-            const auto app = m_setup.profile->readApp(path, existsMapped());
-            if (!app) continue;
+    void collectApps(const QByteArray& folder) {
+        listFolder(folder, m_root.isEmpty(), [&](const QByteArray& path, bool isFolder, bool isFile) {
+            if (!isFolder && !isFile) return;
+            const QString text = QFile::decodeName(path);
+            if (!m_setup.profile->isAppEntry(text.toLower(), isFolder)) return;
+            // A bundle's property list that is a link (or sits behind one) is not read.
+            if (isFolder && !m_root.isEmpty() && !this->isFile(path + "/Contents/Info.plist")) return;
+            const auto app = m_setup.profile->readApp(text, existsMapped());
+            if (!app) return;
             if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
                 m_collected.appThreats.append({app->name, kKnownBadApp});
-            if (app->executable)
-                addTarget(app->executable->startsWith(u'/') ? mapped(*app->executable)
-                                                            : path + u'/' + *app->executable);
-        }
+            if (!app->executable) return;
+            if (app->executable->startsWith(u'/'))
+                addTarget(mapped(*app->executable));
+            else
+                addTarget(keepUnderRoot(m_root, path + '/' + QFile::encodeName(*app->executable)));
+        });
     }
 
     // Files skipped for size; stops before an entry once the map holds the cap.
-    qint64 collectTree(const QString& folder) {
+    qint64 collectTree(const QByteArray& folder) {
         qint64 skipped = 0;
-        fs::recursive_directory_iterator it(toPath(folder)), end;
-        for (; it != end; ++it) {
-            if (m_files.size() >= DeviceScanService::fileCap) break;
-            if (it->symlink_status().type() != fs::file_type::regular) continue;
-            const QString path = fromPath(it->path());
-            if (!DeviceScanService::isScannable(DeviceScanService::basename(path))) continue;
-            if (DeviceScanService::withinSize(path))
+        TreeWalk walk;
+        walk.beforeEntry = [&] {
+            if (m_files.size() < DeviceScanService::fileCap) return true;
+            m_collected.capReached = true;
+            return false;
+        };
+        walk.file = [&](const QByteArray& path, qint64 size) {
+            if (!DeviceScanService::isScannable(nativeBasename(path))) return;
+            if (sizeWithin(size))
                 m_files.add(path);
             else
                 ++skipped;
-        }
+        };
+        walkTree(folder, m_root.isEmpty(), walk);
+        m_collected.unreadableFolders += displayAll(walk.unreadable);
         return skipped;
     }
 
@@ -127,82 +131,99 @@ public:
         const QList<ScanLocation> locations = m_setup.profile->locations(m_setup.home);
         std::optional<bool> fullDiskAccess;
         for (const ScanLocation& location : locations) {
-            const QString folder = mapped(location.path);
-            if (location.kind != Kind::Tree && !isFolder(folder)) continue;
+            const std::optional<QByteArray> folder = mapped(location.path);
+            if (!folder) continue;
+            if (location.kind != Kind::Tree && nodeKind(m_root, *folder) != NodeKind::Folder) continue;
             if (location.kind == Kind::Tree) {
-                std::error_code error;
-                if (!fs::is_directory(toPath(folder), error)) continue;
+                try {
+                    if (nodeKind(m_root, *folder) != NodeKind::Folder) continue;
+                } catch (const std::exception&) {
+                    continue;
+                }
                 if (location.needsFullDiskAccess) {
                     if (!fullDiskAccess) fullDiskAccess = hasFullDiskAccess(m_setup);
                     if (!*fullDiskAccess) {
-                        m_collected.blockedFolders.append(folder);
+                        m_collected.blockedFolders.append(displayPath(*folder));
                         continue;
                     }
                 }
-                if (m_files.size() >= DeviceScanService::fileCap) continue;
+                if (m_files.size() >= DeviceScanService::fileCap) {
+                    m_collected.capReached = true;
+                    continue;
+                }
             }
             try {
                 switch (location.kind) {
                 case Kind::LaunchItems:
-                    collectLaunchItems(folder);
+                    collectLaunchItems(*folder);
                     break;
                 case Kind::Apps:
-                    collectApps(folder);
+                    collectApps(*folder);
                     break;
                 case Kind::Tree:
-                    m_collected.skipped += collectTree(folder);
+                    m_collected.skipped += collectTree(*folder);
                     break;
                 }
             } catch (const std::exception& failure) {
-                qCInfo(lcScan) << "location blocked:" << folder << failure.what();
-                m_collected.blockedFolders.append(folder);
+                qCInfo(lcScan) << "location blocked:" << displayPath(*folder) << failure.what();
+                m_collected.blockedFolders.append(displayPath(*folder));
             }
         }
-        m_collected.files = m_files.take();
-        qCDebug(lcScan) << "collected" << m_collected.files;
+        m_collected.files = m_files.size();
         return std::move(m_collected);
     }
 
 private:
     const CollectSetup& m_setup;
+    const QByteArray m_root;
     FileMap m_files;
     Collected m_collected;
 };
 
 } // namespace
 
-Collected collectSystem(const CollectSetup& setup) {
-    return Collector(setup).run();
+Collected collectSystem(const CollectSetup& setup, const FileSink& sink) {
+    return Collector(setup, sink).run();
 }
 
 bool hasFullDiskAccess(const CollectSetup& setup) {
     if (!setup.home) return false;
     const auto probe = setup.profile->fullDiskAccessProbe(*setup.home);
     if (!probe) return true;
-    const QString folder = setup.root.isEmpty() ? *probe : setup.root + *probe;
-    std::error_code error;
-    if (!fs::exists(toPath(folder), error)) return false;
-    fs::directory_iterator listing(toPath(folder), error);
-    return !error;
+    const auto folder = mapUnderRoot(QFile::encodeName(setup.root), QFile::encodeName(*probe));
+    if (!folder) return false;
+    try {
+        listFolder(*folder, setup.root.isEmpty(), [](const QByteArray&, bool, bool) {});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-Collected collectFolder(const QString& folder) {
+Collected collectFolder(const QByteArray& folder, const FileSink& sink) {
     Collected out;
-    std::error_code error;
-    fs::recursive_directory_iterator it(toPath(folder), error), end;
-    for (; !error && it != end; it.increment(error)) {
-        if (it->symlink_status().type() != fs::file_type::regular) continue;
-        const QString path = fromPath(it->path());
-        if (!DeviceScanService::isScannable(DeviceScanService::basename(path))) continue;
-        if (!DeviceScanService::withinSize(path)) {
+    TreeWalk walk;
+    walk.beforeEntry = [&] {
+        if (out.files < DeviceScanService::fileCap) return true;
+        out.capReached = true;
+        return false;
+    };
+    walk.file = [&](const QByteArray& path, qint64 size) {
+        if (!DeviceScanService::isScannable(nativeBasename(path))) return;
+        if (!sizeWithin(size)) {
             ++out.skipped;
-            continue;
+            return;
         }
-        out.files.append(path);
-        if (out.files.size() >= DeviceScanService::fileCap) break;
+        sink(path);
+        ++out.files;
+    };
+    try {
+        walkTree(folder, true, walk);
+    } catch (const std::exception& failure) {
+        qCInfo(lcScan) << "folder not listed:" << displayPath(folder) << failure.what();
+        walk.unreadable.prepend(folder);
     }
-    if (error)
-        qCInfo(lcScan) << "folder listing ended early:" << folder << QString::fromStdString(error.message());
+    out.unreadableFolders = displayAll(walk.unreadable);
     return out;
 }
 

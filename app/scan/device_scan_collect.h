@@ -1,23 +1,29 @@
 #pragma once
-// Collecting the files of a device scan. Blocking file-system work, run off the UI thread;
-// listings never follow symbolic links and take only regular files.
+// Collecting the files of a device scan. Blocking file-system work, run off the UI thread; paths
+// stay the system's bytes, listings never follow symbolic links and take only regular files.
+// Each file is handed to the sink as soon as it is taken, so hashing runs beside the walk.
 #include "scan/device_scan_types.h"
 #include "scan/indicators.h"
 #include "scan/scan_profile.h"
 
-#include <QSet>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace scan {
 
+using FileSink = std::function<void(QByteArray path)>;
+
 struct Collected {
-    QStringList files;
+    qint64 files = 0;
     qint64 skipped = 0;
     QList<DeviceThreat> appThreats;
     QStringList blockedFolders;
+    QStringList unreadableFolders;
+    bool capReached = false;
 };
 
 struct CollectSetup {
@@ -28,9 +34,9 @@ struct CollectSetup {
 };
 
 // Locations of the profile, in order, with the Full Disk Access gate and the file cap.
-Collected collectSystem(const CollectSetup& setup);
-// One folder's tree; listing errors end the listing and keep what was found.
-Collected collectFolder(const QString& folder);
+Collected collectSystem(const CollectSetup& setup, const FileSink& sink);
+// One folder's tree; an unreadable subfolder is reported and its siblings still listed.
+Collected collectFolder(const QByteArray& folder, const FileSink& sink);
 bool hasFullDiskAccess(const CollectSetup& setup);
 
 } // namespace scan

@@ -1,24 +1,27 @@
 #include "scan/device_scan_service.h"
 
 #include "scan/device_scan_collect.h"
-#include "scan/file_hasher.h"
+#include "scan/hash_run.h"
 #include "scan/malware_db.h"
+#include "scan/native_path.h"
 #include "scan/scan_log.h"
 #include "scan/scanner_exception.h"
 #include "scan/scanner_service.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
-#include <QDir>
+#include <QFile>
 #include <QHash>
-#include <QMetaObject>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
-#include <filesystem>
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,14 +29,13 @@ const QString kKnownBadLocation = QStringLiteral("Known-bad location");
 const QString kKnownMalware = QStringLiteral("Known malware");
 const QString kFolderNotFound = QStringLiteral("folder_not_found");
 
-const QSet<QString>& scannableExtensions() {
-    static const QSet<QString> extensions{
-        "exe", "dll",  "scr", "com",  "sys",  "msi", "bat", "cmd",   "ps1", "vbs", "js",      "jse", "wsf",
-        "hta", "jar",  "app", "apk",  "elf",  "dmg", "pkg", "dylib", "so",  "bin", "command", "sh",  "py",
-        "pl",  "rb",   "php", "zip",  "rar",  "7z",  "gz",  "tar",   "cab", "iso", "ace",     "doc", "docm",
-        "dot", "dotm", "xls", "xlsm", "xlsb", "xlt", "ppt", "pptm",  "pdf", "rtf"};
-    return extensions;
-}
+// Sorted, for a binary search without allocation: the scan asks this of every file it lists.
+constexpr std::array<std::string_view, 49> kScannableExtensions{
+    "7z",   "ace", "apk",  "app",   "bat", "bin",  "cab",  "cmd",  "com", "command", "dll", "dmg", "doc",
+    "docm", "dot", "dotm", "dylib", "elf", "exe",  "gz",   "hta",  "iso", "jar",     "js",  "jse", "msi",
+    "pdf",  "php", "pkg",  "pl",    "ppt", "pptm", "ps1",  "py",   "rar", "rb",      "rtf", "scr", "sh",
+    "so",   "sys", "tar",  "vbs",   "wsf", "xls",  "xlsb", "xlsm", "xlt", "zip"};
+static_assert(std::is_sorted(kScannableExtensions.begin(), kScannableExtensions.end()));
 
 // Workers share one pool so that concurrent scans together stay within the worker count.
 QThreadPool& hashPool() {
@@ -45,89 +47,47 @@ QThreadPool& hashPool() {
     return *pool;
 }
 
-// Lives on the UI thread for one hashing run: counts finished files there and reports them.
-class HashRun : public QObject {
-    Q_OBJECT
-public:
-    HashRun(QStringList files, ScanProgress progress)
-        : files(std::move(files))
-        , results(this->files.size())
-        , progress(std::move(progress)) {}
-
-    void fileDone() {
-        ++done;
-        if (progress) progress(done, files.size());
-        finishWhenQuiet();
-    }
-    // The run ends only when every worker has stopped reading it, not just when the last file is in.
-    void workerDone() {
-        --workersLeft;
-        finishWhenQuiet();
-    }
-
-    const QStringList files;
-    QList<std::optional<QString>> results;
-    std::atomic<qsizetype> next{0};
-    ScanProgress progress;
-    qsizetype done = 0;
-    int workersLeft = 0;
-
-signals:
-    void finished();
-
-private:
-    void finishWhenQuiet() {
-        if (done == files.size() && workersLeft == 0) emit finished();
-    }
-};
-
 struct CollectOutcome {
     scan::Collected collected;
     QString error;
 };
 
 // Lambdas are made outside the coroutines: GCC 12 miscompiles captures inside a coroutine body.
-QFuture<CollectOutcome> startCollectSystem(scan::CollectSetup setup) {
-    return QtConcurrent::run([setup] {
+QFuture<CollectOutcome> startCollectSystem(scan::CollectSetup setup, scan::HashRun* run) {
+    return QtConcurrent::run([setup, run] {
         try {
-            return CollectOutcome{scan::collectSystem(setup), {}};
+            return CollectOutcome{
+                scan::collectSystem(setup, [run](QByteArray path) { run->add(std::move(path)); }), {}};
         } catch (const std::exception& failure) {
             return CollectOutcome{{}, QString::fromUtf8(failure.what())};
         }
     });
 }
 
-QFuture<scan::Collected> startCollectFolder(QString path) {
-    return QtConcurrent::run([path] { return scan::collectFolder(path); });
+QFuture<scan::Collected> startCollectFolder(QByteArray path, scan::HashRun* run) {
+    return QtConcurrent::run([path, run] {
+        return scan::collectFolder(path, [run](QByteArray file) { run->add(std::move(file)); });
+    });
 }
 
 QFuture<bool> startFullDiskAccessProbe(scan::CollectSetup setup) {
     return QtConcurrent::run([setup] { return scan::hasFullDiskAccess(setup); });
 }
 
-void startWorkers(HashRun* job, int workers) {
-    job->workersLeft = workers;
-    for (int w = 0; w < workers; ++w) {
-        hashPool().start([job] {
-            for (;;) {
-                const qsizetype index = job->next.fetch_add(1);
-                if (index >= job->files.size()) {
-                    QMetaObject::invokeMethod(job, &HashRun::workerDone, Qt::QueuedConnection);
-                    return;
-                }
-                try {
-                    job->results[index] = scan::sha256File(job->files[index]);
-                } catch (const std::exception& failure) {
-                    qCInfo(lcScan) << "not hashed:" << failure.what();
-                }
-                QMetaObject::invokeMethod(job, &HashRun::fileDone, Qt::QueuedConnection);
-            }
-        });
-    }
+// noLinks: every file was listed as a regular file (a folder's tree) or below a root, so a link
+// in its place was put there after the listing and is not followed.
+std::unique_ptr<scan::HashRun> startHashRun(ScanProgress progress, bool noLinks) {
+    return std::make_unique<scan::HashRun>(hashPool(), DeviceScanService::hashWorkers(), std::move(progress),
+                                           !noLinks);
+}
+
+// A server name that is empty or blank names nothing.
+QString reasonOf(const std::optional<QString>& signature) {
+    return signature && !signature->trimmed().isEmpty() ? *signature : kKnownMalware;
 }
 
 struct Hit {
-    QString file;
+    const scan::HashedFile* file;
     QString sha256;
     bool byPath = false;
 };
@@ -161,20 +121,29 @@ std::optional<QString> DeviceScanService::realHome(const QProcessEnvironment& en
     return home;
 }
 
-QString DeviceScanService::basename(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
+bool DeviceScanService::isScannable(QByteArrayView name) {
+    if (name.startsWith('.')) return false;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0) return true;
+    const QByteArrayView extension = name.sliced(dot + 1);
+    char lower[8];
+    if (extension.size() > qsizetype(sizeof lower)) return false;
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char c = extension[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    return std::binary_search(kScannableExtensions.begin(), kScannableExtensions.end(),
+                              std::string_view(lower, std::size_t(extension.size())));
 }
 
-bool DeviceScanService::isScannable(const QString& name) {
-    if (name.startsWith(u'.')) return false;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 || scannableExtensions().contains(name.mid(dot + 1).toLower());
+QString DeviceScanService::systemCapText() {
+    return QCoreApplication::translate(
+        "DeviceScanService", "Stopped after 6000 files — scan a specific folder to check the rest.");
 }
 
-bool DeviceScanService::withinSize(const QString& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(QFile::encodeName(path).toStdString(), error);
-    return !error && size >= 1 && size <= std::uintmax_t(sizeLimit);
+QString DeviceScanService::folderCapText() {
+    return QCoreApplication::translate("DeviceScanService",
+                                       "Stopped after 6000 files — scan a smaller folder to check the rest.");
 }
 
 QCoro::Task<bool> DeviceScanService::hasFullDiskAccess() {
@@ -186,48 +155,61 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanSystem(ScanProgress progres
     co_await m_db.ensureLoaded();
     scan::CollectSetup setup{m_options.profile, m_options.root, realHome(m_options.environment),
                              m_db.indicators()};
-    CollectOutcome outcome = co_await startCollectSystem(setup);
+    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), !m_options.root.isEmpty());
+    const CollectOutcome outcome = co_await startCollectSystem(setup, run.get());
+    run->close();
+    if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
     if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
-    DeviceScanResult result =
-        co_await hashAndScan(outcome.collected.files, std::move(progress), outcome.collected.skipped);
+    DeviceScanResult result = co_await matchAndName(*run, outcome.collected.skipped);
     result.threats.append(outcome.collected.appThreats);
     result.blockedFolders = outcome.collected.blockedFolders;
+    result.unreadableFolders = outcome.collected.unreadableFolders;
+    result.capReached = outcome.collected.capReached;
     co_return result;
 }
 
 QCoro::Task<DeviceScanResult> DeviceScanService::scanFolder(QString path, ScanProgress progress) {
+    co_return co_await scanNativeFolder(QFile::encodeName(path), std::move(progress));
+}
+
+QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray path, ScanProgress progress) {
     co_await m_db.ensureLoaded();
-    std::error_code error;
-    if (!std::filesystem::is_directory(QFile::encodeName(path).toStdString(), error))
+    struct stat info {};
+    if (path.isEmpty() || ::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw ScannerException(kFolderNotFound);
-    const scan::Collected collected = co_await startCollectFolder(path);
-    co_return co_await hashAndScan(collected.files, std::move(progress), collected.skipped);
+    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), true);
+    const scan::Collected collected = co_await startCollectFolder(path, run.get());
+    run->close();
+    if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
+    DeviceScanResult result = co_await matchAndName(*run, collected.skipped);
+    result.unreadableFolders = collected.unreadableFolders;
+    result.capReached = collected.capReached;
+    co_return result;
 }
 
-QCoro::Task<QList<std::optional<QString>>> DeviceScanService::hashFilesParallel(QStringList files,
-                                                                                ScanProgress progress) {
-    if (files.isEmpty()) co_return {};
-    auto run = std::make_unique<HashRun>(std::move(files), std::move(progress));
-    HashRun* job = run.get();
-    startWorkers(job, hashWorkers());
-    co_await qCoro(job, &HashRun::finished);
-    co_return job->results;
-}
-
-QCoro::Task<DeviceScanResult> DeviceScanService::hashAndScan(QStringList files, ScanProgress progress,
-                                                             qint64 skipped) {
-    const QList<std::optional<QString>> digests = co_await hashFilesParallel(files, std::move(progress));
+QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRun& run, qint64 skipped) {
+    const std::shared_ptr<const scan::Bloom> bloom = m_db.bloom();
+    const std::shared_ptr<const scan::Indicators> indicators = m_db.indicators();
+    const bool pathRules = !indicators->pathSubstrings().isEmpty();
     QList<Hit> hits;
-    QSet<QString> seen;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const std::optional<QString>& digest = digests[i];
-        if (m_db.matchedPathIndicator(files[i])) {
-            hits.append({files[i], digest.value_or(QString()), true});
-        } else if (!digest) {
+    QSet<QByteArrayView> seen;
+    for (const scan::HashedFile& file : run.files()) {
+        if (pathRules && indicators->matchedPathIndicator(scan::displayPath(file.path))) {
+            hits.append({&file,
+                         file.hashed
+                             ? QString::fromLatin1(scan::bytesToHex(file.digest.data(), file.digest.size()))
+                             : QString(),
+                         true});
+        } else if (!file.hashed) {
             ++skipped;
-        } else if (!seen.contains(*digest)) {
-            seen.insert(*digest);
-            if (m_db.isKnownMalwareHash(*digest)) hits.append({files[i], *digest, false});
+        } else {
+            const QByteArrayView digest(file.digest.data(), qsizetype(file.digest.size()));
+            if (seen.contains(digest)) continue;
+            seen.insert(digest);
+            if (bloom && bloom->mightContain(file.digest))
+                hits.append({&file,
+                             QString::fromLatin1(scan::bytesToHex(file.digest.data(), file.digest.size())),
+                             false});
         }
     }
 
@@ -247,17 +229,15 @@ QCoro::Task<DeviceScanResult> DeviceScanService::hashAndScan(QStringList files, 
     }
 
     DeviceScanResult result;
-    result.filesChecked = files.size();
+    result.filesChecked = qint64(run.files().size());
     result.filesSkipped = skipped;
     for (const Hit& hit : hits) {
         QString reason = kKnownBadLocation;
         if (!hit.byPath) {
             const auto reply = replies.constFind(hit.sha256);
-            reason = reply != replies.cend() && reply->signature ? *reply->signature : kKnownMalware;
+            reason = reply != replies.cend() ? reasonOf(reply->signature) : kKnownMalware;
         }
-        result.threats.append({basename(hit.file), reason});
+        result.threats.append({scan::displayPath(scan::nativeBasename(hit.file->path)), reason});
     }
     co_return result;
 }
-
-#include "device_scan_service.moc"

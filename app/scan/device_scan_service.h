@@ -13,6 +13,9 @@
 #include <optional>
 
 class MalwareDb;
+namespace scan {
+class HashRun;
+}
 class ScannerService;
 
 class DeviceScanService {
@@ -31,6 +34,8 @@ public:
     QCoro::Task<DeviceScanResult> scanSystem(ScanProgress progress);
     // ScannerException "folder_not_found" for a missing folder.
     QCoro::Task<DeviceScanResult> scanFolder(QString path, ScanProgress progress);
+    // The same for a path as the system's bytes (a name that is not UTF-8 stays openable).
+    QCoro::Task<DeviceScanResult> scanNativeFolder(QByteArray path, ScanProgress progress);
     QCoro::Task<bool> hasFullDiskAccess();
 
     static constexpr qint64 sizeLimit = 104857600;
@@ -39,13 +44,15 @@ public:
     static int hashWorkers();
 
     static std::optional<QString> realHome(const QProcessEnvironment& environment);
-    static bool isScannable(const QString& name);
-    static bool withinSize(const QString& path);
-    static QString basename(const QString& path);
+    static bool isScannable(QByteArrayView name);
+    static bool isScannable(const QString& name) { return isScannable(QByteArrayView(name.toUtf8())); }
+
+    // The screens' texts for a result whose capReached is set.
+    static QString systemCapText();
+    static QString folderCapText();
 
 private:
-    QCoro::Task<QList<std::optional<QString>>> hashFilesParallel(QStringList files, ScanProgress progress);
-    QCoro::Task<DeviceScanResult> hashAndScan(QStringList files, ScanProgress progress, qint64 skipped);
+    QCoro::Task<DeviceScanResult> matchAndName(const scan::HashRun& run, qint64 skipped);
 
     MalwareDb& m_db;
     ScannerService& m_scanner;

@@ -14,9 +14,14 @@ struct DeviceScanResult {
     qint64 filesSkipped = 0;
     QList<DeviceThreat> threats;
     QStringList blockedFolders;
+    // Subfolders that could not be listed (their files were not looked at), as displayPath shows them.
+    QStringList unreadableFolders;
+    // The file cap stopped the listing before everything was looked at.
+    bool capReached = false;
 
     bool clean() const { return threats.isEmpty(); }
 };
 
-// (files hashed so far, total files to hash), called on the UI thread after each file.
+// (files hashed so far, total files to hash), called on the UI thread once the total is known,
+// at most about 30 times a second, last with (total, total); never when there is nothing to hash.
 using ScanProgress = std::function<void(qint64 done, qint64 total)>;

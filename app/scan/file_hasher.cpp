@@ -1,6 +1,7 @@
 #include "scan/file_hasher.h"
 
 #include "scan/hex_digest.h"
+#include "scan/native_path.h"
 
 #include <openssl/evp.h>
 
@@ -29,40 +30,60 @@ struct MdCtxDeleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
-[[noreturn]] void fail(const QString& path, const char* what) {
-    throw HashException(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(what)).toStdString());
+struct MdCtxHolder {
+    std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx{EVP_MD_CTX_new()};
+};
+
+bool failWith(const char** error, const char* what) {
+    if (error) *error = what;
+    return false;
 }
 
 } // namespace
 
-QString sha256File(const QString& path) {
+bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error, bool followLink) {
     Fd file;
     // Non-blocking so that opening a FIFO cannot hang; the type is checked before any read.
-    file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file.fd < 0) fail(path, std::strerror(errno));
+    file.fd = ::open(path.constData(),
+                     O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
+    if (file.fd < 0) return failWith(error, std::strerror(errno));
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) fail(path, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) fail(path, "not a regular file");
+    if (::fstat(file.fd, &info) != 0) return failWith(error, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return failWith(error, "not a regular file");
 #ifdef POSIX_FADV_SEQUENTIAL
-    ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (info.st_size > off_t(kChunk)) ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-
-    std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) fail(path, "digest unavailable");
+    // One context and one buffer per thread, reused for every file.
+    thread_local MdCtxHolder holder;
     thread_local std::vector<unsigned char> buffer(kChunk);
+    EVP_MD_CTX* ctx = holder.ctx.get();
+    if (!ctx || EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1)
+        return failWith(error, "digest unavailable");
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(path, std::strerror(errno));
+            return failWith(error, std::strerror(errno));
         }
-        EVP_DigestUpdate(ctx.get(), buffer.data(), std::size_t(n));
+        EVP_DigestUpdate(ctx, buffer.data(), std::size_t(n));
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_DigestFinal_ex(ctx.get(), digest, &size);
-    return QString::fromLatin1(bytesToHex(digest, size));
+    EVP_DigestFinal_ex(ctx, digest.data(), &size);
+    return true;
+}
+
+QString sha256NativeFileHex(const QByteArray& path) {
+    Digest digest;
+    const char* error = "";
+    if (!sha256NativeFile(path, digest, &error))
+        throw HashException(
+            QStringLiteral("%1: %2").arg(displayPath(path), QString::fromUtf8(error)).toStdString());
+    return QString::fromLatin1(bytesToHex(digest.data(), digest.size()));
+}
+
+QString sha256File(const QString& path) {
+    return sha256NativeFileHex(QFile::encodeName(path));
 }
 
 QString sha256Hex(const QByteArray& bytes) {

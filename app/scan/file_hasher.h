@@ -1,7 +1,9 @@
 #pragma once
 // Streamed SHA-256 of a file in constant memory (OpenSSL EVP). Safe on any thread.
 #include "platform/pelmora_failure.h"
+#include "scan/hex_digest.h"
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -17,6 +19,15 @@ public:
 // The digest as 64 lower-case hexadecimal digits. Opens only regular files (a FIFO or a device
 // is refused, never read); throws HashException when the file cannot be read.
 QString sha256File(const QString& path);
+
+// The same for a path as the system's bytes, into digest; false (with the reason in error, when
+// given) when the file cannot be read. No allocation per file: the device scan calls it per file.
+// followLink false: a symbolic link in the last segment is refused, not followed.
+bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error = nullptr,
+                      bool followLink = true);
+
+// sha256File for a path as the system's bytes.
+QString sha256NativeFileHex(const QByteArray& path);
 
 // The digest of a byte string, same form.
 QString sha256Hex(const QByteArray& bytes);

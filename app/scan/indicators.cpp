@@ -1,6 +1,7 @@
 #include "scan/indicators.h"
 
 #include "records/format_exception.h"
+#include "scan/data_files.h"
 #include "scan/json_text.h"
 #include "scan/text_patterns.h"
 #include "scan/type_error.h"
@@ -30,6 +31,7 @@ template <typename Add> void readList(const QJsonObject& object, const QString& 
 } // namespace
 
 Indicators Indicators::parse(const QByteArray& text) {
+    if (text.size() > maxIndicatorBytes) throw ::FormatException(QStringLiteral("indicators too large"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)

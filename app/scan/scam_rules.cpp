@@ -2,6 +2,8 @@
 
 #include "scan/text_patterns.h"
 
+#include <QSet>
+
 #include <re2/re2.h>
 #include <re2/set.h>
 
@@ -9,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -100,9 +103,22 @@ bool startsWithAsciiNoCase(const QString& text, QLatin1StringView prefix) {
     return true;
 }
 
+// By table: every character of every link's authority is tested.
+struct AuthorityTable {
+    bool allowed[128] = {};
+    constexpr AuthorityTable() {
+        for (char c = 'a'; c <= 'z'; ++c)
+            allowed[int(c)] = allowed[int(c - 'a' + 'A')] = true;
+        for (char c = '0'; c <= '9'; ++c)
+            allowed[int(c)] = true;
+        for (const char* p = "-._~%!$&'()*+,;=:@[]"; *p; ++p)
+            allowed[int(*p)] = true;
+    }
+};
+constexpr AuthorityTable kAuthority;
+
 bool isAuthorityChar(char16_t c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return QStringView(u"-._~%!$&'()*+,;=:@[]").contains(QChar(c));
+    return c < 128 && kAuthority.allowed[c];
 }
 
 // The text in lower case, as UTF-8. Plain ASCII text (most mail) is lowered byte by byte; any
@@ -142,6 +158,9 @@ ScamRules ScamRules::analyse(const QString& text) {
 
 QStringList ScamRules::extractUrls(const std::string& utf8) {
     QStringList urls;
+    // Views into the links kept: a text's characters stay where they are when the list grows.
+    QSet<QStringView> seen;
+    seen.reserve(qsizetype(utf8.size() / 8)); // a link and its separator take more: no growing on the way
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;
@@ -152,13 +171,31 @@ QStringList ScamRules::extractUrls(const std::string& utf8) {
             ++pos;
             continue;
         }
-        QString link = scan::trimmed(QString::fromUtf8(match.data(), qsizetype(match.size())));
-        qsizetype end = link.size();
-        while (end > 0 && QStringView(u".,;:)]").contains(link[end - 1]))
-            --end;
-        link.truncate(end);
-        if (!link.contains(u'.') || urls.contains(link)) continue;
-        urls.append(link);
+        std::string_view bytes(match.data(), match.size());
+        const bool ascii =
+            std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+        QString link;
+        if (ascii) { // the same steps on bytes, without building a text first
+            while (!bytes.empty() && scan::isTrimSpace(char16_t((unsigned char)bytes.front())))
+                bytes.remove_prefix(1);
+            while (!bytes.empty() && scan::isTrimSpace(char16_t((unsigned char)bytes.back())))
+                bytes.remove_suffix(1);
+            while (!bytes.empty() && std::string_view(".,;:)]").find(bytes.back()) != std::string_view::npos)
+                bytes.remove_suffix(1);
+            link = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+        } else {
+            QString text = scan::trimmed(QString::fromUtf8(match.data(), qsizetype(match.size())));
+            qsizetype end = text.size();
+            while (end > 0 && QStringView(u".,;:)]").contains(text[end - 1]))
+                --end;
+            text.truncate(end);
+            link = std::move(text);
+        }
+        if (!link.contains(u'.')) continue;
+        urls.append(std::move(link));
+        const qsizetype known = seen.size();
+        seen.insert(urls.back());
+        if (seen.size() == known) urls.removeLast(); // already there: one lookup decides
     }
     return urls;
 }
@@ -168,14 +205,48 @@ void ScamRules::addRule(qint64 weight, const QString& reason) {
     m_reasons.append(reason);
 }
 
+namespace {
+
+// host (in any case) equals the shortener, or ends with "." and the shortener; no text is built.
+bool isShortenedHost(QStringView host, const QString& shortener) {
+    if (host.size() < shortener.size()) return false;
+    // Most hosts already differ in their last character.
+    const char16_t last = host.back().unicode();
+    if (char16_t(last >= 'A' && last <= 'Z' ? last + ('a' - 'A') : last) != shortener.back()) return false;
+    if (host.size() == shortener.size()) return host.compare(shortener, Qt::CaseInsensitive) == 0;
+    return host[host.size() - shortener.size() - 1] == u'.' && host.endsWith(shortener, Qt::CaseInsensitive);
+}
+
+// A label of the host starts with "xn--" (either case): a host's characters are ASCII.
+bool isLookalikeHost(QStringView host) {
+    for (qsizetype i = 0; i + 4 <= host.size(); ++i) {
+        if (i > 0 && host[i - 1] != u'.') continue;
+        if ((host[i].unicode() | 0x20) == u'x' && (host[i + 1].unicode() | 0x20) == u'n' &&
+            host[i + 2] == u'-' && host[i + 3] == u'-')
+            return true;
+    }
+    return false;
+}
+
+// Only a host that starts and ends with a digit can be a raw address: the pattern is asked of those.
+bool isRawIpHost(QStringView host) {
+    if (host.isEmpty() || !host.front().isDigit() || !host.back().isDigit()) return false;
+    return RE2::FullMatch(host.toString().toStdString(), rawIpHost());
+}
+
+} // namespace
+
 void ScamRules::applyLinkRules() {
     addRule(1, kReasonLink);
+    QList<QStringView> hosts; // views into m_urls, which stays as it is meanwhile
+    hosts.reserve(m_urls.size());
+    for (const QString& link : m_urls)
+        hosts.append(hostViewOf(link));
 
     [&] {
-        for (const QString& link : m_urls) {
-            const QString host = hostOf(link);
+        for (const QStringView host : hosts) {
             for (const QString& shortener : shorteners()) {
-                if (host == shortener || host.endsWith(u'.' + shortener)) {
+                if (isShortenedHost(host, shortener)) {
                     addRule(2, kReasonShortener);
                     return;
                 }
@@ -183,13 +254,12 @@ void ScamRules::applyLinkRules() {
         }
     }();
 
-    for (const QString& link : m_urls) {
-        const QString host = hostOf(link);
-        if (host.startsWith(u"xn--") || host.contains(u".xn--")) {
+    for (const QStringView host : hosts) {
+        if (isLookalikeHost(host)) {
             addRule(3, kReasonLookalike);
             return;
         }
-        if (RE2::FullMatch(host.toStdString(), rawIpHost())) {
+        if (isRawIpHost(host)) {
             addRule(2, kReasonRawIp);
             return;
         }
@@ -197,12 +267,20 @@ void ScamRules::applyLinkRules() {
 }
 
 QString ScamRules::hostOf(const QString& link) {
-    QString uri = link;
-    if (!startsWithAsciiNoCase(uri, QLatin1StringView("http://")) &&
-        !startsWithAsciiNoCase(uri, QLatin1StringView("https://")))
-        uri.prepend(u"http://");
+    const QStringView host = hostViewOf(link);
+    QString lowered(host.size(), Qt::Uninitialized); // the authority is ASCII: lowered by hand
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        const char16_t c = host[i].unicode();
+        lowered[i] = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c);
+    }
+    return lowered;
+}
 
-    const qsizetype start = uri.indexOf(u"://") + 3;
+QStringView ScamRules::hostViewOf(const QString& link) {
+    const QString& uri = link; // a link without a scheme is read as if "http://" stood before it
+    const qsizetype start = startsWithAsciiNoCase(uri, QLatin1StringView("http://"))    ? 7
+                            : startsWithAsciiNoCase(uri, QLatin1StringView("https://")) ? 8
+                                                                                        : 0;
     qsizetype end = start;
     while (end < uri.size() && uri[end] != u'/' && uri[end] != u'?' && uri[end] != u'#')
         ++end;
@@ -235,7 +313,7 @@ QString ScamRules::hostOf(const QString& link) {
     for (QChar c : port) {
         if (c < u'0' || c > u'9') return {};
     }
-    return host.toString().toLower();
+    return host;
 }
 
 ScanVerdict ScamRules::escalateWith(const QList<UrlScanResult>& urlResults) const {

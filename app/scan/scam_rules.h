@@ -25,6 +25,8 @@ public:
 
     // The host of one extracted link in lower case (ACE form kept), or the empty text.
     static QString hostOf(const QString& link);
+    // hostOf as a view into the link, in its own case; empty when it does not parse.
+    static QStringView hostViewOf(const QString& link);
 
 private:
     ScamRules() = default;

@@ -1,5 +1,9 @@
-// Times the device scan's folder hashing (workers, per-file slots, filter and indicator checks)
-// over a tree, offline: bench_device_hash DIR → files, bytes, seconds, GB/s.
+// Times the device scan's folder scan (walk, workers, filter and indicator checks) over a tree,
+// offline, beside the plain W-thread read() + SHA-256 loop over the same file list, in one process:
+//   bench_device_hash DIR            → both times and the ratio plain / scan (above 1: scan faster)
+//   bench_device_hash DIR --list F   → also writes the file list to F (for bench_plain_hash)
+//   bench_device_hash DIR --scan     → the scan alone (for timing the process from outside)
+#include "scan/device_scan_collect.h"
 #include "scan/device_scan_service.h"
 #include "scan/malware_db.h"
 #include "scan/scanner_service.h"
@@ -11,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <fstream>
+
+#include "plain_hash_loop.h"
 
 namespace {
 
@@ -26,33 +33,79 @@ MalwareDb::Config configOver(const QString& cacheDir) {
     return config;
 }
 
-QCoro::Task<> run(QString folder) {
+struct Args {
+    QString folder;
+    QString list;
+    bool scanOnly = false;
+};
+
+// The scan's own file list, collected the way the folder scan collects it.
+std::vector<std::string> fileList(const QString& folder) {
+    std::vector<std::string> files;
+    scan::collectFolder(QFile::encodeName(folder),
+                        [&](QByteArray path) { files.push_back(path.toStdString()); });
+    return files;
+}
+
+QCoro::Task<> run(Args args) {
     QTemporaryDir cache;
     MalwareDb db(configOver(cache.path()));
     co_await db.ensureLoaded();
     ScannerService scanner(db, offline);
     DeviceScanService service(db, scanner, {});
-    QElapsedTimer timer;
-    timer.start();
-    const DeviceScanResult result = co_await service.scanFolder(folder, {});
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    // Rounds alternate the two, and the best of each counts: the order does not favour either.
+    constexpr int kRounds = 3;
+    double plainSeconds = 1e9, seconds = 1e9, walkSeconds = 0;
+    std::vector<std::string> files;
+    if (!args.scanOnly) {
+        QElapsedTimer walk;
+        walk.start();
+        files = fileList(args.folder);
+        walkSeconds = walk.nsecsElapsed() / 1e9;
+        if (!args.list.isEmpty()) {
+            std::ofstream out(args.list.toStdString());
+            for (const std::string& file : files)
+                out << file << '\n';
+        }
+    }
+    DeviceScanResult result;
+    for (int round = 0; round < (args.scanOnly ? 1 : kRounds); ++round) {
+        if (!args.scanOnly) {
+            QElapsedTimer plain;
+            plain.start();
+            plainHashLoop(files, DeviceScanService::hashWorkers());
+            plainSeconds = std::min(plainSeconds, plain.nsecsElapsed() / 1e9);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        result = co_await service.scanFolder(args.folder, {});
+        seconds = std::min(seconds, timer.nsecsElapsed() / 1e9);
+    }
     qint64 bytes = 0;
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(args.folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         bytes += QFileInfo(it.next()).size();
-    std::printf("files %lld skipped %lld threats %lld bytes %lld seconds %.3f GB/s %.2f workers %d\n",
+    std::printf("files %lld skipped %lld threats %lld bytes %lld seconds %.3f GB/s %.2f workers %d",
                 result.filesChecked, result.filesSkipped, qlonglong(result.threats.size()), bytes, seconds,
                 bytes / seconds / 1e9, DeviceScanService::hashWorkers());
+    if (!args.scanOnly)
+        std::printf(" walk alone %.3f s plain %.3f s ratio plain/scan %.3f", walkSeconds, plainSeconds,
+                    plainSeconds / seconds);
+    std::printf("\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_device_hash DIR\n");
+    const QStringList arguments = app.arguments();
+    Args args;
+    args.folder = arguments.value(1);
+    args.scanOnly = arguments.contains("--scan");
+    if (const qsizetype at = arguments.indexOf("--list"); at > 0) args.list = arguments.value(at + 1);
+    if (args.folder.isEmpty() || (arguments.contains("--list") && args.list.isEmpty())) {
+        std::fprintf(stderr, "usage: bench_device_hash DIR [--list FILE | --scan]\n");
         return 1;
     }
-    QTimer::singleShot(0,
-                       [&] { run(QString::fromLocal8Bit(argv[1])).then([] { QCoreApplication::quit(); }); });
+    QTimer::singleShot(0, [&] { run(args).then([] { QCoreApplication::quit(); }); });
     return app.exec();
 }

@@ -82,6 +82,20 @@ void BM_AnalyseNoSpace1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseNoSpace1MB)->Unit(benchmark::kMillisecond);
 
+// 1 MB of distinct links ("a0.com a1.com …"): every link is new to the duplicate test.
+void BM_AnalyseDistinctLinks1MB(benchmark::State& state) {
+    QString text;
+    text.reserve(1 << 20);
+    for (int i = 0; text.size() < (1 << 20) - 16; ++i)
+        text += QStringLiteral("a%1.com ").arg(i);
+    qsizetype links = 0;
+    for (auto _ : state)
+        links = ScamRules::analyse(text).urls().size();
+    state.counters["links"] = double(links);
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_AnalyseDistinctLinks1MB)->Unit(benchmark::kMillisecond);
+
 void BM_Sha256SingleCore(benchmark::State& state) {
     const QByteArray data(64 << 20, 'x');
     unsigned char digest[EVP_MAX_MD_SIZE];

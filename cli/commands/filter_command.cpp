@@ -2,6 +2,7 @@
 #include "cli_command.h"
 #include "records/format_exception.h"
 #include "scan/bloom.h"
+#include "scan/data_files.h"
 #include "scan/filter_writer.h"
 
 #include <QFile>
@@ -79,10 +80,13 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
 
 QJsonObject query(cli::CliContext& ctx, const QStringList& args) {
     if (args.size() < 2) ctx.usageError(QStringLiteral("filter query takes a file and one or more digests"));
-    QFile file(args.first());
-    if (!file.open(QIODevice::ReadOnly))
-        throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, "cannot read " + args.first());
-    const scan::Bloom bloom = scan::Bloom::parse(file.readAll());
+    QByteArray bytes;
+    try {
+        bytes = scan::readFilterFile(args.first());
+    } catch (const std::runtime_error& failure) {
+        throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, QString::fromUtf8(failure.what()));
+    }
+    const scan::Bloom bloom = scan::Bloom::parse(bytes);
     QJsonArray results;
     for (const QString& hex : args.mid(1))
         results.append(QJsonObject{{"sha256", hex}, {"mightContain", bloom.mightContainHex(hex)}});

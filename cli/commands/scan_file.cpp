@@ -8,7 +8,7 @@ QCoro::Task<QJsonObject> scanFile(cli::CliContext& ctx) {
     if (ctx.args().size() != 1) ctx.usageError(QStringLiteral("file takes one path"));
     cli::ScanServices services = co_await cli::scanServices(ctx);
     co_await cli::loadMalwareDb(*services.db);
-    const QString digest = scan::sha256File(ctx.args().first());
+    const QString digest = scan::sha256NativeFileHex(ctx.nativeArg(0));
     const FileScanResult result = co_await services.scanner->scanFileHash(digest);
     ctx.say(result.found
                 ? QStringLiteral("Known malware: %1").arg(result.signature.value_or(QStringLiteral("?")))

@@ -9,9 +9,10 @@ QCoro::Task<QJsonObject> scanFolder(cli::CliContext& ctx) {
     co_await cli::loadMalwareDb(*services.db);
     DeviceScanService scanner(*services.db, *services.scanner, {});
     auto bar = std::make_shared<cli::CliProgress>(ctx.progress(QStringLiteral("Hashing")));
-    const DeviceScanResult result = co_await scanner.scanFolder(ctx.args().first(), cli::progressBar(bar));
+    const DeviceScanResult result =
+        co_await scanner.scanNativeFolder(ctx.nativeArg(0), cli::progressBar(bar));
     bar->finish();
-    cli::sayDeviceScan(ctx, result);
+    cli::sayDeviceScan(ctx, result, DeviceScanService::folderCapText());
     co_return cli::deviceScanJson(result);
 }
 

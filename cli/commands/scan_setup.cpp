@@ -52,15 +52,20 @@ QJsonObject deviceScanJson(const DeviceScanResult& result) {
             {"filesSkipped", result.filesSkipped},
             {"threats", threats},
             {"blockedFolders", QJsonArray::fromStringList(result.blockedFolders)},
+            {"unreadableFolders", QJsonArray::fromStringList(result.unreadableFolders)},
+            {"capReached", result.capReached},
             {"clean", result.clean()}};
 }
 
-void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result) {
+void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result, const QString& capText) {
     ctx.say(QStringLiteral("%1 files checked, %2 skipped").arg(result.filesChecked).arg(result.filesSkipped));
     for (const DeviceThreat& threat : result.threats)
         ctx.say(QStringLiteral("threat: %1 — %2").arg(threat.name, threat.reason));
     for (const QString& folder : result.blockedFolders)
         ctx.say(QStringLiteral("not scanned: %1").arg(folder));
+    for (const QString& folder : result.unreadableFolders)
+        ctx.say(QStringLiteral("unreadable, not scanned: %1").arg(folder));
+    if (result.capReached) ctx.say(capText);
     ctx.say(result.clean() ? QStringLiteral("No threats found.") : QStringLiteral("Threats found."));
 }
 

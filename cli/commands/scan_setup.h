@@ -23,7 +23,8 @@ QCoro::Task<> loadMalwareDb(MalwareDb& db);
 
 QJsonValue optionalJson(const std::optional<QString>& text);
 QJsonObject deviceScanJson(const DeviceScanResult& result);
-void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result);
+// capText: the line shown when the file cap stopped the scan.
+void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result, const QString& capText);
 // A progress bar on a terminal, fed from the device scan's callback.
 ScanProgress progressBar(std::shared_ptr<CliProgress> bar);
 

@@ -28,7 +28,7 @@ QCoro::Task<QJsonObject> scanSystem(cli::CliContext& ctx) {
     auto bar = std::make_shared<cli::CliProgress>(ctx.progress(QStringLiteral("Hashing")));
     const DeviceScanResult result = co_await scanner.scanSystem(cli::progressBar(bar));
     bar->finish();
-    cli::sayDeviceScan(ctx, result);
+    cli::sayDeviceScan(ctx, result, DeviceScanService::systemCapText());
     co_return cli::deviceScanJson(result);
 }
 

@@ -5,7 +5,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,7 +193,10 @@ private slots:
         QVERIFY2(run.exitCode == 0, run.err.constData());
         const QJsonObject result = run.json();
         QCOMPARE(QStringList(result.keys()),
-                 (QStringList{"blockedFolders", "clean", "filesChecked", "filesSkipped", "threats"}));
+                 (QStringList{"blockedFolders", "capReached", "clean", "filesChecked", "filesSkipped",
+                              "threats", "unreadableFolders"}));
+        QCOMPARE(result.value("capReached"), QJsonValue(false));
+        QCOMPARE(result.value("unreadableFolders").toArray(), QJsonArray());
         QCOMPARE(result.value("filesChecked").toInt(), 2);
         QCOMPARE(result.value("filesSkipped").toInt(), 1);
         QCOMPARE(result.value("clean"), QJsonValue(false));
@@ -272,6 +280,9 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "bad magic";
         QTest::newRow("newer version") << QByteArray("PLMB\x02").append(32, '\0') << "unsupported version 2";
         // The header promises 4096 bits; 8 bytes follow it.
+        QTest::newRow("declares 512 MiB of bits")
+            << QByteArray("PLMB\x01\x05\xff\xff\xff\xff\x00\x00\x00\x00", 14).append(8, '\xff')
+            << "filter too large";
         QTest::newRow("short bits")
             << QByteArray("PLMB\x01\x05\x00\x10\x00\x00\x00\x00\x00\x00", 14).append(8, '\xff')
             << "bad header";
@@ -287,6 +298,125 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.json(), (QJsonObject{{"error", error}, {"status", QJsonValue()}}));
         QVERIFY(run.err.contains(error.toUtf8()));
+    }
+
+    // Only a regular file is read as a filter: a device or a FIFO is refused at once.
+    void filterQueryReadsOnlyFiles_data() {
+        QTest::addColumn<QString>("path"); // empty: a FIFO
+        QTest::newRow("/dev/zero") << "/dev/zero";
+        QTest::newRow("fifo") << "";
+    }
+    void filterQueryReadsOnlyFiles() {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        if (path.isEmpty()) {
+            path = dir.filePath("pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run({"--json", "filter", "query", path, "00"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.json(), (QJsonObject{{"error", "not a regular file"}, {"status", QJsonValue()}}));
+    }
+
+    // A FIFO where the cache files belong is a bad cache: the scan goes on with the seed.
+    void fifoCacheDoesNotHangScans() {
+        QTemporaryDir data;
+        for (const char* name : {"/malware_db.bin", "/malware_indicators.json"})
+            QCOMPARE(::mkfifo(QFile::encodeName(data.path() + name).constData(), 0600), 0);
+        QTemporaryDir folder;
+        write(folder.filePath("setup.exe"), eicar);
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun run = cli.run({"--json", "--data-dir", data.path(), "scan-folder", folder.path()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json().value("clean"), QJsonValue(false));
+    }
+
+    // A Latin-1 name ("é" as the single byte E9): scanned, checked by name, shown with the byte escaped.
+    void latin1FileName() {
+        QTemporaryDir folder;
+        const QByteArray name = QFile::encodeName(folder.path()) + "/invoice\xe9.com";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, eicar.constData(), size_t(eicar.size())), ssize_t(eicar.size()));
+        ::close(fd);
+        CliRunner cli(m_fixture->devConfigPath());
+        const CliRun scanned = cli.run({"--json", "--data-dir", m_dataDir, "scan-folder", folder.path()});
+        QVERIFY2(scanned.exitCode == 0, scanned.err.constData());
+        QCOMPARE(scanned.json().value("filesChecked").toInt(), 1);
+        QCOMPARE(scanned.json().value("threats").toArray(),
+                 (QJsonArray{QJsonObject{{"name", "invoice\\xE9.com"}, {"reason", "EICAR-Test-File"}}}));
+        // The name's bytes reach the program through a shell: QProcess passes text only.
+        QProcess process;
+        process.setProcessEnvironment(cli.environment());
+        process.start("/bin/sh",
+                      {"-c", R"sh(exec "$0" --json --data-dir "$1" file "$2/$(printf 'invoice\351.com')")sh",
+                       CliRunner::program(), m_dataDir, folder.path()});
+        QVERIFY2(process.waitForFinished(30000), "file did not end");
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QJsonObject checked = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        QCOMPARE(checked.value("found"), QJsonValue(true));
+        QCOMPARE(checked.value("sha256"), QJsonValue(eicarDigest));
+    }
+
+    // Eight sibling folders each with the test file, one of them unreadable: the other seven are
+    // still scanned and the unreadable one is named. Run as an unprivileged user (nobody when the
+    // tests run as root, who could read the folder anyway).
+    void unreadableSiblingFolder_data() {
+        QTest::addColumn<bool>("system");
+        QTest::newRow("scan-folder") << false;
+        QTest::newRow("scan-system, the Downloads tree") << true;
+    }
+    void unreadableSiblingFolder() {
+        QFETCH(bool, system);
+        // Below /tmp itself: the test's own temporary folder is closed to other users.
+        const QString pattern = QStringLiteral("/tmp/pelmora-unreadable-XXXXXX");
+        QTemporaryDir base(pattern), data(pattern), home(pattern);
+        QVERIFY(base.isValid() && data.isValid() && home.isValid());
+        const QString root = base.filePath("root");
+        const QString tree = system ? root + home.path() + "/Downloads" : base.filePath("tree");
+        for (int i = 0; i < 8; ++i)
+            write(QStringLiteral("%1/d%2/f%2.com").arg(tree).arg(i), eicar);
+        const QString locked = tree + "/d3";
+        for (const QString& path : {base.path(), tree, root})
+            QVERIFY(!QFileInfo::exists(path) ||
+                    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                                    QFile::ExeGroup));
+        for (const QString& path : {data.path(), home.path()})
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(::chmod(QFile::encodeName(QStringLiteral("%1/d%2").arg(tree).arg(i)).constData(), 0755),
+                     0);
+        QCOMPARE(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+
+        CliRunner cli(m_fixture->devConfigPath());
+        QProcessEnvironment env = cli.environment();
+        env.remove("PELMORA_DEV_CONFIG"); // the fixture's folder is the test user's own
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        QStringList args{"--json",     "--backend", m_fixture->baseUrl(), "--anon-key", m_fixture->anonKey(),
+                         "--data-dir", data.path()};
+        args += system ? QStringList{"scan-system", "--profile", "linux", "--root", root}
+                       : QStringList{"scan-folder", tree};
+        QString program = CliRunner::program();
+        if (::geteuid() == 0) {
+            args = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program} + args;
+            program = "setpriv";
+        }
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        const bool ended = process.waitForFinished(30000);
+        ::chmod(QFile::encodeName(locked).constData(), 0755);
+        QVERIFY2(ended, "scan-folder did not end");
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        QCOMPARE(result.value("filesChecked").toInt(), 7);
+        QCOMPARE(result.value("unreadableFolders").toArray(), QJsonArray{locked});
+        QCOMPARE(result.value("blockedFolders").toArray(), QJsonArray());
+        QCOMPARE(result.value("clean"), QJsonValue(false));
     }
 
     void humanOutput() {

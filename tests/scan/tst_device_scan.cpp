@@ -1,6 +1,8 @@
 #include "scan/device_scan_service.h"
 #include "scan/malware_db.h"
+#include "scan/native_path.h"
 #include "scan/plist_reader.h"
+#include "scan/root_paths.h"
 #include "scan/scanner_exception.h"
 #include "scan/scanner_service.h"
 #include "scan_test_util.h"
@@ -11,8 +13,10 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +57,15 @@ void putPlist(const QString& path, const QVariantMap& values, bool binary) {
     put(path, QByteArray(out, qsizetype(size)));
     free(out);
     plist_free(dict);
+}
+
+// A file at a path given as bytes.
+void putNative(const QByteArray& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
 }
 
 QStringList names(const QList<DeviceThreat>& threats) {
@@ -194,10 +207,15 @@ private slots:
         QVERIFY(threats.contains("unreadable.sh: Known-bad location"));
         QVERIFY(threats.contains("first.sh: Known malware") || threats.contains("copy.sh: Known malware"));
         QVERIFY(result.blockedFolders.isEmpty());
-        QCOMPARE(progress.size(), 4);
+        // Coalesced deliveries, rising, ending with (total, total).
+        QVERIFY(!progress.isEmpty() && progress.size() <= 4);
         QCOMPARE(progress.last(), std::make_pair(qint64(4), qint64(4)));
-        for (int i = 0; i < progress.size(); ++i)
-            QCOMPARE(progress[i].first, i + 1);
+        for (int i = 0; i < progress.size(); ++i) {
+            QCOMPARE(progress[i].second, 4);
+            if (i > 0) QVERIFY(progress[i].first > progress[i - 1].first);
+        }
+        QVERIFY(!result.capReached);
+        QVERIFY(result.unreadableFolders.isEmpty());
         // One batch lookup names only the filter's hit.
         const auto lookups = rig.server.requestsTo(kScanFile);
         QCOMPARE(lookups.size(), 1);
@@ -224,14 +242,56 @@ private slots:
         QVERIFY(!called);
     }
 
-    void folderScanCap() {
+    // The cap stays; a result says when it stopped the listing.
+    void scanCap_data() {
+        QTest::addColumn<bool>("system");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("capReached");
+        QTest::newRow("folder, at the cap") << false << 6000 << false;
+        QTest::newRow("folder, over it") << false << 6100 << true;
+        QTest::newRow("system, over it") << true << 6001 << true;
+    }
+    void scanCap() {
+        QFETCH(bool, system);
+        QFETCH(int, files);
         Rig rig;
-        const QString folder = rig.dir.filePath("many");
+        const QString folder = system ? rig.at("/home/bo/Downloads") : rig.dir.filePath("many");
         QDir().mkpath(folder);
-        for (int i = 0; i < 6100; ++i)
+        for (int i = 0; i < files; ++i)
             writeFile(QStringLiteral("%1/f%2.sh").arg(folder).arg(i), QByteArray::number(i));
-        auto service = rig.service(scan::ScanProfile::forMacos());
-        QCOMPARE(test_support::waitTask(service.scanFolder(folder, {})).filesChecked, 6000);
+        auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
+        qint64 lastTotal = -1;
+        const auto progress = [&](qint64, qint64 total) { lastTotal = total; };
+        const DeviceScanResult result = test_support::waitTask(system ? service.scanSystem(progress)
+                                                                      : service.scanFolder(folder, progress));
+        QCOMPARE(result.filesChecked, std::min(files, 6000));
+        QCOMPARE(lastTotal, result.filesChecked);
+        QTEST(result.capReached, "capReached");
+    }
+
+    // A name that is not UTF-8 (Latin-1 "é") is listed, opened and shown with its byte escaped.
+    void latin1Names_data() {
+        QTest::addColumn<bool>("system");
+        QTest::newRow("folder scan") << false;
+        QTest::newRow("system scan") << true;
+    }
+    void latin1Names() {
+        QFETCH(bool, system);
+        Rig rig;
+        const QString folder = system ? rig.at("/home/bo/Downloads") : rig.dir.filePath("pick");
+        const QByteArray base = QFile::encodeName(folder);
+        putNative(base + "/invoice\xe9.com", kBad);
+        QCOMPARE(::mkdir(base + "/sub\\dir", 0755), 0); // a folder whose name holds a backslash
+        putNative(base + "/sub\\dir/caf\xe9.sh", kBad); // an identical copy: not a second threat
+        auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
+        const DeviceScanResult result =
+            test_support::waitTask(system ? service.scanSystem({}) : service.scanFolder(folder, {}));
+        QCOMPARE(result.filesChecked, 2);
+        QCOMPARE(result.filesSkipped, 0);
+        const QString name = names(result.threats).value(0);
+        QVERIFY2(name == "invoice\\xE9.com: Known malware" || name == "caf\\xE9.sh: Known malware",
+                 qPrintable(name));
+        QCOMPARE(scan::displayPath("a\\b\xe9\xc3\xa9\xff"), QString("a\\\\b\\xE9\u00e9\\xFF"));
     }
 
     // A run ends when its workers have let go of it: back-to-back runs of one file each, where
@@ -258,6 +318,12 @@ private slots:
             << QStringLiteral(R"({"results":[{"sha256":"%1","found":false}]})").arg(digest).toUtf8()
             << "Known malware";
         QTest::newRow("lookup fails") << QByteArray("not json") << "Known malware";
+        for (const char* blank : {"", "  "})
+            QTest::addRow("signature \"%s\"", blank)
+                << QStringLiteral(R"({"results":[{"sha256":"%1","found":true,"signature":"%2"}]})")
+                       .arg(digest, QLatin1StringView(blank))
+                       .toUtf8()
+                << "Known malware";
     }
     void serverNamesTheHit() {
         QFETCH(QByteArray, reply);
@@ -321,6 +387,73 @@ private slots:
         QCOMPARE(names(result.threats), expectedThreats);
         QCOMPARE(result.filesChecked, checked);
         QCOMPARE(result.filesSkipped, 1); // empty.sh
+    }
+
+    // With a root, nothing outside it is read: not through "..", not through a link.
+    void rootEscapes_data() {
+        QTest::addColumn<QString>("escape");
+        QTest::newRow("program with dot-dot") << "program";
+        QTest::newRow("bundle executable with dot-dot") << "executable";
+        QTest::newRow("program argument is a link out") << "argument link";
+        QTest::newRow("bundle executable is a link out") << "executable link";
+        QTest::newRow("downloads is a link out") << "downloads link";
+        QTest::newRow("launch agents is a link out") << "agents link";
+    }
+    void rootEscapes() {
+        QFETCH(QString, escape);
+        Rig rig;
+        const QString outside = rig.dir.filePath("outside");
+        put(outside + "/bad.sh", kBad);
+        const QString home = rig.at("/Users/ann");
+        QDir().mkpath(home + "/Downloads");
+        QDir().mkpath(rig.at("/Library"));
+        if (escape == "program") {
+            putPlist(rig.at("/Library/LaunchDaemons/a.plist"),
+                     {{"Program", "/../../../.." + outside + "/bad.sh"}}, false);
+        } else if (escape == "executable") {
+            putPlist(
+                rig.at("/Applications/E.app/Contents/Info.plist"),
+                {{"CFBundleExecutable", "../../../../../../../../../../../../../.." + outside + "/bad.sh"}},
+                false);
+        } else if (escape == "argument link") {
+            putPlist(rig.at("/Library/LaunchDaemons/a.plist"),
+                     {{"ProgramArguments", QStringList{"/opt/run"}}}, false);
+            QDir().mkpath(rig.at("/opt"));
+            QVERIFY(QFile::link(outside + "/bad.sh", rig.at("/opt/run")));
+        } else if (escape == "executable link") {
+            putPlist(rig.at("/Applications/E.app/Contents/Info.plist"), {{"CFBundleExecutable", "run"}},
+                     false);
+            QDir().mkpath(rig.at("/Applications/E.app/Contents/MacOS"));
+            QVERIFY(QFile::link(outside + "/bad.sh", rig.at("/Applications/E.app/Contents/MacOS/run")));
+        } else if (escape == "downloads link") {
+            QDir(home).rmdir("Downloads");
+            QVERIFY(QFile::link(outside, home + "/Downloads"));
+        } else {
+            QVERIFY(QFile::link(outside, rig.at("/Library/LaunchAgents")));
+        }
+        auto service = rig.service(scan::ScanProfile::forMacos());
+        const DeviceScanResult result = test_support::waitTask(service.scanSystem({}));
+        QCOMPARE(names(result.threats), QStringList{});
+        QVERIFY(rig.server.requestsTo(kScanFile).isEmpty());
+    }
+
+    void rootMapping_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("mapped"); // empty: refused
+        QTest::newRow("plain") << QByteArray("/usr/bin/x") << QByteArray("/R/usr/bin/x");
+        QTest::newRow("dot-dot stops at the top")
+            << QByteArray("/../../etc/passwd") << QByteArray("/R/etc/passwd");
+        QTest::newRow("inner dot-dot") << QByteArray("/a/./b/../c//d") << QByteArray("/R/a/c/d");
+        QTest::newRow("the root itself") << QByteArray("/..") << QByteArray("/R");
+        QTest::newRow("relative") << QByteArray("etc/passwd") << QByteArray();
+    }
+    void rootMapping() {
+        QFETCH(QByteArray, path);
+        QTEST(scan::mapUnderRoot("/R", path).value_or(QByteArray()), "mapped");
+        QCOMPARE(scan::keepUnderRoot("/R", "/R/A.app/Contents/MacOS/../../../../x"), std::nullopt);
+        QCOMPARE(scan::keepUnderRoot("/R", "/R/A.app/Contents/MacOS/../../B.app/y"),
+                 QByteArray("/R/A.app/B.app/y"));
+        QCOMPARE(scan::keepUnderRoot("/R", "/Rx/y"), std::nullopt);
     }
 
     void linuxSystemScan() {

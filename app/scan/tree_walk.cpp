@@ -1,0 +1,122 @@
+#include "scan/tree_walk.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace scan {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using Dir = std::unique_ptr<DIR, DirCloser>;
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+
+Dir openTop(const QByteArray& folder, bool followLink) {
+    const int fd = ::open(folder.constData(), kFolderFlags | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), folder.toStdString());
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        throw std::system_error(error, std::generic_category(), folder.toStdString());
+    }
+    return Dir(dir);
+}
+
+bool isDots(const char* name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// The entry's type without following a link; DT_UNKNOWN and regular files are asked with a
+// stat of their own (the size is wanted for files anyway).
+unsigned char typeOf(int dirFd, const dirent* entry, qint64& size) {
+    size = -1;
+    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG) return entry->d_type;
+    struct stat info {};
+    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return entry->d_type == DT_REG ? DT_REG : DT_UNKNOWN;
+    if (S_ISREG(info.st_mode)) {
+        size = info.st_size;
+        return DT_REG;
+    }
+    return S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
+
+void walkDir(Dir dir, QByteArray& path, TreeWalk& walk) {
+    const int fd = ::dirfd(dir.get());
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0) walk.unreadable.append(path);
+            return;
+        }
+        if (isDots(entry->d_name)) continue;
+        if (!walk.beforeEntry()) {
+            walk.stopped = true;
+            return;
+        }
+        qint64 size = -1;
+        const unsigned char type = typeOf(fd, entry, size);
+        if (type != DT_DIR && type != DT_REG) continue;
+        const qsizetype base = path.size();
+        path += '/';
+        path += entry->d_name;
+        if (type == DT_REG) {
+            // A copy of its own, so that the buffer is not shared and is reused for the next name.
+            walk.file(QByteArray(path.constData(), path.size()), size);
+        } else {
+            const int sub = ::openat(fd, entry->d_name, kFolderFlags | O_NOFOLLOW);
+            DIR* subDir = sub >= 0 ? ::fdopendir(sub) : nullptr;
+            if (sub >= 0 && !subDir) ::close(sub);
+            if (subDir) {
+                walkDir(Dir(subDir), path, walk);
+            } else if (errno != ELOOP && errno != ENOTDIR) { // replaced by a link or a file meanwhile
+                walk.unreadable.append(path);
+            }
+        }
+        path.truncate(base);
+        if (walk.stopped) return;
+    }
+}
+
+} // namespace
+
+void walkTree(const QByteArray& folder, bool followTopLink, TreeWalk& walk) {
+    Dir top = openTop(folder, followTopLink);
+    QByteArray path = folder;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    walkDir(std::move(top), path, walk);
+}
+
+void listFolder(const QByteArray& folder, bool followTopLink,
+                const std::function<void(const QByteArray& path, bool isFolder, bool isFile)>& entry) {
+    Dir dir = openTop(folder, followTopLink);
+    const int fd = ::dirfd(dir.get());
+    QByteArray path = folder;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    for (;;) {
+        errno = 0;
+        const dirent* item = ::readdir(dir.get());
+        if (!item) {
+            if (errno != 0) throw std::system_error(errno, std::generic_category(), folder.toStdString());
+            return;
+        }
+        if (isDots(item->d_name)) continue;
+        qint64 size = -1;
+        const unsigned char type = typeOf(fd, item, size);
+        entry(path + '/' + item->d_name, type == DT_DIR, type == DT_REG);
+    }
+}
+
+} // namespace scan

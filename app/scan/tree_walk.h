@@ -1,0 +1,30 @@
+#pragma once
+// Lists a folder tree with the system's own calls, names kept as bytes, no symbolic link followed
+// below the top. An unreadable subfolder is noted and the listing goes on with its siblings.
+#include <QByteArray>
+#include <QList>
+#include <functional>
+
+namespace scan {
+
+struct TreeWalk {
+    // Called before each listed entry; false stops the whole listing.
+    std::function<bool()> beforeEntry;
+    // A regular file and its size (-1 when its size cannot be read).
+    std::function<void(const QByteArray& path, qint64 size)> file;
+    // Subfolders that could not be listed (or could only be listed in part), in listing order.
+    QList<QByteArray> unreadable;
+    bool stopped = false;
+};
+
+// Pre-order, entries in the order the system lists them. followTopLink: whether the folder itself
+// may be a symbolic link to a folder. Throws std::system_error when the folder itself cannot be
+// opened; every later failure ends up in walk.unreadable.
+void walkTree(const QByteArray& folder, bool followTopLink, TreeWalk& walk);
+
+// One level of a folder: calls entry(path, isFolder, isFile) for each entry, links seen as
+// neither. Throws std::system_error when the folder cannot be listed.
+void listFolder(const QByteArray& folder, bool followTopLink,
+                const std::function<void(const QByteArray& path, bool isFolder, bool isFile)>& entry);
+
+} // namespace scan
