@@ -125,6 +125,9 @@ public:
     static QString searchOff() { return QString(QChar(0xea76)); }
     static QString personOutline() { return QString(QChar(0xe7ff)); }
     static QString notificationsNone() { return QString(QChar(0xe7f5)); }
+    static QString mailUnread() { return QString(QChar(0xf18a)); }
+    static QString mailOutline() { return QString(QChar(0xe0e1)); }
+    static QString addCircle() { return QString(QChar(0xe148)); }
 
     // Every glyph above, for the check that the font has them all.
     static std::array<std::pair<const char*, char16_t>, 57> all() {
