@@ -8,6 +8,7 @@
 #include "vpn/elapsed_format.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/recents_store.h"
+#include "vpn/shown_connection.h"
 #include "vpn/vpn_service.h"
 
 #include <QCoroTimer>
@@ -65,6 +66,7 @@ QString VpnConnection::blockedText() const {
 void VpnConnection::open() {
     if (m_opened) return;
     m_opened = true;
+    ShownConnection::instance().attach(this);
     VpnService& vpn = VpnService::instance();
     const bool serviceWasRunning = vpn.isInitialized();
     // Not awaited: the true stage arrives on the stream.
