@@ -26,6 +26,8 @@ HomeLook::HomeLook(VpnConnection& connection, ThreatProtectionSetting& threat, D
         connect(&m_connection, signal, this, &HomeLook::textsChanged);
         connect(&m_connection, signal, this, &HomeLook::recentsChanged);
     }
+    connect(&m_connection, &VpnConnection::blockedTextChanged, this, &HomeLook::statusChanged);
+    connect(&m_connection, &VpnConnection::blockedTextChanged, this, &HomeLook::textsChanged);
     connect(&m_connection, &VpnConnection::selectedChanged, this, &HomeLook::serversChanged);
     connect(&m_connection, &VpnConnection::elapsedChanged, this, &HomeLook::textsChanged);
     connect(&m_connection, &VpnConnection::recentsChanged, this, &HomeLook::recentsChanged);
@@ -51,6 +53,10 @@ QColor HomeLook::statusTone(const ConnectionView& c) {
     if (c.connected) return Theme::color(Palette::statusGood);
     if (c.busy) return Theme::color(Palette::statusBusy);
     return Theme::color(Palette::statusBad);
+}
+
+QColor HomeLook::blockedTone() {
+    return Theme::color(Palette::statusBusy);
 }
 
 QString HomeLook::heroTitle(const ConnectionView& c) {

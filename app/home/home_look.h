@@ -74,15 +74,16 @@ public:
     ConnectionView view() const;
     QString selectedCode() const { return m_connection.selected().code; }
     QString selectedName() const { return m_connection.selected().name; }
-    QString pillText() const { return pillText(view()); }
-    QColor statusTone() const { return statusTone(view()); }
+    // While the kill switch holds traffic back, the pill and the card say so in amber.
+    QString pillText() const { return blocked() ? m_connection.blockedText() : pillText(view()); }
+    QColor statusTone() const { return blocked() ? blockedTone() : statusTone(view()); }
     QString heroTitle() const { return heroTitle(view()); }
     QString heroSubtitle() const { return heroSubtitle(view()); }
     QString buttonState() const { return buttonState(view()); }
     QString primaryLabel() const { return primaryLabel(view()); }
     QString cardButtonLabel() const { return cardButtonLabel(view()); }
-    QString cardStateText() const { return cardStateText(view()); }
-    QColor cardTone() const { return cardTone(view()); }
+    QString cardStateText() const { return blocked() ? m_connection.blockedText() : cardStateText(view()); }
+    QColor cardTone() const { return blocked() ? blockedTone() : cardTone(view()); }
     QString recentsTitle() const;
     QVariantList recentCards() const;
     bool threatOn() const;
@@ -102,6 +103,9 @@ signals:
     void serversChanged();
 
 private:
+    bool blocked() const { return !m_connection.blockedText().isEmpty(); }
+    static QColor blockedTone();
+
     VpnConnection& m_connection;
     ThreatProtectionSetting& m_threat;
     DwmSummaryState& m_darkWeb;

@@ -75,6 +75,16 @@ FocusScope {
                     tile: root.screenState.darkWebTile
                     onActivated: root.screenState.openDarkWeb()
                 }
+
+                BlockDivider {
+                    visible: root.screenState.killSwitchInSuite
+                }
+
+                KillSwitchProductRow {
+                    objectName: "killSwitchRow"
+                    visible: root.screenState.killSwitchInSuite
+                    screenState: root.screenState
+                }
             }
 
             LabelledBlock {
@@ -102,18 +112,17 @@ FocusScope {
                     onActivated: root.screenState.comingSoonTap()
                 }
 
-                BlockDivider {}
+                BlockDivider {
+                    visible: !root.screenState.killSwitchInSuite
+                }
 
-                ProductRow {
-                    objectName: "killSwitchRow"
-                    title: qsTr("Kill switch")
-                    subtitle: qsTr("Block traffic if the tunnel ever drops.")
-                    glyph: Icons.block
-                    tile: root.screenState.killSwitchTile
-                    upcoming: true
-                    onActivated: root.screenState.comingSoonTap()
+                KillSwitchProductRow {
+                    objectName: "killSwitchUpcomingRow"
+                    visible: !root.screenState.killSwitchInSuite
+                    screenState: root.screenState
                 }
             }
         }
     }
+
 }

@@ -55,6 +55,29 @@ FocusScope {
                         onToggled: root.screenState.setAutoConnect(checked)
                     }
                 }
+
+                BlockDivider {
+                    visible: killSwitchRow.visible
+                }
+
+                BlockRow {
+                    id: killSwitchRow
+
+                    objectName: "killSwitchRow"
+                    visible: root.screenState.killSwitch.available
+                    title: qsTr("Kill switch")
+                    subtitle: qsTr("Block internet traffic if the VPN drops unexpectedly.")
+                    glyph: Icons.block
+                    actionable: true
+                    onActivated: root.screenState.killSwitch.toggle()
+
+                    PelmoraSwitch {
+                        objectName: "killSwitchSwitch"
+                        name: qsTr("Kill switch")
+                        checked: root.screenState.killSwitch.enabled
+                        onToggled: root.screenState.killSwitch.setEnabled(checked)
+                    }
+                }
             }
 
             DesktopSettingsSection {}

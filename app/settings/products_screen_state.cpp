@@ -5,10 +5,14 @@
 #include "platform/feedback.h"
 #include "ui/snack_bar.h"
 #include "ui/theme.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/kill_switch_toggle.h"
 
 ProductsScreenState::ProductsScreenState(HomeScreenState* home, QObject* parent)
     : QObject(parent)
     , m_home(home) {
+    connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this,
+            &ProductsScreenState::killSwitchChanged);
     if (!home) return;
     connect(home->threatProtection(), &ThreatProtectionSetting::enabledChanged, this,
             &ProductsScreenState::threatChanged);
@@ -19,9 +23,17 @@ QObject* ProductsScreenState::fromArgs(const QVariantMap& args) {
     return new ProductsScreenState(args.value(QStringLiteral("home")).value<HomeScreenState*>());
 }
 
+QString ProductsScreenState::onBadge() {
+    return tr("On");
+}
+
+QString ProductsScreenState::offBadge() {
+    return tr("Off");
+}
+
 ProductsScreenState::ThreatLook ProductsScreenState::threatLook(std::optional<bool> setting, bool active) {
-    if (setting == false) return {tr("Off"), Palette::textMuted, tr("Off — tap to turn back on")};
-    if (active) return {tr("On"), Palette::statusGood, tr("Protecting you")};
+    if (setting == false) return {offBadge(), Palette::textMuted, tr("Off — tap to turn back on")};
+    if (active) return {onBadge(), Palette::statusGood, tr("Protecting you")};
     return {tr("Idle"), Palette::statusBusy, tr("Connect VPN to start")};
 }
 
@@ -44,6 +56,29 @@ QCoro::Task<> ProductsScreenState::openPage(Route::Name route) {
     QPointer self = this;
     co_await Navigator::instance().openAndWait(route);
     if (self && m_home) m_home->threatProtection()->load();
+}
+
+bool ProductsScreenState::killSwitchInSuite() {
+    return KillSwitchToggle::availableOn(runningDesktop());
+}
+
+QString ProductsScreenState::killSwitchBadge() const {
+    if (!killSwitchInSuite()) return {};
+    return KillSwitchSetting::instance().enabled() ? onBadge() : offBadge();
+}
+
+QColor ProductsScreenState::killSwitchBadgeColor() const {
+    return QColor::fromRgba(KillSwitchSetting::instance().enabled() ? Palette::statusGood
+                                                                    : Palette::textMuted);
+}
+
+void ProductsScreenState::killSwitchTap() {
+    if (!killSwitchInSuite()) {
+        comingSoonTap();
+        return;
+    }
+    Feedback::instance().lightImpact();
+    Navigator::instance().open(Route::Settings);
 }
 
 void ProductsScreenState::comingSoonTap() {

@@ -41,6 +41,11 @@ class ProductsScreenState : public QObject {
     Q_PROPERTY(QVariantList dedicatedIpTile READ dedicatedIpTile CONSTANT)
     Q_PROPERTY(QVariantList autoConnectTile READ autoConnectTile CONSTANT)
     Q_PROPERTY(QVariantList killSwitchTile READ killSwitchTile CONSTANT)
+    // Where the kill switch exists (Linux) its row sits in the suite with an On/Off badge (no
+    // badge elsewhere).
+    Q_PROPERTY(bool killSwitchInSuite READ killSwitchInSuite CONSTANT)
+    Q_PROPERTY(QString killSwitchBadge READ killSwitchBadge NOTIFY killSwitchChanged)
+    Q_PROPERTY(QColor killSwitchBadgeColor READ killSwitchBadgeColor NOTIFY killSwitchChanged)
 
 public:
     // The Threat Protection row's badge, its colour and the line under the name.
@@ -64,6 +69,16 @@ public:
     Q_INVOKABLE void openDarkWeb();
     // Selection feedback and the "coming soon" snack bar; nothing opens.
     Q_INVOKABLE void comingSoonTap();
+    // In the suite: light feedback, then the settings page, where the switch is; else as an
+    // upcoming product.
+    Q_INVOKABLE void killSwitchTap();
+
+    static bool killSwitchInSuite();
+    // The badges of a product that is on or off.
+    static QString onBadge();
+    static QString offBadge();
+    QString killSwitchBadge() const;
+    QColor killSwitchBadgeColor() const;
 
     ThreatLook threat() const;
     QString threatBadge() const { return threat().badge; }
@@ -78,6 +93,7 @@ public:
 
 signals:
     void threatChanged();
+    void killSwitchChanged();
 
 private:
     static QVariantList tile(const ProductTile::Colors& colors);

@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "settings/update_service.h"
 #include "ui/dialogs.h"
+#include "vpn/kill_switch_toggle.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,6 +20,7 @@ class SettingsScreenState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The route table makes the settings page's state.")
     Q_PROPERTY(bool autoConnect READ autoConnect NOTIFY autoConnectChanged)
+    Q_PROPERTY(KillSwitchToggle* killSwitch READ killSwitch CONSTANT)
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     Q_PROPERTY(QString checkSubtitle READ checkSubtitle NOTIFY checkingChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY versionTextChanged)
@@ -50,6 +52,7 @@ public:
     Q_INVOKABLE void checkForUpdates();
 
     bool autoConnect() const { return m_autoConnect; }
+    KillSwitchToggle* killSwitch() const { return m_killSwitch; }
     bool checking() const { return m_checking; }
     QString checkSubtitle() const;
     QString versionText() const { return m_versionText; }
@@ -84,6 +87,7 @@ private:
 
     SettingsStore& m_store;
     bool m_autoConnect;
+    KillSwitchToggle* m_killSwitch = new KillSwitchToggle(this);
     bool m_checking = false;
     QString m_versionText = QString::fromLatin1(initialVersion);
 };

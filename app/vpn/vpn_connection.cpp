@@ -3,8 +3,10 @@
 #include "backend/brain.h"
 #include "platform/feedback.h"
 #include "settings/settings_store.h"
+#include "ui/snack_bar.h"
 #include "vpn/connect_flow.h"
 #include "vpn/elapsed_format.h"
+#include "vpn/kill_switch_setting.h"
 #include "vpn/recents_store.h"
 #include "vpn/shown_connection.h"
 #include "vpn/vpn_service.h"
@@ -19,12 +21,14 @@ public:
         , m_stage(owner.m_stage)
         , m_starting(owner.m_starting)
         , m_busy(owner.isBusy())
-        , m_connected(owner.isConnected()) {}
+        , m_connected(owner.isConnected())
+        , m_blocked(owner.blockedText()) {}
     ~Change() {
         if (m_stage != m_owner.m_stage) emit m_owner.stageChanged();
         if (m_starting != m_owner.m_starting) emit m_owner.startingChanged();
         if (m_busy != m_owner.isBusy()) emit m_owner.isBusyChanged();
         if (m_connected != m_owner.isConnected()) emit m_owner.isConnectedChanged();
+        if (m_blocked != m_owner.blockedText()) emit m_owner.blockedTextChanged();
     }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
@@ -35,6 +39,7 @@ private:
     const bool m_starting;
     const bool m_busy;
     const bool m_connected;
+    const QString m_blocked;
 };
 
 VpnConnection::VpnConnection(QObject* parent)
@@ -47,6 +52,15 @@ VpnConnection::VpnConnection(QObject* parent)
     m_firstStageWait.setSingleShot(true);
     m_firstStageWait.setInterval(firstStageWaitMs);
     connect(&m_firstStageWait, &QTimer::timeout, this, &VpnConnection::maybeAutoConnect);
+    const KillSwitchSetting* killSwitch = &KillSwitchSetting::instance();
+    connect(killSwitch, &KillSwitchSetting::enabledChanged, this, &VpnConnection::blockedTextChanged);
+    connect(killSwitch, &KillSwitchSetting::tunnelWantedChanged, this, &VpnConnection::blockedTextChanged);
+}
+
+QString VpnConnection::blockedText() const {
+    const KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+    return KillSwitchSetting::blockedText(m_stage, killSwitch.enabled() && killSwitch.tunnelWanted(),
+                                          m_dropped);
 }
 
 void VpnConnection::open() {
@@ -66,6 +80,8 @@ void VpnConnection::open() {
             maybeAutoConnect();
         }
     });
+    connect(&vpn, &VpnService::killSwitchNotice, this,
+            [](const QString& text) { SnackBar::instance().show(text); });
     openingStage(serviceWasRunning);
 }
 
@@ -148,6 +164,8 @@ void VpnConnection::handleStage(VpnStage stage) {
     const bool wasConnected = isConnected();
     m_stage = stage;
     m_starting = false;
+    if (stage == VpnStage::reconnect || stage == VpnStage::noConnection) m_dropped = true;
+    if (stage == VpnStage::connected) m_dropped = false;
     if (isConnected() && !wasConnected) {
         m_connectedAt = QDateTime::currentDateTime();
         setElapsed(0);

@@ -29,6 +29,9 @@ class VpnConnection : public QObject {
     Q_PROPERTY(QVariantList recents READ recentsList NOTIFY recentsChanged)
     Q_PROPERTY(qint64 elapsedMs READ elapsedMs NOTIFY elapsedChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedChanged)
+    // While the kill switch holds traffic back: the status pill's and the connect card's state
+    // text, shown amber ("Blocked — reconnecting…", "Blocked — not connected"); else empty.
+    Q_PROPERTY(QString blockedText READ blockedText NOTIFY blockedTextChanged)
 
 public:
     static constexpr int switchPauseMs = 600;
@@ -60,6 +63,7 @@ public:
     qint64 elapsedMs() const { return m_elapsedMs; }
     QString elapsedText() const;
     bool autoConnectTried() const { return m_autoConnectTried; }
+    QString blockedText() const;
 
 signals:
     void stageChanged();
@@ -69,6 +73,7 @@ signals:
     void selectedChanged();
     void recentsChanged();
     void elapsedChanged();
+    void blockedTextChanged();
     // A failure to show as an error snack bar.
     void errorShown(const QString& text);
 
@@ -99,4 +104,6 @@ private:
     QList<Country> m_recents;
     Country m_selected;
     bool m_autoConnectTried = false;
+    // The tunnel fell away (reconnect, no connection) since it was last connected.
+    bool m_dropped = false;
 };

@@ -2,6 +2,13 @@
 
 #include "platform/event_channel.h"
 #include "platform/method_channel.h"
+#include "platform/platform_exception.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/tunnel_coverage.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKillSwitch, "pelmora.vpn.killswitch")
 
 namespace {
 
@@ -22,14 +29,26 @@ VpnService& VpnService::instance() {
     return *service;
 }
 
-QCoro::Task<> VpnService::initialize() {
-    if (m_initialized) co_return;
+QCoro::Task<QVariantMap> VpnService::sendInitialize() {
     QVariantMap arguments;
+    try {
+        co_await KillSwitchSetting::instance().load();
+        arguments = KillSwitchSetting::instance().flags();
+    } catch (const std::exception& failure) {
+        // Without the flags the helper leaves whatever table it has as it is.
+        qCWarning(lcKillSwitch) << "kill-switch setting unreadable:" << failure.what();
+    }
     arguments.insert(QStringLiteral("localizedDescription"), QString::fromLatin1(tunnelName));
     arguments.insert(QStringLiteral("win32ServiceName"), QString::fromLatin1(tunnelName));
     const MethodChannel channel = control();
     const QString method = QStringLiteral("initialize");
-    co_await channel.invokeMethod(method, arguments);
+    const QVariant answer = co_await channel.invokeMethod(method, arguments);
+    co_return answer.toMap();
+}
+
+QCoro::Task<> VpnService::initialize() {
+    if (m_initialized) co_return;
+    co_await sendInitialize();
     if (m_initialized) co_return;
     m_stream = EventChannel(QString::fromLatin1(stageChannel)).receiveBroadcastStream({}, this);
     QObject::connect(m_stream, &EventStream::event, this,
@@ -55,6 +74,18 @@ QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, 
         co_await sysext.invokeMethod(activate);
     } catch (const std::exception&) {
     }
+    KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+    if (killSwitch.enabled()) {
+        // Only a tunnel that carries everything is guarded, so a split one never cuts anyone off.
+        const bool full = carriesAllTraffic(wgQuickConfig);
+        try {
+            co_await killSwitch.setTunnelWanted(full);
+        } catch (const std::exception& failure) {
+            qCWarning(lcKillSwitch) << "cannot keep the wanted tunnel:" << failure.what();
+        }
+        if (!full) emit killSwitchNotice(KillSwitchSetting::refusalText());
+        co_await sendInitialize();
+    }
     QVariantMap arguments;
     arguments.insert(QStringLiteral("serverAddress"), serverAddress);
     arguments.insert(QStringLiteral("wgQuickConfig"), wgQuickConfig);
@@ -67,7 +98,32 @@ QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, 
 }
 
 QCoro::Task<> VpnService::disconnect() {
+    KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+    if (killSwitch.tunnelWanted()) {
+        try {
+            co_await killSwitch.setTunnelWanted(false);
+        } catch (const std::exception& failure) {
+            qCWarning(lcKillSwitch) << "cannot clear the wanted tunnel:" << failure.what();
+        }
+        co_await sendInitialize();
+    }
     const MethodChannel channel = control();
     const QString method = QStringLiteral("stop");
     co_await channel.invokeMethod(method);
+}
+
+QCoro::Task<bool> VpnService::setKillSwitch(bool enabled) {
+    KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+    co_await killSwitch.load();
+    co_await killSwitch.setEnabled(enabled);
+    QVariantMap answer = co_await sendInitialize();
+    const QString fullTunnel = QStringLiteral("fullTunnel");
+    if (enabled && answer.contains(fullTunnel) && !answer.value(fullTunnel).toBool()) {
+        co_await killSwitch.setEnabled(false);
+        co_await sendInitialize();
+        throw PlatformException(QStringLiteral("kill_switch_refused"), KillSwitchSetting::refusalText());
+    }
+    // A full tunnel already up is guarded from now on.
+    if (answer.value(fullTunnel).toBool()) co_await killSwitch.setTunnelWanted(enabled);
+    co_return answer.value(QStringLiteral("killSwitchActive")).toBool();
 }

@@ -27,13 +27,24 @@ public:
     // Completes when the plug-in has accepted the request; the tunnel's progress arrives as
     // stages. The location is kept beside the tunnel so that other processes can report it.
     QCoro::Task<> connect(QString serverAddress, QString wgQuickConfig, QString location = {});
+    // A deliberate disconnect: no tunnel is wanted any more, so the kill switch's table goes too.
     QCoro::Task<> disconnect();
+
+    // Turns the kill switch on or off and tells the tunnel. Turning it on while a tunnel that
+    // does not carry all traffic is up is refused: the setting goes back to off and this throws
+    // PlatformException("kill_switch_refused", KillSwitchSetting::refusalText()).
+    // Answers whether the table is in place.
+    QCoro::Task<bool> setKillSwitch(bool enabled);
 
 signals:
     void stages(VpnStage stage);
+    // A connect went ahead without the kill switch; the text to show once.
+    void killSwitchNotice(const QString& text);
 
 private:
     VpnService() = default;
+    // "initialize" with the tunnel names and the kill-switch flags; answers the plug-in's map.
+    QCoro::Task<QVariantMap> sendInitialize();
 
     bool m_initialized = false;
     QPointer<EventStream> m_stream;

@@ -2,6 +2,7 @@
 // directly by a root app or through pkexec; it speaks framed channel-codec messages on its
 // standard input and output and logs to standard error. The tunnel outlives it.
 #include "helper_wire.h"
+#include "kill_switch.h"
 #include "platform/platform_exception.h"
 #include "platform/standard_codec.h"
 #include "tunnel_engine.h"
@@ -32,11 +33,27 @@ void writeAll(const QByteArray& bytes) {
     }
 }
 
-QCoro::Task<> serve(TunnelEngine& engine, qint64 id, MethodCall call) {
+// "initialize" carries the app's kill-switch flags; the answer says whether the table is in
+// place and, when a tunnel is there, whether it carries all traffic.
+QVariantMap initialize(TunnelEngine& engine, KillSwitch& killSwitch, const QVariantMap& args) {
+    const std::optional<TunnelConfig> current = engine.currentConfig();
+    if (args.contains(QStringLiteral("killSwitch")))
+        killSwitch.configure({args.value(QStringLiteral("killSwitch")).toBool(),
+                              args.value(QStringLiteral("tunnelWanted")).toBool(),
+                              args.value(QStringLiteral("allowLocalNetworks"), true).toBool()},
+                             current);
+    QVariantMap answer{{QStringLiteral("killSwitchActive"), killSwitch.active()}};
+    if (current) answer.insert(QStringLiteral("fullTunnel"), current->carriesAllTraffic());
+    return answer;
+}
+
+QCoro::Task<> serve(TunnelEngine& engine, KillSwitch& killSwitch, qint64 id, MethodCall call) {
     QByteArray envelope;
     try {
         const QVariantMap args = call.arguments.toMap();
-        if (call.method == QLatin1String("start")) {
+        if (call.method == QLatin1String("initialize")) {
+            envelope = StandardCodec::encodeSuccessEnvelope(initialize(engine, killSwitch, args));
+        } else if (call.method == QLatin1String("start")) {
             TunnelStartRequest request = TunnelStartRequest::fromArguments(args);
             co_await engine.start(std::move(request));
             envelope = StandardCodec::encodeSuccessEnvelope({});
@@ -117,9 +134,13 @@ int main(int argc, char** argv) {
     ::umask(077);
 
     TunnelEngine engine(options);
+    KillSwitch killSwitch(options.runtimeDir, options.interfaceName);
+    engine.setHooks(
+        {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
     QObject::connect(&engine, &TunnelEngine::stageChanged,
                      [](const QString& code) { writeAll(HelperWire::stageEvent(code)); });
     engine.recover();
+    killSwitch.recover();
     writeAll(HelperWire::stageEvent(engine.stage()));
 
     StandardCodec::FrameReader reader;
@@ -137,7 +158,7 @@ int main(int argc, char** argv) {
             reader.append(QByteArray(buffer, got));
             while (const auto message = reader.next()) {
                 const QVariantMap frame = StandardCodec::decodeValue(*message).toMap();
-                serve(engine, frame.value(QStringLiteral("id")).toLongLong(),
+                serve(engine, killSwitch, frame.value(QStringLiteral("id")).toLongLong(),
                       StandardCodec::decodeMethodCall(frame.value(QStringLiteral("call")).toByteArray()));
             }
         } catch (const std::exception& failure) {

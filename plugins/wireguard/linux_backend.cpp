@@ -28,9 +28,17 @@ QString rootHelperPath() {
 } // namespace
 
 QStringList LinuxBackend::helperCommand(const QString& runtimeDir, const QString& interfaceName) {
-    if (::geteuid() == 0)
-        return {HelperPathCheck::resolveForRoot(rootHelperPath()), QStringLiteral("--runtime-dir"),
-                runtimeDir, QStringLiteral("--interface"), interfaceName};
+    if (::geteuid() == 0) {
+        QStringList command{HelperPathCheck::resolveForRoot(rootHelperPath()),
+                            QStringLiteral("--runtime-dir"), runtimeDir, QStringLiteral("--interface"),
+                            interfaceName};
+        for (const auto& [variable, option] :
+             {std::pair{"PELMORA_TUNNEL_STALE_HANDSHAKE", "--stale-handshake"},
+              std::pair{"PELMORA_TUNNEL_RECONNECT_LIMIT", "--reconnect-limit"}})
+            if (const QString value = qEnvironmentVariable(variable); !value.isEmpty())
+                command << QString::fromLatin1(option) << value;
+        return command;
+    }
     // Unprivileged, only the installed helper that the polkit policy names is ever asked for.
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty()) throw HelperPathCheck::Refusal("pkexec is not installed");
@@ -80,7 +88,7 @@ void LinuxBackend::setStage(const QString& code) {
     emit stageChanged(code);
 }
 
-void LinuxBackend::ensureHelper() {
+void LinuxBackend::ensureHelper(const QString& method) {
     if (m_helper) return;
     QStringList command;
     try {
@@ -100,6 +108,24 @@ void LinuxBackend::ensureHelper() {
     });
     qCInfo(lcTunnel).noquote() << "starting the tunnel helper" << command.first();
     helper->start(command.first(), command.mid(1));
+    // The flags go first, so a table found at start-up is kept or removed before anything else;
+    // id 0 is nobody's call and its answer is dropped.
+    if (m_flags && method != QLatin1String("initialize"))
+        helper->write(HelperWire::request(
+            0, StandardCodec::encodeMethodCall({QStringLiteral("initialize"), *m_flags})));
+}
+
+bool LinuxBackend::killSwitchActive() const {
+    return QFile::exists(TunnelPaths::killSwitchMarkerPath(m_runtimeDir));
+}
+
+QCoro::Task<QVariantMap> LinuxBackend::initialize(QVariantMap flags) {
+    if (flags.contains(QStringLiteral("killSwitch"))) m_flags = flags;
+    const bool needed = m_helper || flags.value(QStringLiteral("killSwitch")).toBool() || killSwitchActive();
+    if (!needed) co_return QVariantMap{{QStringLiteral("killSwitchActive"), false}};
+    const QString method = QStringLiteral("initialize");
+    const QVariant answer = co_await call(method, flags);
+    co_return answer.toMap();
 }
 
 void LinuxBackend::readHelperLog() {
@@ -146,7 +172,7 @@ void LinuxBackend::helperGone() {
 }
 
 QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) {
-    ensureHelper();
+    ensureHelper(method);
     if (!m_helper)
         throw PlatformException(QStringLiteral("helper_failed"),
                                 QStringLiteral("the tunnel helper could not be started"));

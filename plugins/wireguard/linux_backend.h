@@ -26,16 +26,21 @@ public:
     QCoro::Task<> start(TunnelStartRequest request) override;
     QCoro::Task<> stop() override;
     std::optional<TunnelRecord> record() const override;
+    // Starts the helper only when there may be a table to keep or remove; a helper started later
+    // hears the flags before anything else.
+    QCoro::Task<QVariantMap> initialize(QVariantMap flags) override;
+    bool killSwitchActive() const override;
 
     // The helper program and its arguments as this process would start it: as root the real path
     // of $PELMORA_TUNNEL_HELPER, else of this build's helper, else of the installed one; otherwise
-    // pkexec with the installed helper. Throws HelperPathCheck::Refusal with the reason when the
-    // helper may not run as root or cannot be started.
+    // pkexec with the installed helper. As root, PELMORA_TUNNEL_STALE_HANDSHAKE and
+    // PELMORA_TUNNEL_RECONNECT_LIMIT (seconds) shorten the helper's timings for tests. Throws
+    // HelperPathCheck::Refusal with the reason when the helper may not run as root or cannot be started.
     static QStringList helperCommand(const QString& runtimeDir, const QString& interfaceName);
 
 private:
     QCoro::Task<QVariant> call(QString method, QVariantMap arguments);
-    void ensureHelper();
+    void ensureHelper(const QString& method);
     void readHelperOutput();
     void readHelperLog();
     void helperGone();
@@ -53,4 +58,5 @@ private:
     std::optional<QString> m_helperStage;
     QString m_lastStage;
     TunnelWatcher m_watch;
+    std::optional<QVariantMap> m_flags;
 };

@@ -19,6 +19,8 @@ struct SimulatedState {
     bool up = false;
     qint64 since = 0;
     bool reachable = true;
+    // The started configuration routes all traffic (what the kill switch needs).
+    bool fullTunnel = false;
     TunnelRecord record;
 };
 
@@ -31,6 +33,7 @@ std::optional<SimulatedState> readState(const QString& path) {
     state.up = object.value(QLatin1String("up")).toBool();
     state.since = qint64(object.value(QLatin1String("since")).toDouble());
     state.reachable = object.value(QLatin1String("reachable")).toBool(true);
+    state.fullTunnel = object.value(QLatin1String("fullTunnel")).toBool();
     state.record.interfaceName = QString::fromLatin1(TunnelPaths::tunnelName);
     state.record.location = object.value(QLatin1String("location")).toString();
     state.record.endpoint = object.value(QLatin1String("endpoint")).toString();
@@ -42,6 +45,7 @@ void writeState(const QString& path, const SimulatedState& state) {
     const QJsonObject object{{QStringLiteral("up"), state.up},
                              {QStringLiteral("since"), double(state.since)},
                              {QStringLiteral("reachable"), state.reachable},
+                             {QStringLiteral("fullTunnel"), state.fullTunnel},
                              {QStringLiteral("location"), state.record.location},
                              {QStringLiteral("endpoint"), state.record.endpoint}};
     QSaveFile file(path);
@@ -107,12 +111,22 @@ QCoro::Task<> SimulatedBackend::start(TunnelStartRequest request) {
     state.since = m_clock();
     // Without a peer address a real tunnel never sees a handshake.
     state.reachable = !config.peerEndpoint.isEmpty();
+    state.fullTunnel = config.carriesAllTraffic();
     state.record.location = request.location;
     state.record.endpoint = request.serverAddress;
     writeState(statePath(), state);
     qCInfo(lcTunnel) << "simulated tunnel starting for" << request.location;
     poll();
     co_return;
+}
+
+QCoro::Task<QVariantMap> SimulatedBackend::initialize(QVariantMap flags) {
+    Q_UNUSED(flags);
+    // No table here, but the same answer about the tunnel, so the app refuses alike.
+    QVariantMap answer{{QStringLiteral("killSwitchActive"), false}};
+    const auto state = readState(statePath());
+    if (state && state->up) answer.insert(QStringLiteral("fullTunnel"), state->fullTunnel);
+    co_return answer;
 }
 
 QCoro::Task<> SimulatedBackend::stop() {

@@ -32,6 +32,7 @@ public:
     QCoro::Task<> start(TunnelStartRequest request) override;
     QCoro::Task<> stop() override;
     std::optional<TunnelRecord> record() const override;
+    QCoro::Task<QVariantMap> initialize(QVariantMap flags) override;
 
 private:
     QString statePath() const;

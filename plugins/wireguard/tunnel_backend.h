@@ -39,6 +39,15 @@ public:
     virtual QCoro::Task<> stop() = 0;
     // The record of the tunnel that is up (or coming up), if any.
     virtual std::optional<TunnelRecord> record() const = 0;
+    // "initialize" with the app's kill-switch flags ("killSwitch", "tunnelWanted",
+    // "allowLocalNetworks"); answers "killSwitchActive" and, with a tunnel there, "fullTunnel".
+    // A backend without a kill switch has no table to keep.
+    virtual QCoro::Task<QVariantMap> initialize(QVariantMap flags) {
+        Q_UNUSED(flags);
+        co_return QVariantMap{{QStringLiteral("killSwitchActive"), false}};
+    }
+    // The kill switch's table is in place.
+    virtual bool killSwitchActive() const { return false; }
 
 signals:
     void stageChanged(const QString& code);

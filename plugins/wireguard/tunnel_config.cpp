@@ -50,6 +50,9 @@ TunnelConfig TunnelConfig::parse(const QString& text) {
         if (section == Section::Interface && key == QLatin1String("privatekey")) config.privateKey = value;
         if (section == Section::Interface && key == QLatin1String("dns")) config.hasDns = true;
         if (section == Section::Peer && key == QLatin1String("publickey")) peerKey = true;
+        if (section == Section::Peer && key == QLatin1String("allowedips"))
+            for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                config.allowedIps << entry.trimmed();
         if (section == Section::Peer && key == QLatin1String("endpoint") && config.peerEndpoint.isEmpty())
             config.peerEndpoint = value;
     }
@@ -57,6 +60,10 @@ TunnelConfig TunnelConfig::parse(const QString& text) {
     if (config.privateKey.isEmpty()) refuse(QStringLiteral("the [Interface] section has no PrivateKey"));
     if (peers < 1 || !peerKey) refuse(QStringLiteral("the configuration has no [Peer] with a PublicKey"));
     return config;
+}
+
+bool TunnelConfig::carriesAllTraffic() const {
+    return allowedIps.contains(QLatin1String("0.0.0.0/0")) && allowedIps.contains(QLatin1String("::/0"));
 }
 
 QString redactSecret(QString text, const Sensitive& secret) {

@@ -3,6 +3,7 @@
 #include "platform/log.h"
 
 #include <QString>
+#include <QStringList>
 
 // The parts of a wg-quick text the tunnel needs to know about. Parsing also refuses what the
 // privileged side must never run: command hooks (PreUp, PostUp, PreDown, PostDown), which
@@ -11,6 +12,11 @@ struct TunnelConfig {
     QString privateKey;
     QString peerEndpoint;
     bool hasDns = false;
+    // Every AllowedIPs entry of every [Peer], as written.
+    QStringList allowedIps;
+
+    // True when the tunnel carries all traffic: AllowedIPs hold 0.0.0.0/0 and ::/0.
+    bool carriesAllTraffic() const;
 
     // Throws PlatformException("invalid_config", reason).
     static TunnelConfig parse(const QString& text);

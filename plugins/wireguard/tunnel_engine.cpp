@@ -97,6 +97,17 @@ void TunnelEngine::removeFiles() {
     QFile::remove(recordPath());
 }
 
+std::optional<TunnelConfig> TunnelEngine::currentConfig() const {
+    QFile file(configPath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    try {
+        return TunnelConfig::parse(QString::fromUtf8(file.readAll()));
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel).noquote() << "the tunnel's configuration file is unreadable:" << failure.what();
+        return std::nullopt;
+    }
+}
+
 void TunnelEngine::recover() {
     QDir().mkpath(m_options.runtimeDir);
     startPolling(idlePoll);
@@ -196,6 +207,7 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     m_secret = std::move(secret);
     try {
         writeFiles(request);
+        if (m_hooks.beforeUp) m_hooks.beforeUp(TunnelConfig::parse(request.wgQuickConfig));
     } catch (const std::exception& failure) {
         removeFiles();
         m_secret.clear();
@@ -236,6 +248,14 @@ QCoro::Task<> TunnelEngine::takeDown(quint64 generation, QString endStage) {
     }
     m_phase = Phase::Idle;
     startPolling(idlePoll);
+    // Only a deliberate stop lifts what guards the tunnel; a failure leaves it in place.
+    if (endStage == QLatin1String("disconnected") && m_hooks.afterStop) {
+        try {
+            m_hooks.afterStop();
+        } catch (const std::exception& failure) {
+            qCWarning(lcTunnel).noquote() << "after the stop:" << failure.what();
+        }
+    }
     setStage(endStage);
     settle(generation);
 }

@@ -3,6 +3,7 @@
 #include "handshake_reader.h"
 #include "platform/platform_exception.h"
 #include "tunnel_backend.h"
+#include "tunnel_config.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The privileged half of the linux tunnel, run inside pelmora-tunnel-helper: it writes the
@@ -34,11 +36,22 @@ public:
         std::chrono::milliseconds handshakePoll{2};
     };
 
+    // What runs beside the tunnel's own steps (the kill switch): before wg-quick brings an
+    // interface up (a throw refuses the start) and after a deliberate stop took it down.
+    struct Hooks {
+        std::function<void(const TunnelConfig&)> beforeUp;
+        std::function<void()> afterStop;
+    };
+
     explicit TunnelEngine(Options options, QObject* parent = nullptr);
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // Start-up clean-up: drops files whose interface is gone and adopts a tunnel that is still up.
     void recover();
     QString stage() const { return m_stage; }
+    // The configuration of the tunnel that is up or coming up, read back from its file (which
+    // exists only while there is one).
+    std::optional<TunnelConfig> currentConfig() const;
     // Complete once the configuration is checked and written (or a later command took over);
     // the interface comes up afterwards.
     QCoro::Task<> start(TunnelStartRequest request);
@@ -82,6 +95,7 @@ private:
     void startPolling(std::chrono::milliseconds interval);
 
     Options m_options;
+    Hooks m_hooks;
     QProcessEnvironment m_environment;
     HandshakeReader m_handshakes;
     QString m_stage = QStringLiteral("disconnected");

@@ -47,6 +47,10 @@ QString recordPath(const QString& runtimeDir, const QString& interfaceName) {
     return QDir(runtimeDir).filePath(interfaceName + QStringLiteral(".json"));
 }
 
+QString killSwitchMarkerPath(const QString& runtimeDir) {
+    return QDir(runtimeDir).filePath(QStringLiteral("kill-switch"));
+}
+
 bool interfacePresent(const QString& interfaceName) {
     return isValidInterfaceName(interfaceName) &&
            QFileInfo::exists(QStringLiteral("/sys/class/net/") + interfaceName);

@@ -24,6 +24,8 @@ QString simulatedRuntimeDir();
 QString configDir(const QString& runtimeDir);
 QString configPath(const QString& runtimeDir, const QString& interfaceName);
 QString recordPath(const QString& runtimeDir, const QString& interfaceName);
+// Present (readable by everyone) while the helper keeps the kill switch's table in place.
+QString killSwitchMarkerPath(const QString& runtimeDir);
 
 // Read without privileges from /sys/class/net of the calling process's namespace.
 bool interfacePresent(const QString& interfaceName);

@@ -47,14 +47,24 @@ QCoro::Task<> startTask(QVariantMap args) {
     co_await WireguardPlugin::backend().start(std::move(request));
 }
 
+QCoro::Task<> initializeTask(QVariantMap args, MethodResult result) {
+    try {
+        const QVariantMap answer = co_await WireguardPlugin::backend().initialize(std::move(args));
+        result.success(answer);
+    } catch (const PlatformException& failure) {
+        result.error(failure.code(), failure.message(), failure.details());
+    } catch (const std::exception& failure) {
+        result.error(QStringLiteral("error"), QString::fromUtf8(failure.what()));
+    }
+}
+
 QCoro::Task<> stopTask() {
     co_await WireguardPlugin::backend().stop();
 }
 
 void handle(const MethodCall& call, MethodResult result) {
     if (call.method == QLatin1String("initialize")) {
-        WireguardPlugin::backend();
-        result.success();
+        initializeTask(call.arguments.toMap(), result);
     } else if (call.method == QLatin1String("start")) {
         answer(startTask(call.arguments.toMap()), result);
     } else if (call.method == QLatin1String("stop")) {

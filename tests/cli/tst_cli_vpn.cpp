@@ -121,6 +121,40 @@ private slots:
         QVERIFY2(human.out.startsWith("disconnected"), human.out.constData());
     }
 
+    // killswitch on|off|status keeps the setting; over the local backend's split tunnel it is refused.
+    void killSwitch() {
+        CliRunner cli(m_fixture->devConfigPath());
+        QTemporaryDir runtime;
+        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
+        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
+        const auto expect = [&](const QStringList& args, const QJsonObject& expected) {
+            const CliRun run = cli.run(QStringList{"--json", "killswitch"} + args);
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            QCOMPARE(run.json(), expected);
+        };
+        const QJsonObject off{{"enabled", false}, {"active", false}};
+        const QJsonObject on{{"enabled", true}, {"active", false}};
+        expect({"status"}, off);
+        expect({"on"}, on);
+        expect({"status"}, on);
+        expect({"off"}, off);
+
+        const CliRun login =
+            cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
+        QVERIFY2(login.exitCode == 0, login.err.constData());
+        QCOMPARE(cli.run({"--json", "connect", "GB"}).exitCode, 0);
+        const CliRun refused = cli.run({"--json", "killswitch", "on"});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.json(), (QJsonObject{{"error", "kill_switch_refused"}, {"status", QJsonValue()}}));
+        QVERIFY2(refused.err.contains("The kill switch needs a tunnel that carries all your traffic."),
+                 refused.err.constData());
+        expect({"status"}, off);
+        QCOMPARE(cli.run({"--json", "disconnect"}).exitCode, 0);
+
+        const CliRun wrong = cli.run({"--json", "killswitch", "maybe"});
+        QVERIFY(wrong.exitCode != 0);
+    }
+
     void connectSignedOutFails() {
         CliRunner cli(m_fixture->devConfigPath());
         QTemporaryDir runtime;

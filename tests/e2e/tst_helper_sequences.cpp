@@ -2,89 +2,13 @@
 // write or with small gaps, against wireguard-go (or the kernel) in a network namespace of its
 // own. Whatever the order, the last command wins and the stage is what the interface really is.
 #include "e2e_network.h"
-#include "helper_wire.h"
-#include "platform/standard_codec.h"
+#include "helper_process.h"
 #include "tunnel_paths.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// One running helper, spoken to over its standard input and output like the app does.
-class Helper {
-public:
-    Helper(const QString& runtimeDir, const QString& interfaceName, const QStringList& timings) {
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(PELMORA_TUNNEL_HELPER_PATH),
-                        QStringList{QStringLiteral("--runtime-dir"), runtimeDir,
-                                    QStringLiteral("--interface"), interfaceName} +
-                            timings);
-    }
-    ~Helper() {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) m_process.kill();
-    }
-
-    // Sends the calls in one write (gap 0) or one by one with the gap between them; answers
-    // their ids.
-    QList<qint64> send(const QStringList& methods, const QVariantMap& startArguments, int gapMs) {
-        QList<qint64> ids;
-        QByteArray pending;
-        for (const QString& method : methods) {
-            const qint64 id = m_nextId++;
-            ids << id;
-            const QVariantMap arguments = method == QLatin1String("start") ? startArguments : QVariantMap();
-            pending += HelperWire::request(id, StandardCodec::encodeMethodCall({method, arguments}));
-            if (gapMs == 0) continue;
-            m_process.write(std::exchange(pending, {}));
-            if (method != methods.last()) QTest::qWait(gapMs);
-        }
-        if (!pending.isEmpty()) m_process.write(pending);
-        return ids;
-    }
-
-    bool answered(const QList<qint64>& ids, int timeoutMs) {
-        return QTest::qWaitFor(
-            [&] {
-                return std::all_of(ids.begin(), ids.end(), [&](qint64 id) { return m_replies.contains(id); });
-            },
-            timeoutMs);
-    }
-    QVariant answer(qint64 id) const { return StandardCodec::decodeEnvelope(m_replies.value(id)); }
-    QString stageAnswer() {
-        const qint64 id = send({QStringLiteral("stage")}, {}, 0).first();
-        return answered({id}, 5000) ? answer(id).toString() : QStringLiteral("(no answer)");
-    }
-    bool reaches(const QString& stage, int timeoutMs) {
-        return QTest::qWaitFor([&] { return !m_stages.isEmpty() && m_stages.last() == stage; }, timeoutMs);
-    }
-    const QStringList& stages() const { return m_stages; }
-
-private:
-    void read() {
-        m_reader.append(m_process.readAllStandardOutput());
-        while (const auto message = m_reader.next()) {
-            const QVariantMap frame = StandardCodec::decodeValue(*message).toMap();
-            if (frame.contains(QStringLiteral("stage")))
-                m_stages << frame.value(QStringLiteral("stage")).toString();
-            else
-                m_replies.insert(frame.value(QStringLiteral("id")).toLongLong(),
-                                 frame.value(QStringLiteral("reply")).toByteArray());
-        }
-    }
-
-    QProcess m_process;
-    StandardCodec::FrameReader m_reader;
-    QHash<qint64, QByteArray> m_replies;
-    QStringList m_stages;
-    qint64 m_nextId = 1;
-};
-
-} // namespace
 
 class HelperSequenceTest : public QObject {
     Q_OBJECT
@@ -156,7 +80,7 @@ void HelperSequenceTest::lastCommandWins() {
     QFETCH(QStringList, timings);
     QFETCH(QString, finalStage);
 
-    Helper helper(m_dir.path(), m_interface, timings);
+    HelperProcess helper(m_dir.path(), m_interface, timings);
     QVERIFY2(helper.reaches(QStringLiteral("disconnected"), 5000),
              "the helper did not report its first stage");
     if (fromReconnect) {

@@ -15,6 +15,7 @@
 #include "support/wait_task.h"
 #include "ui/snack_bar.h"
 #include "ui/theme.h"
+#include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
@@ -171,13 +172,15 @@ private slots:
     void rowsLook() {
         HomeScreenState home;
         show(&home);
-        for (const QString& name : {QStringLiteral("threatRow"), QStringLiteral("darkWebRow")}) {
+        // On Linux the kill switch is part of the suite.
+        QVERIFY(!row(QStringLiteral("killSwitchUpcomingRow"))->isVisible());
+        for (const QString& name :
+             {QStringLiteral("threatRow"), QStringLiteral("darkWebRow"), QStringLiteral("killSwitchRow")}) {
             QQuickItem* product = row(name);
             QVERIFY(product->findChild<QQuickItem*>(QStringLiteral("productGlow"))->isVisible());
             QCOMPARE(product->findChild<QQuickItem*>(QStringLiteral("productTile"))->opacity(), 1.0);
         }
-        for (const QString& name : {QStringLiteral("dedicatedIpRow"), QStringLiteral("autoConnectRow"),
-                                    QStringLiteral("killSwitchRow")}) {
+        for (const QString& name : {QStringLiteral("dedicatedIpRow"), QStringLiteral("autoConnectRow")}) {
             QQuickItem* product = row(name);
             QVERIFY(!product->findChild<QQuickItem*>(QStringLiteral("productGlow"))->isVisible());
             QCOMPARE(product->findChild<QQuickItem*>(QStringLiteral("productTile"))->opacity(), 0.6);
@@ -205,8 +208,8 @@ private slots:
                                       << "click";
         QTest::newRow("auto-connect") << "autoConnectRow"
                                       << "key";
-        QTest::newRow("kill switch") << "killSwitchRow"
-                                     << "reader";
+        QTest::newRow("auto-connect, by a screen reader") << "autoConnectRow"
+                                                          << "reader";
     }
 
     // Every upcoming product says the same and opens nothing.
@@ -241,6 +244,28 @@ private slots:
             QVERIFY(snackBarSettled(*m_fixture));
             QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("products_snack_bar")));
         }
+    }
+
+    // On Linux the kill switch row says whether the switch is on and opens the settings page.
+    void killSwitchRow() {
+        HomeScreenState home;
+        show(&home);
+        QQuickItem* product = row(QStringLiteral("killSwitchRow"));
+        QVERIFY(product->isVisible());
+        QCOMPARE(product->property("subtitle").toString(),
+                 QStringLiteral("Block traffic if the tunnel ever drops."));
+        QCOMPARE(product->property("badgeText").toString(), QStringLiteral("Off"));
+        QCOMPARE(product->property("badgeColor").value<QColor>(), QColor::fromRgba(Palette::textMuted));
+        test_support::waitTask(KillSwitchSetting::instance().setEnabled(true));
+        QCOMPARE(product->property("badgeText").toString(), QStringLiteral("On"));
+        QCOMPARE(product->property("badgeColor").value<QColor>(), QColor::fromRgba(Palette::statusGood));
+        QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("products_kill_switch_on")));
+        QSignalSpy opened(&Navigator::instance(), &Navigator::opened);
+        QVERIFY(accessiblePress(product));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).value<Route::Name>(), Route::Settings);
+        QVERIFY(Navigator::instance().pop());
+        test_support::waitTask(KillSwitchSetting::instance().setEnabled(false));
     }
 
     void pagesOpenedHere_data() {

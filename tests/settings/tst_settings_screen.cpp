@@ -7,6 +7,7 @@
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/feedback.h"
+#include "platform/messenger.h"
 #include "platform/share.h"
 #include "platform/url_opener.h"
 #include "settings/settings_screen_state.h"
@@ -17,6 +18,9 @@
 #include "ui/dialogs.h"
 #include "ui/snack_bar.h"
 #include "ui/theme.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/vpn_service.h"
+#include "wireguard_plugin.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -168,6 +172,42 @@ private slots:
         // The page read the value once: a change made elsewhere meanwhile does not show.
         test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
         QCOMPARE(state()->autoConnect(), true);
+    }
+
+    // The kill switch's row: on and off as the switch says, and refused over a split tunnel.
+    void killSwitch() {
+        qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
+        qputenv("PELMORA_TUNNEL_DIR", m_home.filePath(QStringLiteral("tunnel")).toUtf8());
+        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        openPage();
+        QQuickItem* row = item("killSwitchRow");
+        QVERIFY(row && row->isVisible());
+        QCOMPARE(subtitle("killSwitchRow"),
+                 QStringLiteral("Block internet traffic if the VPN drops unexpectedly."));
+        auto* toggle = item("killSwitchSwitch");
+        QCOMPARE(toggle->property("checked").toBool(), false);
+        QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("settings_kill_switch_off")));
+        clickRow(m_fixture->window(), row);
+        QCOMPARE(toggle->property("checked").toBool(), true);
+        QTRY_VERIFY(KillSwitchSetting::instance().enabled());
+        QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("settings_kill_switch_on")));
+        QVERIFY(accessiblePress(toggle));
+        QTRY_VERIFY(!KillSwitchSetting::instance().enabled());
+
+        // With a tunnel up that routes only its pool, turning it on is refused and it goes back.
+        const QString split = QStringLiteral("[Interface]\nPrivateKey = k\n[Peer]\nPublicKey = p\n"
+                                             "Endpoint = 127.0.0.1:51820\nAllowedIPs = 10.232.0.0/24\n");
+        test_support::waitTask(VpnService::instance().connect(QStringLiteral("127.0.0.1:51820"), split));
+        QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
+        clickRow(m_fixture->window(), row);
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(),
+                 QStringLiteral("The kill switch needs a tunnel that carries all your traffic."));
+        QTRY_COMPARE(toggle->property("checked").toBool(), false);
+        QVERIFY(!KillSwitchSetting::instance().enabled());
+        QVERIFY(snackBarSettled(*m_fixture));
+        QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("settings_kill_switch_refused")));
+        test_support::waitTask(VpnService::instance().disconnect());
     }
 
     void autoConnectSurvivesARestart() {

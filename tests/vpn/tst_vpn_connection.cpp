@@ -327,7 +327,7 @@ void VpnConnectionTest::elapsedTickNotifiesOnlyElapsed() {
         if (notify != QMetaMethod::fromSignal(&VpnConnection::elapsedChanged))
             others.push_back(std::make_unique<QSignalSpy>(&connection, notify));
     }
-    QCOMPARE(others.size(), size_t(6));
+    QCOMPARE(others.size(), size_t(7));
     QTRY_VERIFY_WITH_TIMEOUT(elapsed.count() >= 2, 3500);
     QCOMPARE(connection.elapsedText(), ::fmtElapsed(connection.elapsedMs()));
     QVERIFY(connection.elapsedMs() >= 1000);

@@ -155,6 +155,15 @@ private slots:
             QCOMPARE(command, (QStringList{QFileInfo(fixture.helper()).canonicalFilePath(),
                                            QStringLiteral("--runtime-dir"), runtime,
                                            QStringLiteral("--interface"), QStringLiteral("pelmoratest0")}));
+            // Tests shorten the helper's timings through the environment.
+            qputenv("PELMORA_TUNNEL_STALE_HANDSHAKE", "3");
+            qputenv("PELMORA_TUNNEL_RECONNECT_LIMIT", "7");
+            const QStringList timed = LinuxBackend::helperCommand(runtime, QStringLiteral("pelmoratest0"));
+            qunsetenv("PELMORA_TUNNEL_STALE_HANDSHAKE");
+            qunsetenv("PELMORA_TUNNEL_RECONNECT_LIMIT");
+            QCOMPARE(timed.mid(command.size()),
+                     (QStringList{QStringLiteral("--stale-handshake"), QStringLiteral("3"),
+                                  QStringLiteral("--reconnect-limit"), QStringLiteral("7")}));
         } catch (const HelperPathCheck::Refusal& failure) {
             QVERIFY2(!accepted, failure.what());
         }

@@ -1,0 +1,74 @@
+#include "vpn/kill_switch_setting.h"
+
+#include <QCoreApplication>
+
+KillSwitchSetting& KillSwitchSetting::instance() {
+    static KillSwitchSetting* setting = new KillSwitchSetting();
+    return *setting;
+}
+
+KillSwitchSetting::KillSwitchSetting(PreferencesFile preferences, QObject* parent)
+    : QObject(parent)
+    , m_preferences(std::move(preferences)) {}
+
+QCoro::Task<> KillSwitchSetting::load() {
+    if (m_loaded) co_return;
+    const auto settings = m_preferences.open();
+    PreferencesFile::checkReadable(*settings);
+    const bool enabled = settings->value(QLatin1String(enabledKey), false).toBool();
+    m_allowLocalNetworks = settings->value(QLatin1String(localNetworksKey), true).toBool();
+    const bool wanted = settings->value(QLatin1String(tunnelWantedKey), false).toBool();
+    m_loaded = true;
+    if (enabled != m_enabled) {
+        m_enabled = enabled;
+        emit enabledChanged(enabled);
+    }
+    if (wanted != m_tunnelWanted) {
+        m_tunnelWanted = wanted;
+        emit tunnelWantedChanged(wanted);
+    }
+}
+
+QVariantMap KillSwitchSetting::flags() const {
+    return {{QStringLiteral("killSwitch"), m_enabled},
+            {QStringLiteral("tunnelWanted"), m_tunnelWanted},
+            {QStringLiteral("allowLocalNetworks"), m_allowLocalNetworks}};
+}
+
+QCoro::Task<> KillSwitchSetting::store(const char* key, bool value) {
+    const auto settings = m_preferences.open();
+    settings->setValue(QLatin1String(key), value);
+    PreferencesFile::commit(*settings);
+    co_return;
+}
+
+QCoro::Task<> KillSwitchSetting::setEnabled(bool value) {
+    if (value != m_enabled) {
+        m_enabled = value;
+        emit enabledChanged(value);
+    }
+    co_await store(enabledKey, value);
+}
+
+QCoro::Task<> KillSwitchSetting::setTunnelWanted(bool value) {
+    if (value != m_tunnelWanted) {
+        m_tunnelWanted = value;
+        emit tunnelWantedChanged(value);
+    }
+    co_await store(tunnelWantedKey, value);
+}
+
+QString KillSwitchSetting::refusalText() {
+    return QCoreApplication::translate("KillSwitch",
+                                       "The kill switch needs a tunnel that carries all your traffic.");
+}
+
+QString KillSwitchSetting::blockedText(VpnStage stage, bool guarding, bool dropped) {
+    if (!guarding) return {};
+    const bool comingBack = stage == VpnStage::reconnect ||
+                            (dropped && (stage == VpnStage::connecting || stage == VpnStage::preparing));
+    if (comingBack) return QCoreApplication::translate("KillSwitch", "Blocked — reconnecting…");
+    if (stage == VpnStage::noConnection || stage == VpnStage::disconnected)
+        return QCoreApplication::translate("KillSwitch", "Blocked — not connected");
+    return {};
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The kill-switch setting, kept in the per-user preferences store: whether it is on, whether it
+// lets the local networks through, and whether a full tunnel is wanted (set at a connect, cleared
+// by a deliberate disconnect) so that a helper started later knows to keep its table.
+
+#include "platform/preferences_file.h"
+#include "vpn/vpn_stage.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <qcorotask.h>
+
+class KillSwitchSetting : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
+
+public:
+    static constexpr auto enabledKey = "setting_kill_switch";
+    static constexpr auto localNetworksKey = "setting_kill_switch_local_networks";
+    static constexpr auto tunnelWantedKey = "kill_switch_tunnel_wanted";
+
+    static KillSwitchSetting& instance();
+    explicit KillSwitchSetting(PreferencesFile preferences = {}, QObject* parent = nullptr);
+
+    // Reads the values once per store.
+    QCoro::Task<> load();
+    bool enabled() const { return m_enabled; }
+    bool allowLocalNetworks() const { return m_allowLocalNetworks; }
+    bool tunnelWanted() const { return m_tunnelWanted; }
+    // The flags the tunnel plug-in's "initialize" carries.
+    QVariantMap flags() const;
+
+    // Each takes the value at once, then completes when it is stored (throws PreferencesException).
+    QCoro::Task<> setEnabled(bool value);
+    QCoro::Task<> setTunnelWanted(bool value);
+
+    // "The kill switch needs a tunnel that carries all your traffic."
+    static QString refusalText();
+    // What the status pill and the connect card read while the table holds traffic back, else
+    // empty. dropped: the tunnel fell away since it was last connected.
+    static QString blockedText(VpnStage stage, bool guarding, bool dropped);
+
+signals:
+    void enabledChanged(bool value);
+    void tunnelWantedChanged(bool value);
+
+private:
+    QCoro::Task<> store(const char* key, bool value);
+
+    PreferencesFile m_preferences;
+    bool m_enabled = false;
+    bool m_allowLocalNetworks = true;
+    bool m_tunnelWanted = false;
+    bool m_loaded = false;
+};

@@ -1,0 +1,48 @@
+#include "vpn/kill_switch_toggle.h"
+
+#include "platform/feedback.h"
+#include "platform/platform_exception.h"
+#include "ui/snack_bar.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/vpn_service.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcKillSwitchToggle, "pelmora.vpn.killswitch.toggle")
+
+KillSwitchToggle::KillSwitchToggle(QObject* parent)
+    : QObject(parent)
+    , m_enabled(KillSwitchSetting::instance().enabled()) {
+    connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this,
+            [this](bool value) { show(value); });
+}
+
+void KillSwitchToggle::show(bool value) {
+    if (value == m_enabled) return;
+    m_enabled = value;
+    emit enabledChanged();
+}
+
+void KillSwitchToggle::setEnabled(bool value) {
+    Feedback::instance().selectionClick();
+    show(value);
+    apply(value);
+}
+
+QCoro::Task<> KillSwitchToggle::apply(bool value) {
+    QPointer self = this;
+    try {
+        co_await VpnService::instance().setKillSwitch(value);
+    } catch (const PlatformException& failure) {
+        if (failure.code() == QLatin1String("kill_switch_refused")) {
+            SnackBar::instance().show(KillSwitchSetting::refusalText());
+        } else {
+            qCWarning(lcKillSwitchToggle) << "the tunnel did not take the kill switch:" << failure.what();
+            SnackBar::instance().showError(failure.message().value_or(failure.code()));
+        }
+    } catch (const std::exception& failure) {
+        qCWarning(lcKillSwitchToggle) << "the kill switch was not stored:" << failure.what();
+    }
+    if (self) show(KillSwitchSetting::instance().enabled());
+}

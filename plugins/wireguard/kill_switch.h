@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tunnel_config.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// The helper's kill switch: it keeps the one nftables table (KillSwitchRules) in place while
+// the switch is on and a full tunnel is up or coming back, and takes it out on a deliberate
+// stop or when the switch is turned off. A drop, or the end of the app or of the helper, leaves
+// it in place. The helper reads no preferences: the app says at "initialize" whether the switch
+// is on and whether a tunnel is wanted, and until it has, a table found at start-up stays.
+class KillSwitch {
+public:
+    struct Flags {
+        bool enabled = false;
+        bool tunnelWanted = false;
+        bool allowLocalNetworks = true;
+    };
+
+    KillSwitch(QString runtimeDir, QString interfaceName);
+
+    // "host:port" or "[v6]:port" as a numeric address and port; a hostname is resolved once.
+    // Throws std::runtime_error.
+    static std::pair<QString, quint16> resolveEndpoint(const QString& endpoint);
+
+    // Start-up: notes a table an earlier helper left behind (it stays until configure()).
+    void recover();
+    // The app's flags; current is the tunnel that is up or coming up, if any. The first call
+    // after start-up keeps a table found then when a tunnel is wanted, else removes it.
+    void configure(Flags flags, const std::optional<TunnelConfig>& current);
+    // Before wg-quick brings a tunnel up: the table goes in (or is replaced) for a full tunnel
+    // while the switch is on, and comes out for a split one. Throws when it cannot go in, so the
+    // tunnel is not brought up unguarded.
+    void beforeUp(const TunnelConfig& config);
+    // After a deliberate stop took the tunnel down.
+    void afterStop();
+    bool active() const;
+
+private:
+    void apply(const TunnelConfig& config);
+    void remove(const QString& why);
+    bool tablePresent() const;
+    // Runs nft with the text on its standard input; answers whether it succeeded.
+    bool nft(const QStringList& arguments, const QString& input = {}) const;
+    void setMarker(bool present) const;
+
+    QString m_runtimeDir;
+    QString m_interfaceName;
+    std::optional<Flags> m_flags;
+};

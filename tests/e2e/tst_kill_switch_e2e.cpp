@@ -1,0 +1,344 @@
+// The kill switch end to end: the real helper in a client namespace with a full tunnel to the
+// exit peer, and an "internet" host that is reachable only outside the tunnel. While the switch
+// guards the tunnel nothing reaches that host, through drops, the engine giving up and a crash of
+// the helper; a deliberate disconnect lets traffic flow again. The host's own rules, routes and
+// resolver are compared before and after.
+#include "dev_server.h"
+#include "e2e_network.h"
+#include "helper_process.h"
+#include "leak_capture.h"
+#include "outside_host.h"
+#include "platform/app_identity.h"
+#include "platform/app_settings.h"
+#include "platform/messenger.h"
+#include "platform/platform_exception.h"
+#include "support/wait_task.h"
+#include "tunnel_backend.h"
+#include "tunnel_paths.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/vpn_service.h"
+#include "wireguard_plugin.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Kind = OutsideHost::Kind;
+
+bool tablePresent() {
+    return runCommand({"nft", "list", "table", "inet", "pelmora"}) == 0;
+}
+
+QVariantMap flags(bool enabled, bool wanted) {
+    return {{QStringLiteral("killSwitch"), enabled}, {QStringLiteral("tunnelWanted"), wanted}};
+}
+
+// The client's interface towards the exit peer.
+QString exitVeth() {
+    const QStringList names = QDir(QStringLiteral("/sys/class/net")).entryList({QStringLiteral("pvc*")});
+    return names.value(0);
+}
+
+// The machine's own state a test must leave as it found it.
+QString hostState() {
+    QString state;
+    for (const QStringList& command :
+         {QStringList{"nft", "list", "ruleset"}, QStringList{"ip", "rule"}, QStringList{"ip", "-6", "rule"},
+          QStringList{"ip", "route", "show", "table", "all"},
+          QStringList{"ip", "-6", "route", "show", "table", "all"}}) {
+        QByteArray output;
+        runCommand(command, &output);
+        state += command.join(' ') + '\n' + QString::fromUtf8(output) + '\n';
+    }
+    QFile resolver(QStringLiteral("/etc/resolv.conf"));
+    if (resolver.open(QIODevice::ReadOnly)) state += QString::fromUtf8(resolver.readAll());
+    return state;
+}
+
+} // namespace
+
+class KillSwitchE2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void guardsThroughDropsUntilDisconnect();
+    void crashedHelperLeavesTheTable_data();
+    void crashedHelperLeavesTheTable();
+    void splitTunnelGetsNoTable();
+    void appRefusesSplitTunnel();
+    void cleanup();
+    void cleanupTestCase();
+
+private:
+    // Every direct attempt (TCP, UDP, ICMP over IPv4 and IPv6) and whether it was answered.
+    QStringList answeredAttempts(bool bound) const;
+    QVariantMap startArguments(const QString& config) const;
+    std::unique_ptr<HelperProcess> helper(const QStringList& options = {}) const;
+
+    QTemporaryDir m_dir;
+    E2eNetwork m_net;
+    std::unique_ptr<OutsideHost> m_outside;
+    QString m_interface;
+    QString m_fullConfig;
+    QString m_splitConfig;
+    // "reconnect" soon after the handshake, and long enough for the checks made there.
+    QStringList m_timings{"--stale-handshake", "2", "--reconnect-limit", "25"};
+};
+
+void KillSwitchE2eTest::initTestCase() {
+    if (const QString reason = E2eNetwork::unavailableReason(); !reason.isEmpty()) QSKIP(qPrintable(reason));
+    if (!E2eNetwork::insideClientNamespace()) QSKIP("run through its own main, which builds the network");
+    for (const char* tool : {"nft", "python3"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    m_net = E2eNetwork::fromEnvironment();
+    // The tag of the namespaces that the outer process made.
+    const QString tag = m_net.clientNs.section('-', -1);
+    m_interface = QStringLiteral("pelk") + tag;
+    m_outside = std::make_unique<OutsideHost>(tag);
+    m_splitConfig = m_net.addClient();
+    m_fullConfig = m_splitConfig;
+    m_fullConfig.replace(QRegularExpression(QStringLiteral("AllowedIPs = .*")),
+                         QStringLiteral("AllowedIPs = 0.0.0.0/0, ::/0"));
+    QVERIFY(m_fullConfig != m_splitConfig);
+    // What the app-level case's own helper uses.
+    qputenv("HOME", m_dir.filePath("home").toUtf8());
+    qputenv("PELMORA_TUNNEL_BACKEND", "linux");
+    qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath("run").toUtf8());
+    qputenv("PELMORA_TUNNEL_INTERFACE", m_interface.toUtf8());
+    AppIdentity::apply();
+}
+
+QVariantMap KillSwitchE2eTest::startArguments(const QString& config) const {
+    return {{QStringLiteral("serverAddress"), m_net.exitEndpoint},
+            {QStringLiteral("wgQuickConfig"), config},
+            {QStringLiteral("providerBundleIdentifier"), QStringLiteral("test")},
+            {QStringLiteral("location"), QStringLiteral("DE")}};
+}
+
+std::unique_ptr<HelperProcess> KillSwitchE2eTest::helper(const QStringList& options) const {
+    auto process = std::make_unique<HelperProcess>(m_dir.filePath("run"), m_interface, options);
+    if (!process->reported(QStringLiteral("disconnected"), 5000) &&
+        !process->reported(QStringLiteral("connected"), 1))
+        qWarning("the helper reported no first stage");
+    return process;
+}
+
+QStringList KillSwitchE2eTest::answeredAttempts(bool bound) const {
+    QStringList answered;
+    for (const bool v6 : {false, true})
+        for (const auto& [kind, name] :
+             {std::pair{Kind::Tcp, "TCP"}, std::pair{Kind::Udp, "UDP"}, std::pair{Kind::Icmp, "ICMP"}})
+            if (m_outside->answers(kind, v6, bound))
+                answered << QStringLiteral("%1 over IPv%2").arg(QLatin1String(name)).arg(v6 ? 6 : 4);
+    return answered;
+}
+
+void KillSwitchE2eTest::guardsThroughDropsUntilDisconnect() {
+    const QStringList all{"TCP over IPv4", "UDP over IPv4", "ICMP over IPv4",
+                          "TCP over IPv6", "UDP over IPv6", "ICMP over IPv6"};
+    // Without the switch the outside host answers every attempt: the checks below can fail.
+    QCOMPARE(answeredAttempts(false), all);
+
+    auto h = helper(m_timings);
+    QCOMPARE(h->call(QStringLiteral("initialize"), flags(true, true)).toMap().value("killSwitchActive"),
+             false);
+    h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QVERIFY(tablePresent());
+    QVERIFY(QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(m_dir.filePath("run"))));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QCOMPARE(answeredAttempts(true), QStringList());
+
+    // The exit peer stops: reconnect, and nothing leaves outside the tunnel but its own flow.
+    const QString endpointAddress = m_net.exitEndpoint.section(':', 0, 0);
+    LeakCapture outer(m_outside->clientInterface());
+    LeakCapture towardsPeer(exitVeth());
+    QCOMPARE(
+        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
+        0);
+    h->clearStages();
+    QVERIFY2(h->reported(QStringLiteral("reconnect"), 10000) ||
+                 h->stageAnswer() == QLatin1String("reconnect"),
+             qPrintable(h->stages().join(' ')));
+    QCOMPARE(answeredAttempts(true), QStringList());
+    QVERIFY(runCommand({"ping", "-c", "1", "-W", "2", m_net.exitTunnelAddress}) != 0);
+    QCOMPARE(leaksOf(outer.take(), endpointAddress, 51820), QStringList());
+    const QList<LeakCapture::Packet> peerSide = towardsPeer.take();
+    QCOMPARE(leaksOf(peerSide, endpointAddress, 51820), QStringList());
+    QVERIFY2(std::any_of(peerSide.begin(), peerSide.end(),
+                         [&](const LeakCapture::Packet& p) {
+                             return p.outgoing && p.destination == endpointAddress;
+                         }),
+             "the capture saw no packet to the endpoint");
+
+    // The engine gives up: the tunnel is gone, the table stays, and the default route now leads
+    // straight outside, unbound attempts included.
+    QVERIFY2(h->reaches(QStringLiteral("no_connection"), 30000), qPrintable(h->stages().join(' ')));
+    QVERIFY(!TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(tablePresent());
+    QCOMPARE(answeredAttempts(false), QStringList());
+    QCOMPARE(answeredAttempts(true), QStringList());
+    QCOMPARE(leaksOf(outer.take(), endpointAddress, 51820), QStringList());
+
+    // The peer is back and the tunnel with it.
+    QCOMPARE(
+        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}), 0);
+    h->clearStages();
+    h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QCOMPARE(answeredAttempts(true), QStringList());
+
+    // A deliberate disconnect lifts the table.
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
+    QVERIFY(!tablePresent());
+    QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(m_dir.filePath("run"))));
+    QCOMPARE(answeredAttempts(false), all);
+}
+
+void KillSwitchE2eTest::crashedHelperLeavesTheTable_data() {
+    QTest::addColumn<bool>("tunnelWanted");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a tunnel is wanted") << true << "kept the kill-switch table found at start-up" << true;
+    QTest::newRow("the user is disconnected")
+        << false << "removed the kill-switch table found at start-up: the user is disconnected" << false;
+}
+
+void KillSwitchE2eTest::crashedHelperLeavesTheTable() {
+    QFETCH(bool, tunnelWanted);
+    QFETCH(QString, logLine);
+    QFETCH(bool, kept);
+    {
+        auto first = helper();
+        first->call(QStringLiteral("initialize"), flags(true, true));
+        first->call(QStringLiteral("start"), startArguments(m_fullConfig));
+        QVERIFY2(first->reported(QStringLiteral("connected"), 20000), qPrintable(first->stages().join(' ')));
+        QVERIFY(tablePresent());
+        QVERIFY(first->killHard(5000));
+    }
+    QVERIFY(tablePresent());
+    QCOMPARE(answeredAttempts(true), QStringList());
+
+    auto next = helper();
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return next->log().contains(QStringLiteral("found the kill-switch table")); }, 5000),
+             qPrintable(next->log()));
+    // Until the app has spoken, the table stays.
+    QVERIFY(tablePresent());
+    const QVariantMap answer = next->call(QStringLiteral("initialize"), flags(true, tunnelWanted)).toMap();
+    QCOMPARE(answer.value("killSwitchActive").toBool(), kept);
+    QCOMPARE(tablePresent(), kept);
+    QVERIFY2(next->log().contains(logLine), qPrintable(next->log()));
+    QCOMPARE(answeredAttempts(true).isEmpty(), kept);
+    next->call(QStringLiteral("stop"), {});
+    QVERIFY(!tablePresent());
+}
+
+void KillSwitchE2eTest::splitTunnelGetsNoTable() {
+    auto h = helper();
+    h->call(QStringLiteral("initialize"), flags(true, true));
+    h->call(QStringLiteral("start"), startArguments(m_splitConfig));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QVERIFY(!tablePresent());
+    const QVariantMap answer = h->call(QStringLiteral("initialize"), flags(true, true)).toMap();
+    QCOMPARE(answer.value("fullTunnel"), QVariant(false));
+    QCOMPARE(answer.value("killSwitchActive"), QVariant(false));
+    QVERIFY(!tablePresent());
+    QVERIFY(!answeredAttempts(false).isEmpty());
+    h->call(QStringLiteral("stop"), {});
+}
+
+void KillSwitchE2eTest::appRefusesSplitTunnel() {
+    // The app's own path: the plug-in with its helper, the setting in this run's preferences.
+    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    VpnService& vpn = VpnService::instance();
+    test_support::waitTask(vpn.initialize());
+    QString lastStage;
+    connect(&WireguardPlugin::backend(), &TunnelBackend::stageChanged, this,
+            [&lastStage](const QString& code) { lastStage = code; });
+    QCOMPARE(test_support::waitTask(vpn.setKillSwitch(true)), false);
+    QVERIFY(KillSwitchSetting::instance().enabled());
+
+    QSignalSpy notices(&vpn, &VpnService::killSwitchNotice);
+    test_support::waitTask(vpn.connect(m_net.exitEndpoint, m_splitConfig, QStringLiteral("DE")));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().first().toString(), KillSwitchSetting::refusalText());
+    QCOMPARE(notices.first().first().toString(),
+             QStringLiteral("The kill switch needs a tunnel that carries all your traffic."));
+    QVERIFY2(QTest::qWaitFor([&] { return lastStage == QLatin1String("connected"); }, 20000),
+             qPrintable(lastStage));
+    QVERIFY(!tablePresent());
+
+    // Turning it on again with the split tunnel up is refused, and the setting goes back to off.
+    test_support::waitTask(vpn.setKillSwitch(false));
+    try {
+        test_support::waitTask(vpn.setKillSwitch(true));
+        QFAIL("turning the switch on over a split tunnel was not refused");
+    } catch (const PlatformException& refusal) {
+        QCOMPARE(refusal.code(), QStringLiteral("kill_switch_refused"));
+        QCOMPARE(refusal.message().value_or(QString()), KillSwitchSetting::refusalText());
+    }
+    QVERIFY(!KillSwitchSetting::instance().enabled());
+    QVERIFY(!tablePresent());
+    test_support::waitTask(vpn.disconnect());
+    QVERIFY(QTest::qWaitFor([&] { return lastStage == QLatin1String("disconnected"); }, 10000));
+
+    // A full tunnel with the switch on gets the table; the app's disconnect takes it away.
+    test_support::waitTask(vpn.setKillSwitch(true));
+    test_support::waitTask(vpn.connect(m_net.exitEndpoint, m_fullConfig, QStringLiteral("DE")));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return lastStage == QLatin1String("connected") && tablePresent(); }, 20000),
+        qPrintable(lastStage));
+    QVERIFY(KillSwitchSetting::instance().tunnelWanted());
+    QVERIFY(WireguardPlugin::backend().killSwitchActive());
+    test_support::waitTask(vpn.disconnect());
+    QVERIFY(QTest::qWaitFor([&] { return lastStage == QLatin1String("disconnected"); }, 10000));
+    QVERIFY(!tablePresent());
+    QVERIFY(!KillSwitchSetting::instance().tunnelWanted());
+    QVERIFY(!WireguardPlugin::backend().killSwitchActive());
+}
+
+void KillSwitchE2eTest::cleanup() {
+    // Each case starts from no table and no tunnel, whatever the last one left.
+    if (tablePresent()) runCommand({"nft", "delete", "table", "inet", "pelmora"});
+    if (TunnelPaths::interfacePresent(m_interface)) runCommand({"ip", "link", "delete", "dev", m_interface});
+    QFile::remove(TunnelPaths::killSwitchMarkerPath(m_dir.filePath("run")));
+    QFile::remove(TunnelPaths::configPath(m_dir.filePath("run"), m_interface));
+    QFile::remove(TunnelPaths::recordPath(m_dir.filePath("run"), m_interface));
+    runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
+}
+
+void KillSwitchE2eTest::cleanupTestCase() {
+    m_outside.reset();
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty()) {
+        const QString before = hostState();
+        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 170000);
+        OutsideHost::removeNamespace(QString::number(QCoreApplication::applicationPid() % 100000));
+        const QString after = hostState();
+        if (before != after) {
+            qCritical("the machine's own rules, routes or resolver changed:\n--- before\n%s\n--- after\n%s",
+                      qPrintable(before), qPrintable(after));
+            return 1;
+        }
+        return result;
+    }
+    KillSwitchE2eTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_kill_switch_e2e.moc"
