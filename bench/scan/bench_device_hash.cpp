@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "plain_hash_loop.h"
 
@@ -39,12 +40,24 @@ struct Args {
     bool scanOnly = false;
 };
 
-// The scan's own file list, collected the way the folder scan collects it.
-std::vector<std::string> fileList(const QString& folder) {
+// The scan's own file list, collected the way the folder scan collects it, sizes read by stat.
+class ListSink : public scan::FileSink {
+public:
+    void add(QByteArray path, bool sizeTest) override {
+        struct stat info {};
+        if (sizeTest &&
+            (::stat(path.constData(), &info) != 0 || !DeviceScanService::isWithinSize(info.st_size)))
+            return;
+        files.push_back(path.toStdString());
+    }
+    bool holdsAtLeast(qsizetype count) override { return qsizetype(files.size()) >= count; }
     std::vector<std::string> files;
-    scan::collectFolder(QFile::encodeName(folder),
-                        [&](QByteArray path) { files.push_back(path.toStdString()); });
-    return files;
+};
+
+std::vector<std::string> fileList(const QString& folder) {
+    ListSink sink;
+    scan::collectFolder(QFile::encodeName(folder), sink);
+    return std::move(sink.files);
 }
 
 QCoro::Task<> run(Args args) {
