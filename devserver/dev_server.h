@@ -42,6 +42,7 @@ struct DevServerConfig {
     QString addressPool = QStringLiteral("10.66.66.0/24");
     QString allowedIps;             // empty: the address pool's own subnet
     QString dns;                    // empty: no DNS line
+    QString versionManifest;        // served as /version.json; empty: version.json in the data folder
     int headDeadline = 10;          // seconds for a request head to arrive whole
     int maxConnections = 1000;      // open connections in all, never more than open files allow
     int maxClientConnections = 500; // open connections from one client address

@@ -115,6 +115,8 @@ const std::vector<Flag>& flags() {
                  bad(QStringLiteral("--dns"), QStringLiteral("\"%1\" is not an IP address").arg(v));
              c.dns = v;
          }},
+        {"--version-manifest", "FILE", "the file served as /version.json, read on every request",
+         [](DevServerConfig& c, const QString& v) { c.versionManifest = QDir(v).absolutePath(); }},
         {"--head-deadline", "S", "seconds for a request head to arrive whole (default 10)",
          [](DevServerConfig& c, const QString& v) {
              c.headDeadline = number(QStringLiteral("--head-deadline"), v, 1, 3600);

@@ -1,5 +1,7 @@
-// The product web site's update manifest, "/version.json": the file of that name in the data
-// folder, written with a no-update manifest at first start so it can be edited by hand or by tests.
+// The product web site's update manifest, "/version.json": the file named by --version-manifest,
+// else the file of that name in the data folder, written with a no-update manifest at first start
+// so it can be edited by hand or by tests. It is read on every request, so a rewrite shows at once.
+#include "dev_server.h"
 #include "function_registry.h"
 
 #include <QDir>
@@ -26,7 +28,7 @@ void seedManifest(const SeedContext& ctx) {
 }
 
 FunctionReply serveManifest(const FunctionContext& ctx) {
-    QFile file(manifestPath(ctx.dataDir));
+    QFile file(ctx.config.versionManifest.isEmpty() ? manifestPath(ctx.dataDir) : ctx.config.versionManifest);
     if (!file.open(QIODevice::ReadOnly)) return FunctionReply::error(404, QStringLiteral("not_found"));
     FunctionReply reply = FunctionReply::bytes(200, file.readAll(), "application/json");
     reply.headers.emplace_back("Cache-Control", "no-cache");

@@ -2,7 +2,9 @@
 
 #include "platform/feedback.h"
 #include "scan/malware_db.h"
+#include "ui/snack_bar.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 
 HomeScreenState::HomeScreenState(QObject* parent)
@@ -13,6 +15,7 @@ HomeScreenState::HomeScreenState(QObject* parent)
     connect(&m_navigation, &HomeNavigation::dwmSummaryReloadWanted, &m_darkWeb, &DwmSummaryState::load);
     connect(&m_connection, &VpnConnection::errorShown, this, &HomeScreenState::errorShown);
     connect(&m_threatProtection, &ThreatProtectionSetting::errorShown, this, &HomeScreenState::errorShown);
+    connect(this, &HomeScreenState::errorShown, &SnackBar::instance(), &SnackBar::showError);
     connect(&m_connection, &VpnConnection::isConnectedChanged, this, &HomeScreenState::refreshThreatBlocking);
     connect(&m_threatProtection, &ThreatProtectionSetting::enabledChanged, this,
             &HomeScreenState::refreshThreatBlocking);
@@ -59,6 +62,15 @@ void HomeScreenState::openProfile() {
 void HomeScreenState::openSettings() {
     Feedback::instance().lightImpact();
     m_navigator->openSettings();
+}
+
+void HomeScreenState::watchSecurity(QObject* securityState) {
+    if (!securityState) return;
+    const int signal = securityState->metaObject()->indexOfSignal("summaryChanged()");
+    if (signal < 0) return;
+    const QMetaObject* summary = m_darkWeb.metaObject();
+    connect(securityState, securityState->metaObject()->method(signal), &m_darkWeb,
+            summary->method(summary->indexOfMethod("load()")));
 }
 
 bool HomeScreenState::threatBlockingActive() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/dwm_summary_state.h"
+#include "home/home_look.h"
 #include "home/home_navigation.h"
 #include "home/home_navigator.h"
 #include "settings/update_notice.h"
@@ -24,6 +25,7 @@ class HomeScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(DwmSummaryState* darkWeb READ darkWeb CONSTANT)
     Q_PROPERTY(UpdateNotice* updateNotice READ updateNotice CONSTANT)
     Q_PROPERTY(HomeNavigation* navigation READ navigation CONSTANT)
+    Q_PROPERTY(HomeLook* look READ look CONSTANT)
     // Threat blocking counts as active while connected, unless the switch is known to be off.
     Q_PROPERTY(bool threatBlockingActive READ threatBlockingActive NOTIFY threatBlockingActiveChanged)
 
@@ -41,12 +43,16 @@ public:
     Q_INVOKABLE void activateLayer(const QString& id);
     Q_INVOKABLE void openProfile();
     Q_INVOKABLE void openSettings();
+    // The embedded security screen's state: when it reports a change of its summary
+    // (summaryChanged()), the dark web summary is read again.
+    Q_INVOKABLE void watchSecurity(QObject* securityState);
 
     VpnConnection* connection() { return &m_connection; }
     ThreatProtectionSetting* threatProtection() { return &m_threatProtection; }
     DwmSummaryState* darkWeb() { return &m_darkWeb; }
     UpdateNotice* updateNotice() { return &m_updateNotice; }
     HomeNavigation* navigation() { return &m_navigation; }
+    HomeLook* look() { return &m_look; }
     bool threatBlockingActive() const;
 
 signals:
@@ -63,6 +69,7 @@ private:
     DwmSummaryState m_darkWeb;
     UpdateNotice m_updateNotice;
     HomeNavigation m_navigation;
+    HomeLook m_look{m_connection, m_threatProtection, m_darkWeb};
     bool m_threatBlockingActive = false;
     bool m_opened = false;
     std::shared_ptr<HomeNavigator> m_navigator;

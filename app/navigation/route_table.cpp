@@ -1,8 +1,12 @@
 #include "navigation/route_table.h"
 
 #include "account/auth_screen_state.h"
+#include "account/profile_screen_state.h"
+#include "account/security_screen_state.h"
+#include "home/home_screen_state.h"
 #include "settings/products_screen_state.h"
 #include "settings/settings_screen_state.h"
+#include "vpn/locations_screen_state.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -16,17 +20,26 @@ template <typename State> QObject* make(const QVariantMap&) {
     return new State();
 }
 
+// The home's state starts its opening sequence as soon as it exists.
+QObject* makeHome(const QVariantMap&) {
+    auto* state = new HomeScreenState();
+    state->open();
+    return state;
+}
+
 // In the order of Route::Name. One block per route, so each screen's line changes alone.
 const std::array<RouteEntry, 10> routes{{
     // The gate's two screens.
-    {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomePlaceholder.qml", false, nullptr},
+    {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomeScreen.qml", false, makeHome},
     //
     {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false,
      make<AuthScreenState>},
     // Pages over the home.
-    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), nullptr, false, nullptr},
+    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), "vpn/LocationsScreen.qml", false,
+     LocationsScreenState::fromArgs},
     //
-    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), nullptr, true, nullptr},
+    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "account/ProfileScreen.qml", true,
+     make<ProfileScreenState>},
     //
     {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
      make<SettingsScreenState>},
@@ -35,7 +48,8 @@ const std::array<RouteEntry, 10> routes{{
     // Pages that are also the home's embedded sections.
     {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), nullptr, true, nullptr},
     //
-    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), nullptr, true, nullptr},
+    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "account/SecurityScreen.qml", true,
+     make<SecurityScreenState>},
     //
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
     //

@@ -55,7 +55,17 @@ class Icons : public QObject {
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString drafts READ drafts CONSTANT)
     Q_PROPERTY(QString wifiTethering READ wifiTethering CONSTANT)
+    Q_PROPERTY(QString lockOpen READ lockOpen CONSTANT)
     Q_PROPERTY(QString fingerprint READ fingerprint CONSTANT)
+    Q_PROPERTY(QString arrowForward READ arrowForward CONSTANT)
+    Q_PROPERTY(QString password READ password CONSTANT)
+    Q_PROPERTY(QString arrowCircleUp READ arrowCircleUp CONSTANT)
+    Q_PROPERTY(QString searchOff READ searchOff CONSTANT)
+    Q_PROPERTY(QString personOutline READ personOutline CONSTANT)
+    Q_PROPERTY(QString notificationsNone READ notificationsNone CONSTANT)
+    Q_PROPERTY(QString mailUnread READ mailUnread CONSTANT)
+    Q_PROPERTY(QString mailOutline READ mailOutline CONSTANT)
+    Q_PROPERTY(QString addCircle READ addCircle CONSTANT)
 
 public:
     explicit Icons(QObject* parent = nullptr)
@@ -107,27 +117,78 @@ public:
     static QString info() { return QString(QChar(0xe88e)); }
     static QString drafts() { return QString(QChar(0xe151)); }
     static QString wifiTethering() { return QString(QChar(0xe1e2)); }
+    static QString lockOpen() { return QString(QChar(0xe898)); }
     static QString fingerprint() { return QString(QChar(0xe90d)); }
+    static QString arrowForward() { return QString(QChar(0xe5c8)); }
+    static QString password() { return QString(QChar(0xf042)); }
+    static QString arrowCircleUp() { return QString(QChar(0xf182)); }
+    static QString searchOff() { return QString(QChar(0xea76)); }
+    static QString personOutline() { return QString(QChar(0xe7ff)); }
+    static QString notificationsNone() { return QString(QChar(0xe7f5)); }
+    static QString mailUnread() { return QString(QChar(0xf18a)); }
+    static QString mailOutline() { return QString(QChar(0xe0e1)); }
+    static QString addCircle() { return QString(QChar(0xe148)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 47> all() {
+    static std::array<std::pair<const char*, char16_t>, 57> all() {
         return {{
-            {"shield", 0xe9e0},        {"shieldCheck", 0xe8e8},   {"shieldQuestion", 0xf014},
-            {"shieldCross", 0xf012},   {"shieldGood", 0xf013},    {"helpCircle", 0xe887},
-            {"globe", 0xe80b},         {"settings", 0xe8b8},      {"back", 0xe5c4},
-            {"chevronRight", 0xe5cc},  {"openExternal", 0xe89e},  {"bolt", 0xea0b},
-            {"share", 0xe80d},         {"star", 0xe838},          {"mail", 0xe158},
-            {"lock", 0xe897},          {"document", 0xe873},      {"systemUpdate", 0xe62a},
-            {"search", 0xe8b6},        {"close", 0xe5cd},         {"check", 0xe5ca},
-            {"notifications", 0xe7f4}, {"person", 0xe7fd},        {"link", 0xe157},
-            {"chatBubble", 0xe0ca},    {"file", 0xe24d},          {"error", 0xe000},
-            {"warning", 0xe002},       {"visibility", 0xe8f4},    {"visibilityOff", 0xe8f5},
-            {"apps", 0xe5c3},          {"travelExplore", 0xe2db}, {"bugReport", 0xe868},
-            {"folder", 0xe2c7},        {"checkCircle", 0xe86c},   {"add", 0xe145},
-            {"block", 0xe14b},         {"location", 0xe0c8},      {"power", 0xe8ac},
-            {"logout", 0xe9ba},        {"deleteForever", 0xe92b}, {"key", 0xe73c},
-            {"radar", 0xf04e},         {"info", 0xe88e},          {"drafts", 0xe151},
-            {"wifiTethering", 0xe1e2}, {"fingerprint", 0xe90d},
+            {"shield", 0xe9e0},
+            {"shieldCheck", 0xe8e8},
+            {"shieldQuestion", 0xf014},
+            {"shieldCross", 0xf012},
+            {"shieldGood", 0xf013},
+            {"helpCircle", 0xe887},
+            {"globe", 0xe80b},
+            {"settings", 0xe8b8},
+            {"back", 0xe5c4},
+            {"chevronRight", 0xe5cc},
+            {"openExternal", 0xe89e},
+            {"bolt", 0xea0b},
+            {"share", 0xe80d},
+            {"star", 0xe838},
+            {"mail", 0xe158},
+            {"lock", 0xe897},
+            {"document", 0xe873},
+            {"systemUpdate", 0xe62a},
+            {"search", 0xe8b6},
+            {"close", 0xe5cd},
+            {"check", 0xe5ca},
+            {"notifications", 0xe7f4},
+            {"person", 0xe7fd},
+            {"link", 0xe157},
+            {"chatBubble", 0xe0ca},
+            {"file", 0xe24d},
+            {"error", 0xe000},
+            {"warning", 0xe002},
+            {"visibility", 0xe8f4},
+            {"visibilityOff", 0xe8f5},
+            {"apps", 0xe5c3},
+            {"travelExplore", 0xe2db},
+            {"bugReport", 0xe868},
+            {"folder", 0xe2c7},
+            {"checkCircle", 0xe86c},
+            {"add", 0xe145},
+            {"block", 0xe14b},
+            {"location", 0xe0c8},
+            {"power", 0xe8ac},
+            {"logout", 0xe9ba},
+            {"deleteForever", 0xe92b},
+            {"key", 0xe73c},
+            {"radar", 0xf04e},
+            {"info", 0xe88e},
+            {"drafts", 0xe151},
+            {"wifiTethering", 0xe1e2},
+            {"lockOpen", 0xe898},
+            {"fingerprint", 0xe90d},
+            {"arrowForward", 0xe5c8},
+            {"password", 0xf042},
+            {"arrowCircleUp", 0xf182},
+            {"searchOff", 0xea76},
+            {"personOutline", 0xe7ff},
+            {"notificationsNone", 0xe7f5},
+            {"mailUnread", 0xf18a},
+            {"mailOutline", 0xe0e1},
+            {"addCircle", 0xe148},
         }};
     }
 };

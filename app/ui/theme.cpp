@@ -1,5 +1,6 @@
 #include "ui/theme.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointF>
 #include <QQuickWindow>
@@ -18,6 +19,10 @@ QString pelmoraFontFamily() {
 #else
     return QStringLiteral("Inter");
 #endif
+}
+
+QString pelmoraMonoFontFamily() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
 PelmoraThemeData pelmoraTheme() {

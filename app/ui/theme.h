@@ -35,6 +35,9 @@ inline constexpr QRgb darkWebPurple = 0xFF6E2BD9;
 inline constexpr QRgb darkWebViolet = 0xFFB14CFF;
 inline constexpr QRgb darkWebMagenta = 0xFF8B2DFF;
 inline constexpr QRgb errorSnackBar = 0xFF3A0F12;
+// The open-lock badge of the home's hero, top to bottom.
+inline constexpr QRgb heroIdleTop = 0xFFFF8A4E;
+inline constexpr QRgb heroIdleBottom = 0xFFE0512B;
 
 // Screen background gradient, top to bottom (stops 0, 0.5, 1).
 inline constexpr QRgb backgroundTop = 0xFF101013;
@@ -69,6 +72,9 @@ QEasingCurve pelmoraEasing();
 QString pelmoraFontFamily();
 inline constexpr auto iconFontFamily = "Material Icons";
 
+// The system's fixed-pitch family, for text typed character by character (a password).
+QString pelmoraMonoFontFamily();
+
 // The app-wide palette and font that Qt Quick Controls pick up.
 struct PelmoraThemeData {
     QPalette palette;
@@ -98,6 +104,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor textFaint READ textFaint CONSTANT)
     Q_PROPERTY(QColor primary READ primary CONSTANT)
     Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
+    Q_PROPERTY(QColor onSecondary READ onSecondary CONSTANT)
     Q_PROPERTY(QColor secondaryBlue READ secondaryBlue CONSTANT)
     Q_PROPERTY(QColor brightBlue READ brightBlue CONSTANT)
     Q_PROPERTY(QColor deepBlue READ deepBlue CONSTANT)
@@ -108,6 +115,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor darkWebViolet READ darkWebViolet CONSTANT)
     Q_PROPERTY(QColor darkWebMagenta READ darkWebMagenta CONSTANT)
     Q_PROPERTY(QColor errorSnackBar READ errorSnackBar CONSTANT)
+    Q_PROPERTY(QColor heroIdleTop READ heroIdleTop CONSTANT)
+    Q_PROPERTY(QColor heroIdleBottom READ heroIdleBottom CONSTANT)
     Q_PROPERTY(QColor backgroundTop READ backgroundTop CONSTANT)
     Q_PROPERTY(QColor backgroundMiddle READ backgroundMiddle CONSTANT)
     Q_PROPERTY(QColor backgroundBottom READ backgroundBottom CONSTANT)
@@ -129,6 +138,7 @@ class Theme : public QObject {
     Q_PROPERTY(QEasingCurve easing READ easing CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFont CONSTANT)
+    Q_PROPERTY(QString monoFontFamily READ monoFontFamily CONSTANT)
 
 public:
     explicit Theme(QObject* parent = nullptr)
@@ -147,6 +157,7 @@ public:
     QColor textFaint() const { return color(Palette::textFaint); }
     QColor primary() const { return color(Palette::primary); }
     QColor onPrimary() const { return color(Palette::onPrimary); }
+    QColor onSecondary() const { return color(Palette::onSecondary); }
     QColor secondaryBlue() const { return color(Palette::secondaryBlue); }
     QColor brightBlue() const { return color(Palette::brightBlue); }
     QColor deepBlue() const { return color(Palette::deepBlue); }
@@ -157,6 +168,8 @@ public:
     QColor darkWebViolet() const { return color(Palette::darkWebViolet); }
     QColor darkWebMagenta() const { return color(Palette::darkWebMagenta); }
     QColor errorSnackBar() const { return color(Palette::errorSnackBar); }
+    QColor heroIdleTop() const { return color(Palette::heroIdleTop); }
+    QColor heroIdleBottom() const { return color(Palette::heroIdleBottom); }
     QColor backgroundTop() const { return color(Palette::backgroundTop); }
     QColor backgroundMiddle() const { return color(Palette::backgroundMiddle); }
     QColor backgroundBottom() const { return color(Palette::backgroundBottom); }
@@ -178,6 +191,7 @@ public:
     QEasingCurve easing() const { return pelmoraEasing(); }
     QString fontFamily() const { return pelmoraFontFamily(); }
     QString iconFont() const { return QString::fromLatin1(iconFontFamily); }
+    QString monoFontFamily() const { return pelmoraMonoFontFamily(); }
 
     // A colour of the palette at another opacity, e.g. a tint band's 22 % start.
     Q_INVOKABLE QColor withOpacity(const QColor& base, qreal opacity) const;

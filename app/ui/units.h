@@ -42,6 +42,9 @@ inline constexpr int iconHuge = 28;
 inline constexpr int controlHeight = 48;
 inline constexpr int fieldHeight = 50;
 inline constexpr int topBarHeight = 56;
+// The widest the centred column of the security and the profile screen grows.
+inline constexpr int securityColumnWidth = 520;
+inline constexpr int profileColumnWidth = 560;
 
 // At this width or more the window shows the desktop layout (side rail); below it the phone one.
 inline constexpr int desktopBreakpoint = 920;
@@ -83,6 +86,8 @@ class Units : public QObject {
     Q_PROPERTY(int controlHeight READ controlHeight CONSTANT)
     Q_PROPERTY(int fieldHeight READ fieldHeight CONSTANT)
     Q_PROPERTY(int topBarHeight READ topBarHeight CONSTANT)
+    Q_PROPERTY(int securityColumnWidth READ securityColumnWidth CONSTANT)
+    Q_PROPERTY(int profileColumnWidth READ profileColumnWidth CONSTANT)
     Q_PROPERTY(int desktopBreakpoint READ desktopBreakpoint CONSTANT)
     Q_PROPERTY(int snackBarMs READ snackBarMs CONSTANT)
 
@@ -122,6 +127,8 @@ public:
     int controlHeight() const { return UnitScale::controlHeight; }
     int fieldHeight() const { return UnitScale::fieldHeight; }
     int topBarHeight() const { return UnitScale::topBarHeight; }
+    int securityColumnWidth() const { return UnitScale::securityColumnWidth; }
+    int profileColumnWidth() const { return UnitScale::profileColumnWidth; }
     int desktopBreakpoint() const { return UnitScale::desktopBreakpoint; }
     int snackBarMs() const { return UnitScale::snackBarMs; }
 

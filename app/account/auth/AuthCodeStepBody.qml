@@ -58,6 +58,11 @@ Column {
         font.letterSpacing: 10
         topPadding: 14
         bottomPadding: 14
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
+        // Named by its hint, as every field.
+        Accessible.name: hint
+        readonly property string hint: qsTr("••••••")
         onTextEdited: root.screenState.code = text
         Keys.onReturnPressed: root.screenState.verify()
         Keys.onEnterPressed: root.screenState.verify()
@@ -75,7 +80,7 @@ Column {
                 objectName: "codeHint"
                 anchors.fill: parent
                 visible: codeInput.length === 0 && codeInput.preeditText.length === 0
-                text: qsTr("••••••")
+                text: codeInput.hint
                 color: Theme.textMuted
                 font: codeInput.font
                 horizontalAlignment: Text.AlignHCenter

@@ -23,6 +23,8 @@ Column {
         font.pixelSize: Units.fontHero
         font.weight: Font.Bold
         font.letterSpacing: -0.4
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     Text {
@@ -35,5 +37,7 @@ Column {
         font.family: Theme.fontFamily
         font.pixelSize: Units.fontLabel
         lineHeight: 1.2
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -37,6 +37,8 @@ Item {
             font.pixelSize: pane.roomy ? 30 : 24
             font.weight: Font.Bold
             font.letterSpacing: -0.4
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         Item { width: 1; height: 12 }
@@ -51,6 +53,8 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: Units.fontLabel
             lineHeight: 1.25
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

@@ -1,0 +1,113 @@
+#include "home/protection_score.h"
+
+#include "ui/icons.h"
+
+#include <QCoreApplication>
+#include <QVariantList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double sideWeight = 25;
+constexpr double vpnWeight = 49.99;
+// The top band starts here, and the number is written with its decimals.
+constexpr double topThreshold = 99;
+constexpr double strongThreshold = 50;
+// Gains of this weight or more are written with two decimals.
+constexpr double decimalGainFrom = 49;
+constexpr int largeNumberSize = 22;
+constexpr int topNumberSize = 17;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ProtectionScore", text);
+}
+
+} // namespace
+
+QString ProtectionLayer::glyph() const {
+    if (id == QLatin1String("vpn")) return Icons::key();
+    if (id == QLatin1String("threat")) return Icons::shield();
+    return Icons::travelExplore();
+}
+
+QString ProtectionLayer::gainText() const {
+    return QStringLiteral("+%1%").arg(weight, 0, 'f', weight >= decimalGainFrom ? 2 : 0);
+}
+
+ProtectionScore::ProtectionScore(bool darkWebOn, bool threatOn, bool vpnOn)
+    : m_layers{
+          {QStringLiteral("dwm"), sideWeight, darkWebOn,
+           tr(QT_TRANSLATE_NOOP("ProtectionScore", "Turn on Dark Web Monitor"))},
+          {QStringLiteral("threat"), sideWeight, threatOn,
+           tr(QT_TRANSLATE_NOOP("ProtectionScore", "Turn on Threat Protection"))},
+          {QStringLiteral("vpn"), vpnWeight, vpnOn, tr(QT_TRANSLATE_NOOP("ProtectionScore", "Connect VPN"))},
+      } {}
+
+double ProtectionScore::value() const {
+    double sum = 0.0;
+    for (const ProtectionLayer& layer : m_layers)
+        if (layer.isOn) sum += layer.weight;
+    return sum;
+}
+
+QString ProtectionScore::band() const {
+    const double v = value();
+    if (v <= 0) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Exposed"));
+    if (v < strongThreshold) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Basic"));
+    if (v < topThreshold) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Strong"));
+    return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Maximum protection"));
+}
+
+QColor ProtectionScore::bandColor() const {
+    const double v = value();
+    if (v <= 0) return QColor::fromRgba(0xFFFF5A5F);
+    if (v < strongThreshold) return QColor::fromRgba(0xFFFFB155);
+    if (v < topThreshold) return QColor::fromRgba(0xFF3B82F6);
+    return QColor::fromRgba(0xFF21C982);
+}
+
+QList<ProtectionLayer> ProtectionScore::offLayers() const {
+    QList<ProtectionLayer> off;
+    std::copy_if(m_layers.begin(), m_layers.end(), std::back_inserter(off),
+                 [](const ProtectionLayer& layer) { return !layer.isOn; });
+    return off;
+}
+
+QString ProtectionScore::tagline() const {
+    const QList<ProtectionLayer> off = offLayers();
+    if (off.isEmpty()) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "You're fully protected."));
+    if (off.size() == m_layers.size())
+        return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Turn on protection to secure your device."));
+    if (std::any_of(off.begin(), off.end(),
+                    [](const ProtectionLayer& l) { return l.id == QLatin1String("vpn"); }))
+        return tr(QT_TRANSLATE_NOOP("ProtectionScore",
+                                    "You're partly protected — connect the VPN to reach 99.99%."));
+    return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Almost there — turn on the rest for full protection."));
+}
+
+QString ProtectionScore::numberText() const {
+    const double v = value();
+    return v >= topThreshold ? QStringLiteral("99.99") : QString::number(std::round(v), 'f', 0);
+}
+
+int ProtectionScore::numberPixelSize() const {
+    return value() >= topThreshold ? topNumberSize : largeNumberSize;
+}
+
+QVariantMap ProtectionScore::toVariantMap() const {
+    QVariantList off;
+    for (const ProtectionLayer& layer : offLayers())
+        off.append(QVariantMap{{QStringLiteral("id"), layer.id},
+                               {QStringLiteral("action"), layer.action},
+                               {QStringLiteral("gain"), layer.gainText()},
+                               {QStringLiteral("glyph"), layer.glyph()}});
+    return {{QStringLiteral("value"), value()},
+            {QStringLiteral("fraction"), std::clamp(fraction(), 0.0, 1.0)},
+            {QStringLiteral("band"), band()},
+            {QStringLiteral("bandColor"), bandColor()},
+            {QStringLiteral("tagline"), tagline()},
+            {QStringLiteral("numberText"), numberText()},
+            {QStringLiteral("numberPixelSize"), numberPixelSize()},
+            {QStringLiteral("offLayers"), off}};
+}

@@ -1,0 +1,331 @@
+// The home screen in an offscreen window, driven by its real state against the devserver and the
+// simulated tunnel: layout selection, the update banner and gate, what a selection while connected
+// changes, the map's repaints, the Threat Protection card, the home's messages, and what a screen
+// reader finds.
+#include "backend/brain.h"
+#include "home/home_screen_state.h"
+#include "platform/app_identity.h"
+#include "platform/messenger.h"
+#include "platform/url_opener.h"
+#include "settings/settings_store.h"
+#include "support/accessibility_walk.h"
+#include "support/devserver_fixture.h"
+#include "support/qml_fixture.h"
+#include "support/screenshot.h"
+#include "support/wait_task.h"
+#include "ui/snack_bar.h"
+#include "vpn/vpn_service.h"
+#include "wireguard_plugin.h"
+
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testing;
+
+class HomeScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void layoutSelection_data();
+    void layoutSelection();
+    void notYetLoadedThreatProtectionShowsOn();
+    void anotherLocationWhileConnected();
+    void homeMessages();
+    void bottomNavigationDots();
+    void screenReaderFindsEveryControl();
+    void updateBannerThenGate();
+
+private:
+    void show(HomeScreenState* state);
+    void resize(int width, int height);
+    bool visible(const char* name) const;
+    QString text(const char* name) const;
+    void writeManifest(const QJsonObject& entry);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevServerFixture> m_server;
+    std::unique_ptr<QmlFixture> m_qml;
+    std::unique_ptr<HomeScreenState> m_state;
+};
+
+void HomeScreenTest::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    qputenv("HOME", m_dir.filePath("home").toUtf8());
+    qputenv("PELMORA_SESSION_STORE", "file");
+    qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
+    qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath("run").toUtf8());
+    AppIdentity::apply();
+    UrlOpener::instance().setLaunching(false);
+    writeManifest({{"latest_build", 0}, {"min_build", 0}});
+    const QString manifest = m_dir.filePath("version.json");
+    m_server = std::make_unique<DevServerFixture>(
+        DevServerFixture::Options{}, QString(), QString(),
+        [manifest](devserver::DevServerConfig& config) { config.versionManifest = manifest; });
+    qputenv("PELMORA_SITE_URL", m_server->baseUrl().toUtf8());
+    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    test_support::waitTask([](DevServerFixture* server) -> QCoro::Task<> {
+        co_await Brain::instance().initialize();
+        co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());
+        co_await SettingsStore::instance().load();
+        co_await SettingsStore::instance().setAutoConnect(false);
+        co_await Brain::instance().addBreachEmail(server->demoEmail());
+    }(m_server.get()));
+}
+
+void HomeScreenTest::init() {
+    m_qml = std::make_unique<QmlFixture>();
+}
+
+void HomeScreenTest::cleanup() {
+    if (m_state && m_state->connection()->isConnected()) {
+        test_support::waitTask(VpnService::instance().disconnect());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_state->connection()->isConnected(), 10000);
+    }
+    m_qml.reset();
+    m_state.reset();
+}
+
+void HomeScreenTest::writeManifest(const QJsonObject& entry) {
+    QSaveFile file(m_dir.filePath("version.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"linux", entry}, {"macos", entry}}).toJson());
+    QVERIFY(file.commit());
+}
+
+void HomeScreenTest::show(HomeScreenState* state) {
+    QObject* screen = m_qml->load(QStringLiteral("qrc:/qt/qml/Pelmora/home/HomeScreen.qml"),
+                                  {{"screenState", QVariant::fromValue(state)}});
+    QVERIFY(screen);
+}
+
+void HomeScreenTest::resize(int width, int height) {
+    m_qml->window()->resize(width, height);
+    m_qml->rootItem()->setSize(QSizeF(width, height));
+    QVERIFY(m_qml->waitForFrame());
+}
+
+// Items made by a Repeater are reached through the visual tree only.
+static QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = itemNamed(child, name)) return found;
+    return nullptr;
+}
+
+bool HomeScreenTest::visible(const char* name) const {
+    auto* item = itemNamed(m_qml->rootItem(), QLatin1String(name));
+    return item && item->isVisible();
+}
+
+QString HomeScreenTest::text(const char* name) const {
+    auto* item = m_qml->find<QQuickItem>(QLatin1String(name));
+    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+void HomeScreenTest::layoutSelection_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("desktop");
+    QTest::newRow("919") << 919 << false;
+    QTest::newRow("920") << 920 << true;
+    QTest::newRow("phone") << 430 << false;
+    QTest::newRow("window") << 1180 << true;
+}
+
+void HomeScreenTest::layoutSelection() {
+    QFETCH(int, width);
+    QFETCH(bool, desktop);
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    resize(width, 760);
+    QCOMPARE(visible("desktopHome"), desktop);
+    QCOMPARE(visible("mobileShell"), !desktop);
+    QVERIFY(!visible("updateGate"));
+    QCOMPARE(visible("sideRail"), desktop);
+    QCOMPARE(visible("bottomNav"), !desktop);
+}
+
+void HomeScreenTest::notYetLoadedThreatProtectionShowsOn() {
+    // Not opened: nothing has been read yet.
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    QVERIFY(!m_state->threatProtection()->enabled().has_value());
+    auto* badge = m_qml->find<QQuickItem>("threatBadge");
+    QVERIFY(badge);
+    QCOMPARE(badge->property("text").toString(), QStringLiteral("On"));
+    QVERIFY(m_qml->find<QQuickItem>("threatSwitch")->property("on").toBool());
+}
+
+void HomeScreenTest::anotherLocationWhileConnected() {
+    m_state = std::make_unique<HomeScreenState>();
+    m_state->open();
+    show(m_state.get());
+    // Both layouts exist: the phone's card first, then the desktop.
+    resize(430, 900);
+    resize(1180, 760);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->autoConnectTried(), 5000);
+
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Secure my connection"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->isConnected(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(text("statusPillText"), QStringLiteral("Protected · United Kingdom"), 5000);
+    QVERIFY(accessibleTexts(m_qml->window()).contains(QStringLiteral("Protected · United Kingdom")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->connection()->recents().value(0).code, QStringLiteral("GB"), 5000);
+    const QList<Country> recentsConnected = m_state->connection()->recents();
+
+    QSignalSpy stages(m_state->connection(), &VpnConnection::stageChanged);
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Germany"))));
+    QCOMPARE(text("statusPillText"), QStringLiteral("Protected · Germany"));
+    QVERIFY(text("heroSubtitle").startsWith(QStringLiteral("Protected · Germany · ")));
+    QCOMPARE(text("cardLocation"), QStringLiteral("Germany"));
+    // The desktop hero always highlights GB; the phone's card follows the selection.
+    QCOMPARE(m_qml->find<QQuickItem>("heroMap")->property("highlightCode").toString(), QStringLiteral("GB"));
+    QCOMPARE(m_qml->find<QQuickItem>("cardMap")->property("highlightCode").toString(), QStringLiteral("DE"));
+    QVERIFY(m_qml->waitForFrame());
+
+    // The tunnel stays and nothing is recorded; the once-a-second tick repaints no map.
+    auto* heroMap = m_qml->find<QQuickItem>("heroMap");
+    const int paints = heroMap->property("paintCount").toInt();
+    QSignalSpy ticks(m_state->connection(), &VpnConnection::elapsedChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 5000);
+    QVERIFY(m_qml->waitForFrame());
+    QCOMPARE(heroMap->property("paintCount").toInt(), paints);
+    QCOMPARE(stages.count(), 0);
+    QVERIFY(m_state->connection()->isConnected());
+    QCOMPARE(m_state->connection()->recents(), recentsConnected);
+    saveScreenshot(m_qml->window(), QStringLiteral("home_connected_germany_selected"));
+}
+
+void HomeScreenTest::homeMessages() {
+    m_state = std::make_unique<HomeScreenState>();
+    m_state->open();
+    show(m_state.get());
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->autoConnectTried(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->threatProtection()->enabled().has_value(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->look()->buttonState(), QStringLiteral("connect"), 10000);
+    QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
+
+    // A location the backend refuses.
+    m_state->connection()->selectServer(QStringLiteral("SG"));
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Secure my connection"))));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("That country isn't available right now."));
+    QCOMPARE(shown.at(0).at(1).value<SnackBar::Look>(), SnackBar::Error);
+    QCOMPARE(text("heroTitle"), QStringLiteral("Connect to VPN"));
+
+    // The switch cannot be saved once the session is gone: it goes back and says so.
+    const bool before = m_qml->find<QQuickItem>("threatSwitch")->property("on").toBool();
+    test_support::waitTask(Brain::instance().signOut());
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Threat blocking"))));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 10000);
+    QVERIFY2(shown.at(1).at(0).toString().startsWith(QStringLiteral("Could not save: ")),
+             qPrintable(shown.at(1).at(0).toString()));
+    QCOMPARE(shown.at(1).at(1).value<SnackBar::Look>(), SnackBar::Error);
+    QCOMPARE(m_qml->find<QQuickItem>("threatSwitch")->property("on").toBool(), before);
+    test_support::waitTask(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
+}
+
+void HomeScreenTest::bottomNavigationDots() {
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    resize(430, 900);
+    // Not yet read: Threat counts as on, no hits yet.
+    QVERIFY(visible("navDot1"));
+    QVERIFY(!visible("navDot2"));
+    QVERIFY(!visible("navDot0"));
+    QVERIFY(!visible("navDot3"));
+    m_state->open();
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->darkWeb()->hits() >= 1, 5000);
+    QTRY_VERIFY(visible("navDot2"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->threatProtection()->enabled().has_value(), 5000);
+    m_state->threatProtection()->set(false);
+    QVERIFY(!visible("navDot1"));
+    m_state->threatProtection()->set(true);
+    QVERIFY(visible("navDot1"));
+    // Tabs are buttons with their label and selected state; Press switches.
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Dark Web"))));
+    QCOMPARE(m_state->navigation()->tab(), HomeNavigation::securityTab);
+    QVERIFY(itemNamed(m_qml->rootItem(), QStringLiteral("navTab2"))->property("selected").toBool());
+    saveScreenshot(m_qml->window(), QStringLiteral("home_phone_dark_web_tab"));
+}
+
+void HomeScreenTest::screenReaderFindsEveryControl() {
+    m_state = std::make_unique<HomeScreenState>();
+    m_state->open();
+    show(m_state.get());
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->autoConnectTried(), 5000);
+    for (const QSize size : {QSize(1180, 760), QSize(430, 900)}) {
+        resize(size.width(), size.height());
+        const QList<AccessibleControl> controls = accessibleControls(m_qml->window());
+        QVERIFY(controls.size() > 5);
+        const QStringList problems = accessibilityProblems(controls);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+    resize(1180, 760);
+    const QStringList texts = accessibleTexts(m_qml->window());
+    for (const QString& expected : {QStringLiteral("Unprotected"), QStringLiteral("Connect to VPN"),
+                                    QStringLiteral("We'll find the best server for you")})
+        QVERIFY2(texts.contains(expected), qPrintable(expected));
+    // Press acts as a click: the rail.
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Threat Protection"))));
+    QCOMPARE(m_state->navigation()->dest(), HomeNavigation::PelmoraRailDest::threat);
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("VPN"))));
+    QCOMPARE(m_state->navigation()->dest(), HomeNavigation::PelmoraRailDest::vpn);
+    // The phone's texts: the card's state and the score.
+    resize(430, 900);
+    const QStringList phoneTexts = accessibleTexts(m_qml->window());
+    QVERIFY(phoneTexts.contains(QStringLiteral("Not secured")));
+    QVERIFY(phoneTexts.contains(m_state->look()->score().value("band").toString()));
+}
+
+void HomeScreenTest::updateBannerThenGate() {
+    QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
+    writeManifest({{"latest_build", 1000000}, {"min_build", 0}, {"latest_name", "2.1"}});
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    test_support::waitTask(m_state->updateNotice()->check());
+    resize(1180, 760);
+    QVERIFY(visible("updateBanner"));
+    QCOMPARE(
+        text("updateBannerText"),
+        QStringLiteral(
+            "A new version of Pelmora is available (v2.1). Update for the latest fixes and protection."));
+    saveScreenshot(m_qml->window(), QStringLiteral("home_update_banner"));
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Update"))));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toUrl().toString(), m_server->baseUrl() + QStringLiteral("/#download"));
+    resize(919, 760);
+    QVERIFY(!visible("updateBanner"));
+    resize(1180, 760);
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Dismiss"))));
+    QVERIFY(!visible("updateBanner"));
+    // Gone for the run, also for a home screen made again.
+    HomeScreenState again;
+    test_support::waitTask(again.updateNotice()->check());
+    QVERIFY(!again.updateNotice()->showsBanner());
+
+    writeManifest({{"latest_build", 1000000}, {"min_build", 1000000}, {"notes", "   "}});
+    test_support::waitTask(m_state->updateNotice()->check());
+    for (const int width : {1180, 920, 919, 430}) {
+        resize(width, 760);
+        QVERIFY(visible("updateGate"));
+        QVERIFY(!visible("desktopHome"));
+        QVERIFY(!visible("mobileShell"));
+    }
+    QCOMPARE(text("updateGateTitle"), QStringLiteral("Update required"));
+    QCOMPARE(text("updateGateBody"), QStringLiteral("A newer version of Pelmora is needed to keep your "
+                                                    "connection secure. Download the update to continue."));
+    saveScreenshot(m_qml->window(), QStringLiteral("home_update_gate_phone"));
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Download update"))));
+    QCOMPARE(opened.count(), 2);
+    writeManifest({{"latest_build", 0}, {"min_build", 0}});
+}
+
+QTEST_MAIN(HomeScreenTest)
+#include "tst_home_screen.moc"

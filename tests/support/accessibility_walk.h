@@ -1,0 +1,37 @@
+#pragma once
+// Walks the accessibility tree (QAccessible) of a window as a screen reader does, for screen tests:
+// the controls a user can act on, with their role, name and whether they offer the Press action,
+// and the texts a screen reader reads out.
+
+#include <QAccessible>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QQuickWindow;
+
+namespace testing {
+
+struct AccessibleControl {
+    QAccessible::Role role;
+    QString name;
+    bool hasPress;
+    QPointer<QObject> object;
+    bool passwordField = false;
+};
+
+// Every visible control (button, check box, switch, text field, tab, …) in reading order.
+QList<AccessibleControl> accessibleControls(QQuickWindow* window);
+// The names of every visible static text and heading, in reading order.
+QStringList accessibleTexts(QQuickWindow* window);
+// The first visible control with this name, or one with an empty object when there is none.
+AccessibleControl accessibleControl(QQuickWindow* window, const QString& name);
+// Performs the accessibility Press action on the control, as a screen reader would; false when
+// the control has none.
+bool accessiblePress(const AccessibleControl& control);
+// "role name" lines of the controls without a name or without a Press action (empty when all
+// are well), for a failure message. A password field is let off the name: Qt 6.4 clears it.
+QStringList accessibilityProblems(const QList<AccessibleControl>& controls);
+
+} // namespace testing

@@ -1,0 +1,198 @@
+// The home screen's states: idle, connecting, connected, another location while connected, every
+// rail destination and tab, the score card, the locations page, the update banner and the gate.
+#include "tour.h"
+
+#include "backend/brain.h"
+#include "dev_server.h"
+#include "home/home_screen_state.h"
+#include "navigation/navigator.h"
+#include "vpn/vpn_connection.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QQuickItem>
+
+namespace {
+
+HomeScreenState* home(tour::Tour& tour) {
+    auto* state = qobject_cast<HomeScreenState*>(tour.homeState());
+    if (!state) throw tour::TourError("the home screen's state is not a HomeScreenState");
+    return state;
+}
+
+QCoro::Task<> connectAndWait(tour::Tour& tour) {
+    VpnConnection* connection = home(tour)->connection();
+    if (!connection->isConnected()) {
+        if (!connection->isBusy()) connection->toggle();
+        co_await tour.waitFor([connection] { return connection->isConnected(); },
+                              QStringLiteral("connected"));
+    }
+}
+
+QCoro::Task<> disconnectAndWait(tour::Tour& tour) {
+    VpnConnection* connection = home(tour)->connection();
+    co_await tour.waitFor([connection] { return !connection->isBusy(); }, QStringLiteral("a settled tunnel"));
+    if (connection->isConnected()) connection->toggle();
+    co_await tour.waitFor([connection] { return !connection->isConnected() && !connection->isBusy(); },
+                          QStringLiteral("disconnected"));
+}
+
+// Starts a connection and saves the window while it is still on its way, at the current size.
+QCoro::Task<> shotConnecting(tour::Tour& tour, QString name) {
+    co_await disconnectAndWait(tour);
+    VpnConnection* connection = home(tour)->connection();
+    connection->toggle();
+    co_await tour.waitFor([connection] { return connection->isBusy(); }, QStringLiteral("connecting"));
+    co_await tour.shotAsIs(name);
+    if (!connection->isBusy() && !connection->isConnected())
+        throw tour::TourError("the connection failed before " + name.toStdString() + " was saved");
+    co_await tour.waitFor([connection] { return connection->isConnected(); }, QStringLiteral("connected"));
+}
+
+void scrollMobileHomeToEnd(tour::Tour& tour) {
+    auto* flickable =
+        tour.item(QStringLiteral("mobileHomeScroll"))->property("contentItem").value<QQuickItem*>();
+    if (!flickable) throw tour::TourError("the mobile home has no scrolling area");
+    flickable->setProperty("contentY",
+                           qMax(0.0, flickable->property("contentHeight").toReal() - flickable->height()));
+}
+
+QCoro::Task<> shotScore(tour::Tour& tour, QString name) {
+    co_await tour.resize(tour::Tour::phoneSize);
+    scrollMobileHomeToEnd(tour);
+    co_await tour.settle(800);
+    co_await tour.shotAsIs(name + QStringLiteral("-phone"));
+    auto* flickable =
+        tour.item(QStringLiteral("mobileHomeScroll"))->property("contentItem").value<QQuickItem*>();
+    flickable->setProperty("contentY", 0);
+}
+
+QCoro::Task<> checkForUpdate(tour::Tour& tour, QJsonObject entry) {
+    tour.writeManifest(entry);
+    co_await home(tour)->updateNotice()->check();
+}
+
+PELMORA_TOUR_STEP(100, "home.idle", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await disconnectAndWait(tour);
+    co_await tour.shot(QStringLiteral("home-idle"));
+});
+
+PELMORA_TOUR_STEP(110, "home.connecting", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await tour.resize(tour::Tour::desktopSize);
+    co_await shotConnecting(tour, QStringLiteral("home-connecting-desktop"));
+    co_await tour.resize(tour::Tour::phoneSize);
+    co_await shotConnecting(tour, QStringLiteral("home-connecting-phone"));
+});
+
+PELMORA_TOUR_STEP(120, "home.connected", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await connectAndWait(tour);
+    VpnConnection* connection = home(tour)->connection();
+    co_await tour.waitFor([connection] { return connection->elapsedMs() >= 3000; },
+                          QStringLiteral("the connected timer to pass 3 s"));
+    co_await tour.shot(QStringLiteral("home-connected"));
+});
+
+PELMORA_TOUR_STEP(130, "home.other-location", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await connectAndWait(tour);
+    VpnConnection* connection = home(tour)->connection();
+    connection->selectServer(QStringLiteral("DE"));
+    co_await tour.shot(QStringLiteral("home-connected-germany-selected"));
+    if (!connection->isConnected()) throw tour::TourError("selecting a server left the tunnel");
+    connection->selectServer(QStringLiteral("GB"));
+});
+
+PELMORA_TOUR_STEP(140, "home.rail", [](tour::Tour& tour) -> QCoro::Task<> {
+    HomeNavigation* navigation = home(tour)->navigation();
+    const char* names[] = {"vpn", "threat", "dark-web", "antivirus", "apps"};
+    for (int dest = 0; dest < 5; ++dest) {
+        navigation->selectDest(static_cast<HomeNavigation::PelmoraRailDest>(dest));
+        co_await tour.settle();
+        co_await tour.shotAsIs(QStringLiteral("home-rail-%1-desktop").arg(QLatin1String(names[dest])));
+    }
+    navigation->selectDest(HomeNavigation::PelmoraRailDest::vpn);
+});
+
+PELMORA_TOUR_STEP(150, "home.tabs", [](tour::Tour& tour) -> QCoro::Task<> {
+    HomeNavigation* navigation = home(tour)->navigation();
+    co_await tour.resize(tour::Tour::phoneSize);
+    const char* names[] = {"home", "threat", "dark-web", "profile"};
+    for (int tab = 0; tab < 4; ++tab) {
+        navigation->switchTab(tab);
+        co_await tour.settle();
+        co_await tour.shotAsIs(QStringLiteral("home-tab-%1-phone").arg(QLatin1String(names[tab])));
+    }
+    navigation->switchTab(HomeNavigation::homeTab);
+});
+
+PELMORA_TOUR_STEP(160, "home.score", [](tour::Tour& tour) -> QCoro::Task<> {
+    HomeScreenState* state = home(tour);
+    co_await connectAndWait(tour);
+    state->threatProtection()->set(true);
+    co_await shotScore(tour, QStringLiteral("home-score-vpn-and-threat"));
+    state->threatProtection()->set(false);
+    co_await shotScore(tour, QStringLiteral("home-score-vpn-only"));
+    co_await disconnectAndWait(tour);
+    co_await shotScore(tour, QStringLiteral("home-score-nothing-on"));
+    state->threatProtection()->set(true);
+    co_await shotScore(tour, QStringLiteral("home-score-threat-only"));
+});
+
+PELMORA_TOUR_STEP(170, "home.locations", [](tour::Tour& tour) -> QCoro::Task<> {
+    home(tour)->openLocations();
+    co_await tour.waitFor([] { return Navigator::instance().depth() == 2; },
+                          QStringLiteral("the locations page"));
+    QObject* locations =
+        tour.item(QStringLiteral("locationsScreen"))->property("screenState").value<QObject*>();
+    if (!locations) throw tour::TourError("the locations page has no state");
+    co_await tour.shot(QStringLiteral("locations-all"));
+    locations->setProperty("query", QStringLiteral("sing"));
+    co_await tour.shot(QStringLiteral("locations-sing"));
+    locations->setProperty("query", QStringLiteral("xyz"));
+    co_await tour.shot(QStringLiteral("locations-xyz"));
+    Navigator::instance().pop();
+});
+
+PELMORA_TOUR_STEP(180, "home.update-banner", [](tour::Tour& tour) -> QCoro::Task<> {
+    QJsonObject entry{{QStringLiteral("latest_build"), 1000000},
+                      {QStringLiteral("min_build"), 0},
+                      {QStringLiteral("latest_name"), QStringLiteral("2.1")}};
+    co_await checkForUpdate(tour, entry);
+    if (!home(tour)->updateNotice()->showsBanner())
+        throw tour::TourError("the update check offered no banner");
+    co_await tour.shot(QStringLiteral("home-update-banner"));
+    home(tour)->updateNotice()->dismiss();
+    co_await tour.shot(QStringLiteral("home-update-banner-dismissed"));
+});
+
+PELMORA_TOUR_STEP(190, "home.update-gate", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await disconnectAndWait(tour);
+    QJsonObject entry{{QStringLiteral("latest_build"), 1000000}, {QStringLiteral("min_build"), 1000000}};
+    co_await checkForUpdate(tour, entry);
+    if (!home(tour)->updateNotice()->showsGate()) throw tour::TourError("the update check did not gate");
+    co_await tour.shot(QStringLiteral("home-update-gate"));
+    // Later steps start from a home screen without the gate: sign in again to a new one.
+    tour.writeManifest({{QStringLiteral("latest_build"), 0}, {QStringLiteral("min_build"), 0}});
+    co_await Brain::instance().signOut();
+    co_await tour.waitFor(
+        [&tour] {
+            try {
+                tour.homeScreen();
+                return false;
+            } catch (const tour::TourError&) {
+                return true;
+            }
+        },
+        QStringLiteral("the sign-in screen"));
+    co_await Brain::instance().signIn(tour.server().demoEmail(), tour.server().demoPassword());
+    co_await tour.waitFor(
+        [&tour] {
+            try {
+                return !home(tour)->updateNotice()->showsGate();
+            } catch (const tour::TourError&) {
+                return false;
+            }
+        },
+        QStringLiteral("a new home screen"));
+});
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "tour.h"
+
+#include "dev_server.h"
+#include "navigation/navigator.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <chrono>
+
+namespace tour {
+
+Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir, QString manifestPath)
+    : m_window(window)
+    , m_server(server)
+    , m_outputDir(std::move(outputDir))
+    , m_manifestPath(std::move(manifestPath)) {}
+
+QQuickItem* Tour::item(const QString& objectName) const {
+    auto* found = m_window->findChild<QQuickItem*>(objectName);
+    if (!found) throw TourError("no item named " + objectName.toStdString());
+    return found;
+}
+
+QQuickItem* Tour::homeScreen() const {
+    auto* gate = item(QStringLiteral("authGate"));
+    auto* screen = gate->property("homeScreen").value<QQuickItem*>();
+    if (!screen) throw TourError("the home screen is not shown");
+    return screen;
+}
+
+QObject* Tour::homeState() const {
+    auto* state = homeScreen()->property("screenState").value<QObject*>();
+    if (!state) throw TourError("the home screen has no state");
+    return state;
+}
+
+QCoro::Task<> Tour::resize(QSize size) {
+    m_window->resize(size);
+    co_await settle();
+}
+
+QCoro::Task<> Tour::settle(int ms) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+}
+
+QCoro::Task<> Tour::shotAsIs(QString name) {
+    co_await settle(150);
+    const QImage image = m_window->grabWindow();
+    if (image.isNull()) throw TourError("the window gave no image for " + name.toStdString());
+    const QString path = QDir(m_outputDir).filePath(name + QStringLiteral(".png"));
+    if (!image.save(path)) throw TourError("cannot write " + path.toStdString());
+    m_written << path;
+}
+
+QCoro::Task<> Tour::shot(QString name) {
+    co_await resize(desktopSize);
+    co_await shotAsIs(name + QStringLiteral("-desktop"));
+    co_await resize(phoneSize);
+    co_await shotAsIs(name + QStringLiteral("-phone"));
+    co_await resize(desktopSize);
+}
+
+QCoro::Task<> Tour::waitFor(std::function<bool()> condition, QString what, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            throw TourError("timed out after " + std::to_string(timeoutMs) + " ms waiting for " +
+                            what.toStdString());
+        co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+    }
+}
+
+void Tour::writeManifest(const QJsonObject& entry) {
+#ifdef Q_OS_MACOS
+    const QString platform = QStringLiteral("macos");
+#else
+    const QString platform = QStringLiteral("linux");
+#endif
+    QSaveFile file(m_manifestPath);
+    if (!file.open(QIODevice::WriteOnly)) throw TourError("cannot write " + m_manifestPath.toStdString());
+    file.write(QJsonDocument(QJsonObject{{platform, entry}}).toJson());
+    if (!file.commit()) throw TourError("cannot write " + m_manifestPath.toStdString());
+}
+
+std::vector<Step>& steps() {
+    static std::vector<Step> list;
+    return list;
+}
+
+StepRegistration::StepRegistration(int order, const char* name, std::function<QCoro::Task<>(Tour&)> run) {
+    steps().push_back({order, QString::fromUtf8(name), std::move(run)});
+}
+
+} // namespace tour

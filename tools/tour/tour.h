@@ -1,0 +1,88 @@
+#pragma once
+// The screen tour: named steps, each bringing the real app into a state and saving what the window
+// shows. A steps_<area>.cpp registers its steps with PELMORA_TOUR_STEP; steps run in the order of
+// their number (home 100–199; other areas take their own hundreds), then by name.
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace devserver {
+class DevServer;
+}
+
+namespace tour {
+
+// A state the tour could not reach.
+class TourError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Tour {
+public:
+    static constexpr QSize desktopSize{1180, 760};
+    static constexpr QSize phoneSize{430, 900};
+
+    Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir, QString manifestPath);
+
+    QQuickWindow* window() const { return m_window; }
+    const QString& outputDir() const { return m_outputDir; }
+    devserver::DevServer& server() { return m_server; }
+
+    // The first item below the window with this objectName; throws TourError when there is none.
+    QQuickItem* item(const QString& objectName) const;
+    // The home screen the gate shows and its state object; throw when signed out.
+    QQuickItem* homeScreen() const;
+    QObject* homeState() const;
+
+    QCoro::Task<> resize(QSize size);
+    // Lets animations and pending layout finish.
+    QCoro::Task<> settle(int ms = 450);
+    // Saves the window at both sizes as <name>-desktop.png and <name>-phone.png, then returns to
+    // the desktop size.
+    QCoro::Task<> shot(QString name);
+    // Saves the window at its current size as <name>.png.
+    QCoro::Task<> shotAsIs(QString name);
+    // Polls until the condition holds; throws TourError naming `what` after the timeout.
+    QCoro::Task<> waitFor(std::function<bool()> condition, QString what, int timeoutMs = 20000);
+
+    // The body the devserver serves as /version.json from now on: {"<platform>": entry}.
+    void writeManifest(const QJsonObject& entry);
+
+    const QStringList& written() const { return m_written; }
+
+private:
+    QQuickWindow* m_window;
+    devserver::DevServer& m_server;
+    QString m_outputDir;
+    QString m_manifestPath;
+    QStringList m_written;
+};
+
+struct Step {
+    int order;
+    QString name;
+    std::function<QCoro::Task<>(Tour&)> run;
+};
+
+std::vector<Step>& steps();
+
+struct StepRegistration {
+    StepRegistration(int order, const char* name, std::function<QCoro::Task<>(Tour&)> run);
+};
+
+} // namespace tour
+
+#define PELMORA_TOUR_CONCAT2(a, b) a##b
+#define PELMORA_TOUR_CONCAT(a, b) PELMORA_TOUR_CONCAT2(a, b)
+// PELMORA_TOUR_STEP(110, "home.connecting", [](tour::Tour& tour) -> QCoro::Task<> { ... });
+#define PELMORA_TOUR_STEP(order, name, ...)                                                                  \
+    static const tour::StepRegistration PELMORA_TOUR_CONCAT(tourStep_, __LINE__)(order, name, __VA_ARGS__)
