@@ -277,9 +277,15 @@ std::string_view trimmedLink(std::string_view bytes) {
 // sequence per link and no allocation per link.
 class DistinctLinks {
 public:
-    void insert(std::string_view bytes) {
-        if ((m_links.size() + 1) * 2 > m_slots.size()) grow();
+    // A link's hash, its slot asked of the memory ahead: the lookup of a message's many links
+    // would otherwise wait for the memory once per link.
+    std::uint32_t announce(std::string_view bytes) const {
         const auto hash = std::uint32_t(std::hash<std::string_view>{}(bytes));
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+        return hash;
+    }
+    void insert(std::string_view bytes, std::uint32_t hash) {
+        if ((m_links.size() + 1) * 2 > m_slots.size()) grow();
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = m_slots[i];
@@ -321,6 +327,9 @@ DistinctLinks linksIn(const std::string& utf8) {
     const RE2& re = urlPattern();
     size_t pos = 0;
     re2::StringPiece match;
+    // Each link is inserted once the next one is found, so that its slot arrives meanwhile.
+    std::string_view pending;
+    std::uint32_t pendingHash = 0;
     while (pos < input.size() && re.Match(input, pos, input.size(), RE2::UNANCHORED, &match, 1)) {
         pos = size_t(match.data() - input.data()) + match.size();
         if (match.empty()) {
@@ -328,8 +337,13 @@ DistinctLinks linksIn(const std::string& utf8) {
             continue;
         }
         const std::string_view link = trimmedLink(std::string_view(match.data(), match.size()));
-        if (link.find('.') != std::string_view::npos) links.insert(link);
+        if (link.find('.') == std::string_view::npos) continue;
+        const std::uint32_t hash = links.announce(link);
+        if (!pending.empty()) links.insert(pending, pendingHash);
+        pending = link;
+        pendingHash = hash;
     }
+    if (!pending.empty()) links.insert(pending, pendingHash);
     return links;
 }
 
