@@ -22,10 +22,6 @@ QStringList displayAll(const QList<QByteArray>& paths) {
     return out;
 }
 
-bool sizeWithin(qint64 size) {
-    return size >= 1 && size <= DeviceScanService::sizeLimit;
-}
-
 qint64 sizeOf(const QByteArray& path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 ? qint64(info.st_size) : -1;
@@ -34,23 +30,28 @@ qint64 sizeOf(const QByteArray& path) {
 // Paths in insertion order, each handed on once.
 class FileMap {
 public:
-    explicit FileMap(const FileSink& sink)
+    explicit FileMap(FileSink& sink)
         : m_sink(sink) {}
-    void add(const QByteArray& path) {
+    void add(const QByteArray& path, bool sizeTest = false) {
         if (m_seen.contains(path)) return;
         m_seen.insert(path);
-        m_sink(path);
+        m_sink.add(path, sizeTest);
     }
-    qsizetype size() const { return m_seen.size(); }
+    bool full() { return m_sink.holdsAtLeast(DeviceScanService::fileCap); }
 
 private:
-    const FileSink& m_sink;
+    FileSink& m_sink;
     QSet<QByteArray> m_seen;
 };
 
+// The walk's path as a text of its own: the walk reuses its buffer for the next name.
+QByteArray copyOf(const QByteArray& path) {
+    return QByteArray(path.constData(), path.size());
+}
+
 class Collector {
 public:
-    Collector(const CollectSetup& setup, const FileSink& sink)
+    Collector(const CollectSetup& setup, FileSink& sink)
         : m_setup(setup)
         , m_root(QFile::encodeName(setup.root))
         , m_files(sink) {}
@@ -65,7 +66,7 @@ public:
 
     // A target named by the system's data, already mapped; missing or leaving the root: dropped.
     void addTarget(const std::optional<QByteArray>& realPath) {
-        if (isFile(realPath) && sizeWithin(sizeOf(*realPath))) m_files.add(*realPath);
+        if (isFile(realPath) && DeviceScanService::isWithinSize(sizeOf(*realPath))) m_files.add(*realPath);
     }
 
     std::function<bool(const QString&)> existsMapped() const {
@@ -80,7 +81,8 @@ public:
                 m_files.add(path);
                 for (const QString& target : m_setup.profile->launchTargets(text, existsMapped()))
                     addTarget(mapped(target));
-            } else if (DeviceScanService::isScannable(nativeBasename(path)) && sizeWithin(sizeOf(path))) {
+            } else if (DeviceScanService::isScannable(nativeBasename(path)) &&
+                       DeviceScanService::isWithinSize(sizeOf(path))) {
                 m_files.add(path);
             }
         });
@@ -105,25 +107,19 @@ public:
         });
     }
 
-    // Files skipped for size; stops before an entry once the map holds the cap.
-    qint64 collectTree(const QByteArray& folder) {
-        qint64 skipped = 0;
+    // Stops before an entry once the map holds the cap of files within size.
+    void collectTree(const QByteArray& folder) {
         TreeWalk walk;
         walk.beforeEntry = [&] {
-            if (m_files.size() < DeviceScanService::fileCap) return true;
+            if (!m_files.full()) return true;
             m_collected.capReached = true;
             return false;
         };
-        walk.file = [&](const QByteArray& path, qint64 size) {
-            if (!DeviceScanService::isScannable(nativeBasename(path))) return;
-            if (sizeWithin(size))
-                m_files.add(path);
-            else
-                ++skipped;
+        walk.file = [&](const QByteArray& path, QByteArrayView name) {
+            if (DeviceScanService::isScannable(name)) m_files.add(copyOf(path), true);
         };
         walkTree(folder, m_root.isEmpty(), walk);
         m_collected.unreadableFolders += displayAll(walk.unreadable);
-        return skipped;
     }
 
     Collected run() {
@@ -147,7 +143,7 @@ public:
                         continue;
                     }
                 }
-                if (m_files.size() >= DeviceScanService::fileCap) {
+                if (m_files.full()) {
                     m_collected.capReached = true;
                     continue;
                 }
@@ -161,7 +157,7 @@ public:
                     collectApps(*folder);
                     break;
                 case Kind::Tree:
-                    m_collected.skipped += collectTree(*folder);
+                    collectTree(*folder);
                     break;
                 }
             } catch (const std::exception& failure) {
@@ -169,7 +165,6 @@ public:
                 m_collected.blockedFolders.append(displayPath(*folder));
             }
         }
-        m_collected.files = m_files.size();
         return std::move(m_collected);
     }
 
@@ -182,7 +177,7 @@ private:
 
 } // namespace
 
-Collected collectSystem(const CollectSetup& setup, const FileSink& sink) {
+Collected collectSystem(const CollectSetup& setup, FileSink& sink) {
     return Collector(setup, sink).run();
 }
 
@@ -200,22 +195,16 @@ bool hasFullDiskAccess(const CollectSetup& setup) {
     }
 }
 
-Collected collectFolder(const QByteArray& folder, const FileSink& sink) {
+Collected collectFolder(const QByteArray& folder, FileSink& sink) {
     Collected out;
     TreeWalk walk;
     walk.beforeEntry = [&] {
-        if (out.files < DeviceScanService::fileCap) return true;
+        if (!sink.holdsAtLeast(DeviceScanService::fileCap)) return true;
         out.capReached = true;
         return false;
     };
-    walk.file = [&](const QByteArray& path, qint64 size) {
-        if (!DeviceScanService::isScannable(nativeBasename(path))) return;
-        if (!sizeWithin(size)) {
-            ++out.skipped;
-            return;
-        }
-        sink(path);
-        ++out.files;
+    walk.file = [&](const QByteArray& path, QByteArrayView name) {
+        if (DeviceScanService::isScannable(name)) sink.add(copyOf(path), true);
     };
     try {
         walkTree(folder, true, walk);

@@ -56,8 +56,7 @@ struct CollectOutcome {
 QFuture<CollectOutcome> startCollectSystem(scan::CollectSetup setup, scan::HashRun* run) {
     return QtConcurrent::run([setup, run] {
         try {
-            return CollectOutcome{
-                scan::collectSystem(setup, [run](QByteArray path) { run->add(std::move(path)); }), {}};
+            return CollectOutcome{scan::collectSystem(setup, *run), {}};
         } catch (const std::exception& failure) {
             return CollectOutcome{{}, QString::fromUtf8(failure.what())};
         }
@@ -65,9 +64,7 @@ QFuture<CollectOutcome> startCollectSystem(scan::CollectSetup setup, scan::HashR
 }
 
 QFuture<scan::Collected> startCollectFolder(QByteArray path, scan::HashRun* run) {
-    return QtConcurrent::run([path, run] {
-        return scan::collectFolder(path, [run](QByteArray file) { run->add(std::move(file)); });
-    });
+    return QtConcurrent::run([path, run] { return scan::collectFolder(path, *run); });
 }
 
 QFuture<bool> startFullDiskAccessProbe(scan::CollectSetup setup) {
@@ -160,7 +157,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanSystem(ScanProgress progres
     run->close();
     if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
     if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
-    DeviceScanResult result = co_await matchAndName(*run, outcome.collected.skipped);
+    DeviceScanResult result = co_await matchAndName(*run);
     result.threats.append(outcome.collected.appThreats);
     result.blockedFolders = outcome.collected.blockedFolders;
     result.unreadableFolders = outcome.collected.unreadableFolders;
@@ -181,26 +178,33 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray pat
     const scan::Collected collected = co_await startCollectFolder(path, run.get());
     run->close();
     if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
-    DeviceScanResult result = co_await matchAndName(*run, collected.skipped);
+    DeviceScanResult result = co_await matchAndName(*run);
     result.unreadableFolders = collected.unreadableFolders;
     result.capReached = collected.capReached;
     co_return result;
 }
 
-QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRun& run, qint64 skipped) {
+QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRun& run) {
     const std::shared_ptr<const scan::Bloom> bloom = m_db.bloom();
     const std::shared_ptr<const scan::Indicators> indicators = m_db.indicators();
     const bool pathRules = !indicators->pathSubstrings().isEmpty();
     QList<Hit> hits;
     QSet<QByteArrayView> seen;
+    qint64 checked = 0;
+    qint64 skipped = 0;
     for (const scan::HashedFile& file : run.files()) {
+        if (!file.checked()) {
+            if (file.state == scan::HashedFile::State::outsideSize) ++skipped;
+            continue;
+        }
+        ++checked;
         if (pathRules && indicators->matchedPathIndicator(scan::displayPath(file.path))) {
             hits.append({&file,
-                         file.hashed
+                         file.hashed()
                              ? QString::fromLatin1(scan::bytesToHex(file.digest.data(), file.digest.size()))
                              : QString(),
                          true});
-        } else if (!file.hashed) {
+        } else if (!file.hashed()) {
             ++skipped;
         } else {
             const QByteArrayView digest(file.digest.data(), qsizetype(file.digest.size()));
@@ -229,7 +233,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
     }
 
     DeviceScanResult result;
-    result.filesChecked = qint64(run.files().size());
+    result.filesChecked = checked;
     result.filesSkipped = skipped;
     for (const Hit& hit : hits) {
         QString reason = kKnownBadLocation;

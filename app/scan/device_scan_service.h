@@ -39,6 +39,7 @@ public:
     QCoro::Task<bool> hasFullDiskAccess();
 
     static constexpr qint64 sizeLimit = 104857600;
+    static constexpr bool isWithinSize(qint64 bytes) { return bytes >= 1 && bytes <= sizeLimit; }
     static constexpr qsizetype fileCap = 6000;
     // Logical processors clamped to 2 … 8.
     static int hashWorkers();
@@ -52,7 +53,7 @@ public:
     static QString folderCapText();
 
 private:
-    QCoro::Task<DeviceScanResult> matchAndName(const scan::HashRun& run, qint64 skipped);
+    QCoro::Task<DeviceScanResult> matchAndName(const scan::HashRun& run);
 
     MalwareDb& m_db;
     ScannerService& m_scanner;

@@ -19,13 +19,6 @@ namespace {
 
 constexpr std::size_t kChunk = 512 * 1024;
 
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 struct MdCtxDeleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
@@ -41,17 +34,18 @@ bool failWith(const char** error, const char* what) {
 
 } // namespace
 
-bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error, bool followLink) {
-    Fd file;
-    // Non-blocking so that opening a FIFO cannot hang; the type is checked before any read.
-    file.fd = ::open(path.constData(),
-                     O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
-    if (file.fd < 0) return failWith(error, std::strerror(errno));
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0) return failWith(error, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return failWith(error, "not a regular file");
+ScopedFd::~ScopedFd() {
+    if (fd >= 0) ::close(fd);
+}
+
+int openForHash(const QByteArray& path, bool followLink) {
+    return ::open(path.constData(),
+                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
+}
+
+bool sha256Opened(int fd, qint64 size, Digest& digest, const char** error) {
 #ifdef POSIX_FADV_SEQUENTIAL
-    if (info.st_size > off_t(kChunk)) ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (size > qint64(kChunk)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     // One context and one buffer per thread, reused for every file.
     thread_local MdCtxHolder holder;
@@ -60,7 +54,7 @@ bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error
     if (!ctx || EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1)
         return failWith(error, "digest unavailable");
     for (;;) {
-        const ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -68,9 +62,19 @@ bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error
         }
         EVP_DigestUpdate(ctx, buffer.data(), std::size_t(n));
     }
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(ctx, digest.data(), &size);
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx, digest.data(), &length);
     return true;
+}
+
+bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error, bool followLink) {
+    const ScopedFd file(openForHash(path, followLink));
+    if (file.fd < 0) return failWith(error, std::strerror(errno));
+    struct stat info {};
+    // The type is checked before any read.
+    if (::fstat(file.fd, &info) != 0) return failWith(error, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return failWith(error, "not a regular file");
+    return sha256Opened(file.fd, qint64(info.st_size), digest, error);
 }
 
 QString sha256NativeFileHex(const QByteArray& path) {

@@ -26,6 +26,24 @@ QString sha256File(const QString& path);
 bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error = nullptr,
                       bool followLink = true);
 
+// A descriptor that closes itself.
+struct ScopedFd {
+    int fd = -1;
+    explicit ScopedFd(int descriptor)
+        : fd(descriptor) {}
+    ScopedFd(const ScopedFd&) = delete;
+    ScopedFd& operator=(const ScopedFd&) = delete;
+    ~ScopedFd();
+};
+
+// Opens a file for hashing: never blocking (a FIFO cannot hang), never as a controlling terminal;
+// followLink false refuses a symbolic link in the last segment. -1 with errno set on failure.
+int openForHash(const QByteArray& path, bool followLink);
+
+// Streams an opened regular file of about size bytes (a read-ahead hint) through SHA-256 into
+// digest; false (with the reason in error, when given) when reading fails.
+bool sha256Opened(int fd, qint64 size, Digest& digest, const char** error = nullptr);
+
 // sha256File for a path as the system's bytes.
 QString sha256NativeFileHex(const QByteArray& path);
 

@@ -1,5 +1,6 @@
 #include "scan/hash_run.h"
 
+#include "scan/device_scan_service.h"
 #include "scan/file_hasher.h"
 #include "scan/native_path.h"
 #include "scan/scan_log.h"
@@ -7,6 +8,10 @@
 #include <QMetaObject>
 #include <QThreadPool>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace scan {
 
@@ -23,19 +28,42 @@ HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress, bool fol
 
 namespace {
 constexpr std::size_t kBatch = 16;
+
+using State = HashedFile::State;
+
+// A tree's file by its own stat: of unreadable size or outside the limit it is skipped, no longer a
+// regular file it is not one of the listing's files; otherwise it counts as `within`.
+State bySize(bool statRead, const struct stat& info, State within) {
+    if (!statRead) return State::outsideSize;
+    if (!S_ISREG(info.st_mode)) return State::notAFile;
+    return DeviceScanService::isWithinSize(qint64(info.st_size)) ? within : State::outsideSize;
+}
 } // namespace
 
-void HashRun::add(QByteArray path) {
-    m_pending.push_back(std::move(path));
+void HashRun::add(QByteArray path, bool sizeTest) {
+    m_pending.push_back(HashedFile{std::move(path), {}, State::waiting, sizeTest});
+    ++m_added;
     if (m_pending.size() >= kBatch) flush();
+}
+
+bool HashRun::holdsAtLeast(qsizetype count) {
+    const auto counted = [this] { return m_added - m_notCounted.load(); };
+    // Files not yet known to be out are counted in: below the count, nothing needs to wait.
+    if (counted() < count) return false;
+    flush();
+    std::unique_lock lock(m_mutex);
+    m_producerWaits = true;
+    m_settledWake.wait(lock, [&] { return counted() < count || m_settled.load() == m_added; });
+    m_producerWaits = false;
+    return counted() >= count;
 }
 
 void HashRun::flush() {
     if (m_pending.empty()) return;
     {
         std::lock_guard lock(m_mutex);
-        for (QByteArray& path : m_pending)
-            m_files.push_back(HashedFile{std::move(path)});
+        for (HashedFile& file : m_pending)
+            m_files.push_back(std::move(file));
     }
     m_pending.clear();
     m_wake.notify_one();
@@ -46,10 +74,49 @@ void HashRun::close() {
     {
         std::lock_guard lock(m_mutex);
         m_closed = true;
-        m_total = qint64(m_files.size());
+        m_count = qint64(m_files.size());
     }
     m_wake.notify_all();
-    if (m_total > 0 && m_progress) m_tick.start();
+    if (m_count > 0 && m_progress) m_tick.start();
+}
+
+void HashRun::settled(State state) {
+    if (state == State::outsideSize || state == State::notAFile) m_notCounted.fetch_add(1);
+    m_settled.fetch_add(1);
+    // Both counters are written before the flag is read: a producer that set it sees them or is woken.
+    if (m_producerWaits.load()) {
+        std::lock_guard lock(m_mutex);
+        m_settledWake.notify_all();
+    }
+}
+
+void HashRun::hash(HashedFile& file) {
+    const char* error = "";
+    const ScopedFd fd(openForHash(file.path, m_followLinks));
+    struct stat info {};
+    State state = State::waiting;
+    if (fd.fd < 0) {
+        error = std::strerror(errno);
+        // Whether it counts is what its stat says, as if the listing had read it.
+        state = file.sizeTest
+                    ? bySize(::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0,
+                             info, State::unreadable)
+                    : State::unreadable;
+    } else if (::fstat(fd.fd, &info) != 0) {
+        error = std::strerror(errno);
+        state = file.sizeTest ? State::outsideSize : State::unreadable;
+    } else if (file.sizeTest) {
+        state = bySize(true, info, State::waiting);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = "not a regular file";
+        state = State::unreadable;
+    }
+    settled(state);
+    if (state == State::waiting)
+        state = sha256Opened(fd.fd, qint64(info.st_size), file.digest, &error) ? State::hashed
+                                                                               : State::unreadable;
+    if (state == State::unreadable) qCInfo(lcScan) << "not hashed:" << displayPath(file.path) << error;
+    file.state = state;
 }
 
 void HashRun::work() {
@@ -71,13 +138,12 @@ void HashRun::work() {
             more = m_next < m_files.size();
         }
         if (more) m_wake.notify_one(); // wake the next worker only when there is work for it
+        qint64 checked = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            HashedFile& file = *taken[i];
-            const char* error = "";
-            file.hashed = sha256NativeFile(file.path, file.digest, &error, m_followLinks);
-            if (!file.hashed) qCInfo(lcScan) << "not hashed:" << displayPath(file.path) << error;
+            hash(*taken[i]);
+            checked += taken[i]->checked() ? 1 : 0;
         }
-        m_done.fetch_add(qint64(count), std::memory_order_relaxed);
+        m_done.fetch_add(checked, std::memory_order_relaxed);
     }
     std::lock_guard lock(m_mutex);
     if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
@@ -86,12 +152,17 @@ void HashRun::work() {
 void HashRun::deliverProgress() {
     const qint64 done = m_done.load(std::memory_order_relaxed);
     if (done == m_delivered) return;
+    if (m_total < 0) {
+        if (m_settled.load() < m_count) return; // the total is not known yet
+        m_total = m_count - m_notCounted.load();
+    }
     m_delivered = done;
     m_progress(done, m_total);
 }
 
 void HashRun::workersEnded() {
     m_tick.stop();
+    m_total = m_count - m_notCounted.load();
     if (m_progress && m_total > 0 && m_delivered != m_total) {
         m_delivered = m_total;
         m_progress(m_total, m_total);

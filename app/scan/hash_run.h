@@ -1,8 +1,10 @@
 #pragma once
 // One device scan's hashing: W workers take files as the walk hands them over, so hashing starts
-// with the first file found. Lives on the UI thread, which it tells of progress at most about 30
-// times a second once the total is known, and once more with (total, total) at the end.
+// with the first file found. A tree's file is sized where a worker opens it, not by the walk.
+// Lives on the UI thread, which it tells of progress at most about 30 times a second once the
+// total is known, and once more with (total, total) at the end.
 #include "scan/device_scan_types.h"
+#include "scan/file_sink.h"
 #include "scan/hex_digest.h"
 
 #include <QByteArray>
@@ -19,12 +21,24 @@ class QThreadPool;
 namespace scan {
 
 struct HashedFile {
+    enum class State : unsigned char {
+        waiting,
+        hashed,
+        unreadable,  // checked, but not hashed
+        outsideSize, // a tree's file that is empty, over the limit or of unreadable size: skipped
+        notAFile,    // a tree's file that was no longer a regular file: not counted at all
+    };
     QByteArray path;
     Digest digest{};
-    bool hashed = false;
+    State state = State::waiting;
+    bool sizeTest = false;
+
+    bool hashed() const { return state == State::hashed; }
+    // Handed to hashing, whether or not it could be read.
+    bool checked() const { return state == State::hashed || state == State::unreadable; }
 };
 
-class HashRun : public QObject {
+class HashRun : public QObject, public FileSink {
     Q_OBJECT
 public:
     // Starts the workers on pool; they wait for files until close(). followLinks false: a file
@@ -35,7 +49,9 @@ public:
 
     // From one producer thread at a time, before close(). Files are handed to the workers in
     // small batches, so that the walk and the workers rarely meet at the lock.
-    void add(QByteArray path);
+    void add(QByteArray path, bool sizeTest) override;
+    // From the producer thread: the files added so far that count (checked) reach count.
+    bool holdsAtLeast(qsizetype count) override;
     // On the UI thread: no more files come; progress deliveries start.
     void close();
     bool isFinished() const { return m_finished; }
@@ -50,6 +66,8 @@ signals:
 private:
     void flush();
     void work();
+    void hash(HashedFile& file);
+    void settled(HashedFile::State state);
     void workersEnded();
     void deliverProgress();
 
@@ -62,11 +80,19 @@ private:
     bool m_closed = false;
     int m_working = 0;
     std::atomic<qint64> m_done{0};
-    std::vector<QByteArray> m_pending; // the producer's, until flushed
+    std::vector<HashedFile> m_pending; // the producer's, until flushed
+    qint64 m_added = 0;                // the producer's
+
+    // Files whose type and size are known, and those of them that do not count.
+    std::atomic<qint64> m_settled{0};
+    std::atomic<qint64> m_notCounted{0};
+    std::atomic<bool> m_producerWaits{false};
+    std::condition_variable m_settledWake;
 
     ScanProgress m_progress;
     QTimer m_tick;
-    qint64 m_total = 0;
+    qint64 m_count = 0;  // files added, once closed
+    qint64 m_total = -1; // files that count, once known
     qint64 m_delivered = 0;
     bool m_finished = false;
 };

@@ -2,13 +2,13 @@
 
 #include "scan/text_patterns.h"
 
-#include <QSet>
-
 #include <re2/re2.h>
 #include <re2/set.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +37,11 @@ const std::array<KeywordRule, 4> kKeywordRules{{
     {"package|parcel|delivery|customs|toll|usps|fedex|dhl|royal mail|auspost|tax office|ato|irs|hmrc", 1,
      "Impersonates a delivery service or government body"},
 }};
+
+// In the order they are tested.
+constexpr std::array<std::string_view, 11> kShorteners{"bit.ly",  "tinyurl.com", "t.co",    "goo.gl",
+                                                       "ow.ly",   "is.gd",       "buff.ly", "rebrand.ly",
+                                                       "cutt.ly", "shorturl.at", "rb.gy"};
 
 const QString kReasonLink = QStringLiteral("Contains a link");
 const QString kReasonShortener = QStringLiteral("Uses a shortened link that hides its real destination");
@@ -93,16 +98,6 @@ const RE2& rawIpHost() {
     return re;
 }
 
-bool startsWithAsciiNoCase(const QString& text, QLatin1StringView prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-        if (c != char16_t(prefix[i].unicode())) return false;
-    }
-    return true;
-}
-
 // By table: every character of every link's authority is tested.
 struct AuthorityTable {
     bool allowed[128] = {};
@@ -121,83 +116,307 @@ bool isAuthorityChar(char16_t c) {
     return c < 128 && kAuthority.allowed[c];
 }
 
-// The text in lower case, as UTF-8. Plain ASCII text (most mail) is lowered byte by byte; any
-// other text takes the full Unicode case mapping.
-std::string lowerCase(const QString& text, const std::string& utf8) {
-    unsigned char high = 0;
-    for (char c : utf8)
-        high |= (unsigned char)c;
-    if (high & 0x80) return text.toLower().toStdString();
-    std::string out = utf8;
-    for (char& c : out)
-        c = char(c + (unsigned((unsigned char)c - 'A') < 26u ? 'a' - 'A' : 0));
-    return out;
+char16_t asciiLower(char16_t c) {
+    return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
 }
 
-} // namespace
-
-const QStringList& ScamRules::shorteners() {
-    static const QStringList hosts{"bit.ly",  "tinyurl.com", "t.co",    "goo.gl",      "ow.ly", "is.gd",
-                                   "buff.ly", "rebrand.ly",  "cutt.ly", "shorturl.at", "rb.gy"};
-    return hosts;
+// A link is read as a text (a caller's) or as its UTF-8 bytes (the message's own): the parts that
+// decide its host are ASCII, so both give the same host.
+char16_t unitAt(QStringView text, qsizetype i) {
+    return text[i].unicode();
+}
+char16_t unitAt(std::string_view bytes, qsizetype i) {
+    return char16_t((unsigned char)bytes[std::size_t(i)]);
+}
+qsizetype lengthOf(QStringView text) {
+    return text.size();
+}
+qsizetype lengthOf(std::string_view bytes) {
+    return qsizetype(bytes.size());
+}
+QStringView slice(QStringView text, qsizetype at, qsizetype length) {
+    return text.sliced(at, length);
+}
+std::string_view slice(std::string_view bytes, qsizetype at, qsizetype length) {
+    return bytes.substr(std::size_t(at), std::size_t(length));
 }
 
-ScamRules ScamRules::analyse(const QString& text) {
-    ScamRules rules;
-    const std::string utf8 = text.toStdString();
-    const std::string lowered = lowerCase(text, utf8);
-    std::vector<int> matched;
-    keywordPatterns().Match(lowered, &matched);
-    std::sort(matched.begin(), matched.end());
-    for (int i : matched)
-        rules.addRule(kKeywordRules[size_t(i)].weight, QString::fromUtf8(kKeywordRules[size_t(i)].reason));
-    rules.m_urls = extractUrls(utf8);
-    if (!rules.m_urls.isEmpty()) rules.applyLinkRules();
-    return rules;
+template <typename View> qsizetype indexIn(View text, char16_t c) {
+    for (qsizetype i = 0; i < lengthOf(text); ++i) {
+        if (unitAt(text, i) == c) return i;
+    }
+    return -1;
 }
 
-QStringList ScamRules::extractUrls(const std::string& utf8) {
-    QStringList urls;
-    // Views into the links kept: a text's characters stay where they are when the list grows.
-    QSet<QStringView> seen;
-    seen.reserve(qsizetype(utf8.size() / 8)); // a link and its separator take more: no growing on the way
+template <typename View> bool startsWithAsciiNoCase(View text, std::string_view prefix) {
+    if (lengthOf(text) < qsizetype(prefix.size())) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (asciiLower(unitAt(text, qsizetype(i))) != char16_t(prefix[i])) return false;
+    }
+    return true;
+}
+
+// A link without a scheme is read as if "http://" stood before it.
+template <typename View> View hostIn(View uri) {
+    const qsizetype size = lengthOf(uri);
+    const qsizetype start = startsWithAsciiNoCase(uri, "http://")    ? 7
+                            : startsWithAsciiNoCase(uri, "https://") ? 8
+                                                                     : 0;
+    qsizetype end = start;
+    qsizetype after = start; // past the last "@" of the user information
+    for (; end < size; ++end) {
+        const char16_t c = unitAt(uri, end);
+        if (c == u'/' || c == u'?' || c == u'#') break;
+        if (!isAuthorityChar(c)) return {};
+        if (c == u'@') after = end + 1;
+    }
+    const View authority = slice(uri, after, end - after);
+    const qsizetype length = lengthOf(authority);
+    View host = authority;
+    qsizetype port = length; // where the port starts
+    if (length > 0 && unitAt(authority, 0) == u'[') {
+        const qsizetype close = indexIn(authority, u']');
+        if (close < 0) return {};
+        host = slice(authority, 1, close - 1);
+        if (close + 1 < length) {
+            if (unitAt(authority, close + 1) != u':') return {};
+            port = close + 2;
+        }
+    } else {
+        const qsizetype colon = indexIn(authority, u':');
+        if (colon >= 0) {
+            host = slice(authority, 0, colon);
+            port = colon + 1;
+        }
+        if (indexIn(host, u'[') >= 0 || indexIn(host, u']') >= 0) return {};
+    }
+    for (; port < length; ++port) {
+        const char16_t c = unitAt(authority, port);
+        if (c < u'0' || c > u'9') return {};
+    }
+    return host;
+}
+
+// host (in any case) equals the shortener, or ends with "." and the shortener.
+bool isShortenedHost(std::string_view host, std::string_view shortener) {
+    if (host.size() < shortener.size()) return false;
+    // Most hosts already differ in their last character.
+    if (asciiLower(char16_t((unsigned char)host.back())) != char16_t(shortener.back())) return false;
+    const std::size_t at = host.size() - shortener.size();
+    if (at > 0 && host[at - 1] != '.') return false;
+    for (std::size_t i = 0; i < shortener.size(); ++i) {
+        if (asciiLower(char16_t((unsigned char)host[at + i])) != char16_t(shortener[i])) return false;
+    }
+    return true;
+}
+
+// A label of the host starts with "xn--" (either case).
+bool isLookalikeHost(std::string_view host) {
+    for (std::size_t i = 0; i + 4 <= host.size(); ++i) {
+        if (i > 0 && host[i - 1] != '.') continue;
+        if ((host[i] | 0x20) == 'x' && (host[i + 1] | 0x20) == 'n' && host[i + 2] == '-' &&
+            host[i + 3] == '-')
+            return true;
+    }
+    return false;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Only a host that starts and ends with a digit can be a raw address: the pattern is asked of those.
+bool isRawIpHost(std::string_view host) {
+    if (host.empty() || !isDigit(host.front()) || !isDigit(host.back())) return false;
+    return RE2::FullMatch(re2::StringPiece(host.data(), host.size()), rawIpHost());
+}
+
+// The length of the UTF-8 sequence that lead starts.
+std::size_t sequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The code point of the valid UTF-8 sequence bytes[at, at + length), or 0 beyond the BMP (where no
+// white space lies).
+char16_t codePointAt(std::string_view bytes, std::size_t at, std::size_t length) {
+    const auto unit = [&](std::size_t i) { return unsigned((unsigned char)bytes[at + i]); };
+    switch (length) {
+    case 1:
+        return char16_t(unit(0));
+    case 2:
+        return char16_t(((unit(0) & 0x1F) << 6) | (unit(1) & 0x3F));
+    case 3:
+        return char16_t(((unit(0) & 0x0F) << 12) | ((unit(1) & 0x3F) << 6) | (unit(2) & 0x3F));
+    default:
+        return 0;
+    }
+}
+
+// A match of the link pattern (whole characters of valid UTF-8) as the link it gives: white space
+// trimmed at both ends as a text trim takes it, then a trailing run of ".,;:)]" removed.
+std::string_view trimmedLink(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t length = sequenceLength((unsigned char)bytes.front());
+        if (length > bytes.size() || !scan::isTrimSpace(codePointAt(bytes, 0, length))) break;
+        bytes.remove_prefix(length);
+    }
+    while (!bytes.empty()) {
+        std::size_t at = bytes.size() - 1;
+        while (at > 0 && ((unsigned char)bytes[at] & 0xC0) == 0x80)
+            --at;
+        if (!scan::isTrimSpace(codePointAt(bytes, at, bytes.size() - at))) break;
+        bytes.remove_suffix(bytes.size() - at);
+    }
+    while (!bytes.empty() && std::string_view(".,;:)]").find(bytes.back()) != std::string_view::npos)
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
+// The distinct links of a message as views into its bytes, in order of first occurrence. Equal
+// bytes are equal texts, so the test needs no text: open addressing over stored hashes, one probe
+// sequence per link and no allocation per link.
+class DistinctLinks {
+public:
+    // A link's hash, its slot asked of the memory ahead: the lookup of a message's many links
+    // would otherwise wait for the memory once per link.
+    std::uint32_t announce(std::string_view bytes) const {
+        const auto hash = std::uint32_t(std::hash<std::string_view>{}(bytes));
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+        return hash;
+    }
+    void insert(std::string_view bytes, std::uint32_t hash) {
+        if ((m_links.size() + 1) * 2 > m_slots.size()) grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.index == 0) {
+                m_links.push_back(bytes);
+                slot = {std::uint32_t(m_links.size()), hash};
+                return;
+            }
+            if (slot.hash == hash && m_links[slot.index - 1] == bytes) return;
+        }
+    }
+    const std::vector<std::string_view>& links() const { return m_links; }
+
+private:
+    struct Slot {
+        std::uint32_t index = 0; // into m_links, plus one; 0 is a free slot
+        std::uint32_t hash = 0;
+    };
+    void grow() {
+        std::vector<Slot> bigger(m_slots.size() * 2);
+        const std::size_t mask = bigger.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.index == 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (bigger[i].index != 0)
+                i = (i + 1) & mask;
+            bigger[i] = slot;
+        }
+        m_slots = std::move(bigger);
+    }
+
+    std::vector<std::string_view> m_links;
+    std::vector<Slot> m_slots = std::vector<Slot>(64);
+};
+
+DistinctLinks linksIn(const std::string& utf8) {
+    DistinctLinks links;
     const re2::StringPiece input(utf8);
     const RE2& re = urlPattern();
     size_t pos = 0;
     re2::StringPiece match;
+    // Each link is inserted once the next one is found, so that its slot arrives meanwhile.
+    std::string_view pending;
+    std::uint32_t pendingHash = 0;
     while (pos < input.size() && re.Match(input, pos, input.size(), RE2::UNANCHORED, &match, 1)) {
         pos = size_t(match.data() - input.data()) + match.size();
         if (match.empty()) {
             ++pos;
             continue;
         }
-        std::string_view bytes(match.data(), match.size());
-        const bool ascii =
-            std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
-        QString link;
-        if (ascii) { // the same steps on bytes, without building a text first
-            while (!bytes.empty() && scan::isTrimSpace(char16_t((unsigned char)bytes.front())))
-                bytes.remove_prefix(1);
-            while (!bytes.empty() && scan::isTrimSpace(char16_t((unsigned char)bytes.back())))
-                bytes.remove_suffix(1);
-            while (!bytes.empty() && std::string_view(".,;:)]").find(bytes.back()) != std::string_view::npos)
-                bytes.remove_suffix(1);
-            link = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-        } else {
-            QString text = scan::trimmed(QString::fromUtf8(match.data(), qsizetype(match.size())));
-            qsizetype end = text.size();
-            while (end > 0 && QStringView(u".,;:)]").contains(text[end - 1]))
-                --end;
-            text.truncate(end);
-            link = std::move(text);
-        }
-        if (!link.contains(u'.')) continue;
-        urls.append(std::move(link));
-        const qsizetype known = seen.size();
-        seen.insert(urls.back());
-        if (seen.size() == known) urls.removeLast(); // already there: one lookup decides
+        const std::string_view link = trimmedLink(std::string_view(match.data(), match.size()));
+        if (link.find('.') == std::string_view::npos) continue;
+        const std::uint32_t hash = links.announce(link);
+        if (!pending.empty()) links.insert(pending, pendingHash);
+        pending = link;
+        pendingHash = hash;
     }
-    return urls;
+    if (!pending.empty()) links.insert(pending, pendingHash);
+    return links;
+}
+
+// Lowers the message's UTF-8 in place: plain ASCII text (most mail) byte by byte, any other text
+// by the full Unicode case mapping.
+void lowerCase(const QString& text, std::string& utf8) {
+    unsigned char high = 0;
+    for (char c : utf8)
+        high |= (unsigned char)c;
+    if (high & 0x80) {
+        utf8 = text.toLower().toStdString();
+        return;
+    }
+    for (char& c : utf8)
+        c = char(c + (unsigned((unsigned char)c - 'A') < 26u ? 'a' - 'A' : 0));
+}
+
+} // namespace
+
+const QStringList& ScamRules::shorteners() {
+    static const QStringList hosts = [] {
+        QStringList out;
+        for (std::string_view host : kShorteners)
+            out.append(QString::fromLatin1(host.data(), qsizetype(host.size())));
+        return out;
+    }();
+    return hosts;
+}
+
+ScamRules ScamRules::analyse(const QString& text) {
+    ScamRules rules;
+    std::string utf8 = text.toStdString();
+    const DistinctLinks links = linksIn(utf8);
+    bool shortened = false;
+    qint64 hostWeight = 0;
+    const QString* hostReason = nullptr;
+    for (const std::string_view link : links.links()) {
+        const std::string_view host = hostIn(link);
+        if (!shortened) {
+            shortened = std::any_of(kShorteners.begin(), kShorteners.end(), [&](std::string_view shortener) {
+                return isShortenedHost(host, shortener);
+            });
+        }
+        // The first link that fires either host test decides it.
+        if (!hostReason && isLookalikeHost(host)) {
+            hostWeight = 3;
+            hostReason = &kReasonLookalike;
+        } else if (!hostReason && isRawIpHost(host)) {
+            hostWeight = 2;
+            hostReason = &kReasonRawIp;
+        }
+        if (shortened && hostReason) break;
+    }
+    rules.m_urls.reserve(qsizetype(links.links().size()));
+    for (const std::string_view link : links.links()) {
+        const bool ascii =
+            std::all_of(link.begin(), link.end(), [](char c) { return (unsigned char)c < 0x80; });
+        rules.m_urls.append(ascii ? QString::fromLatin1(link.data(), qsizetype(link.size()))
+                                  : QString::fromUtf8(link.data(), qsizetype(link.size())));
+    }
+
+    lowerCase(text, utf8); // the links' views into it are done with
+    std::vector<int> matched;
+    keywordPatterns().Match(utf8, &matched);
+    std::sort(matched.begin(), matched.end());
+    for (int i : matched)
+        rules.addRule(kKeywordRules[size_t(i)].weight, QString::fromUtf8(kKeywordRules[size_t(i)].reason));
+    if (!rules.m_urls.isEmpty()) {
+        rules.addRule(1, kReasonLink);
+        if (shortened) rules.addRule(2, kReasonShortener);
+        if (hostReason) rules.addRule(hostWeight, *hostReason);
+    }
+    return rules;
 }
 
 void ScamRules::addRule(qint64 weight, const QString& reason) {
@@ -205,115 +424,16 @@ void ScamRules::addRule(qint64 weight, const QString& reason) {
     m_reasons.append(reason);
 }
 
-namespace {
-
-// host (in any case) equals the shortener, or ends with "." and the shortener; no text is built.
-bool isShortenedHost(QStringView host, const QString& shortener) {
-    if (host.size() < shortener.size()) return false;
-    // Most hosts already differ in their last character.
-    const char16_t last = host.back().unicode();
-    if (char16_t(last >= 'A' && last <= 'Z' ? last + ('a' - 'A') : last) != shortener.back()) return false;
-    if (host.size() == shortener.size()) return host.compare(shortener, Qt::CaseInsensitive) == 0;
-    return host[host.size() - shortener.size() - 1] == u'.' && host.endsWith(shortener, Qt::CaseInsensitive);
-}
-
-// A label of the host starts with "xn--" (either case): a host's characters are ASCII.
-bool isLookalikeHost(QStringView host) {
-    for (qsizetype i = 0; i + 4 <= host.size(); ++i) {
-        if (i > 0 && host[i - 1] != u'.') continue;
-        if ((host[i].unicode() | 0x20) == u'x' && (host[i + 1].unicode() | 0x20) == u'n' &&
-            host[i + 2] == u'-' && host[i + 3] == u'-')
-            return true;
-    }
-    return false;
-}
-
-// Only a host that starts and ends with a digit can be a raw address: the pattern is asked of those.
-bool isRawIpHost(QStringView host) {
-    if (host.isEmpty() || !host.front().isDigit() || !host.back().isDigit()) return false;
-    return RE2::FullMatch(host.toString().toStdString(), rawIpHost());
-}
-
-} // namespace
-
-void ScamRules::applyLinkRules() {
-    addRule(1, kReasonLink);
-    QList<QStringView> hosts; // views into m_urls, which stays as it is meanwhile
-    hosts.reserve(m_urls.size());
-    for (const QString& link : m_urls)
-        hosts.append(hostViewOf(link));
-
-    [&] {
-        for (const QStringView host : hosts) {
-            for (const QString& shortener : shorteners()) {
-                if (isShortenedHost(host, shortener)) {
-                    addRule(2, kReasonShortener);
-                    return;
-                }
-            }
-        }
-    }();
-
-    for (const QStringView host : hosts) {
-        if (isLookalikeHost(host)) {
-            addRule(3, kReasonLookalike);
-            return;
-        }
-        if (isRawIpHost(host)) {
-            addRule(2, kReasonRawIp);
-            return;
-        }
-    }
-}
-
 QString ScamRules::hostOf(const QString& link) {
     const QStringView host = hostViewOf(link);
     QString lowered(host.size(), Qt::Uninitialized); // the authority is ASCII: lowered by hand
-    for (qsizetype i = 0; i < host.size(); ++i) {
-        const char16_t c = host[i].unicode();
-        lowered[i] = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c);
-    }
+    for (qsizetype i = 0; i < host.size(); ++i)
+        lowered[i] = QChar(asciiLower(host[i].unicode()));
     return lowered;
 }
 
 QStringView ScamRules::hostViewOf(const QString& link) {
-    const QString& uri = link; // a link without a scheme is read as if "http://" stood before it
-    const qsizetype start = startsWithAsciiNoCase(uri, QLatin1StringView("http://"))    ? 7
-                            : startsWithAsciiNoCase(uri, QLatin1StringView("https://")) ? 8
-                                                                                        : 0;
-    qsizetype end = start;
-    while (end < uri.size() && uri[end] != u'/' && uri[end] != u'?' && uri[end] != u'#')
-        ++end;
-    QStringView authority = QStringView(uri).mid(start, end - start);
-    for (QChar c : authority) {
-        if (!isAuthorityChar(c.unicode())) return {};
-    }
-    const qsizetype at = authority.lastIndexOf(u'@');
-    if (at >= 0) authority = authority.mid(at + 1);
-
-    QStringView host = authority;
-    QStringView port;
-    if (authority.startsWith(u'[')) {
-        const qsizetype close = authority.indexOf(u']');
-        if (close < 0) return {};
-        host = authority.mid(1, close - 1);
-        const QStringView rest = authority.mid(close + 1);
-        if (!rest.isEmpty()) {
-            if (!rest.startsWith(u':')) return {};
-            port = rest.mid(1);
-        }
-    } else {
-        const qsizetype colon = authority.indexOf(u':');
-        if (colon >= 0) {
-            host = authority.left(colon);
-            port = authority.mid(colon + 1);
-        }
-        if (host.contains(u'[') || host.contains(u']')) return {};
-    }
-    for (QChar c : port) {
-        if (c < u'0' || c > u'9') return {};
-    }
-    return host;
+    return hostIn(QStringView(link));
 }
 
 ScanVerdict ScamRules::escalateWith(const QList<UrlScanResult>& urlResults) const {

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <string>
 
 class ScamRules {
 public:
@@ -30,9 +29,7 @@ public:
 
 private:
     ScamRules() = default;
-    static QStringList extractUrls(const std::string& utf8);
     void addRule(qint64 weight, const QString& reason);
-    void applyLinkRules();
 
     qint64 m_score = 0;
     QStringList m_reasons;

@@ -35,19 +35,13 @@ bool isDots(const char* name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
-// The entry's type without following a link; DT_UNKNOWN and regular files are asked with a
-// stat of their own (the size is wanted for files anyway).
-unsigned char typeOf(int dirFd, const dirent* entry, qint64& size) {
-    size = -1;
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG) return entry->d_type;
+// The entry's type without following a link. Only an entry the listing does not type is asked
+// with a stat of its own: a file's size is read where it is opened.
+unsigned char typeOf(int dirFd, const dirent* entry) {
+    if (entry->d_type != DT_UNKNOWN) return entry->d_type;
     struct stat info {};
-    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return entry->d_type == DT_REG ? DT_REG : DT_UNKNOWN;
-    if (S_ISREG(info.st_mode)) {
-        size = info.st_size;
-        return DT_REG;
-    }
-    return S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+    return S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
 }
 
 void walkDir(Dir dir, QByteArray& path, TreeWalk& walk) {
@@ -64,15 +58,13 @@ void walkDir(Dir dir, QByteArray& path, TreeWalk& walk) {
             walk.stopped = true;
             return;
         }
-        qint64 size = -1;
-        const unsigned char type = typeOf(fd, entry, size);
+        const unsigned char type = typeOf(fd, entry);
         if (type != DT_DIR && type != DT_REG) continue;
         const qsizetype base = path.size();
         path += '/';
         path += entry->d_name;
         if (type == DT_REG) {
-            // A copy of its own, so that the buffer is not shared and is reused for the next name.
-            walk.file(QByteArray(path.constData(), path.size()), size);
+            walk.file(path, QByteArrayView(path).sliced(base + 1));
         } else {
             const int sub = ::openat(fd, entry->d_name, kFolderFlags | O_NOFOLLOW);
             DIR* subDir = sub >= 0 ? ::fdopendir(sub) : nullptr;
@@ -113,8 +105,7 @@ void listFolder(const QByteArray& folder, bool followTopLink,
             return;
         }
         if (isDots(item->d_name)) continue;
-        qint64 size = -1;
-        const unsigned char type = typeOf(fd, item, size);
+        const unsigned char type = typeOf(fd, item);
         entry(path + '/' + item->d_name, type == DT_DIR, type == DT_REG);
     }
 }

@@ -2,6 +2,7 @@
 // Lists a folder tree with the system's own calls, names kept as bytes, no symbolic link followed
 // below the top. An unreadable subfolder is noted and the listing goes on with its siblings.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <functional>
 
@@ -10,8 +11,9 @@ namespace scan {
 struct TreeWalk {
     // Called before each listed entry; false stops the whole listing.
     std::function<bool()> beforeEntry;
-    // A regular file and its size (-1 when its size cannot be read).
-    std::function<void(const QByteArray& path, qint64 size)> file;
+    // A regular file as listed, its size not read. path is the walk's own buffer, valid during the
+    // call only; name is its last segment.
+    std::function<void(const QByteArray& path, QByteArrayView name)> file;
     // Subfolders that could not be listed (or could only be listed in part), in listing order.
     QList<QByteArray> unreadable;
     bool stopped = false;

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <dirent.h>
 #include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
@@ -242,31 +243,53 @@ private slots:
         QVERIFY(!called);
     }
 
-    // The cap stays; a result says when it stopped the listing.
+    // The cap counts the files within size: empty files listed before it stopped are skipped, those
+    // after it are not looked at. The expected counts follow the folder's own listing order.
     void scanCap_data() {
         QTest::addColumn<bool>("system");
         QTest::addColumn<int>("files");
-        QTest::addColumn<bool>("capReached");
-        QTest::newRow("folder, at the cap") << false << 6000 << false;
-        QTest::newRow("folder, over it") << false << 6100 << true;
-        QTest::newRow("system, over it") << true << 6001 << true;
+        QTest::addColumn<int>("empty");
+        QTest::newRow("folder, at the cap") << false << 6000 << 0;
+        QTest::newRow("folder, over it") << false << 6100 << 0;
+        QTest::newRow("system, over it") << true << 6001 << 0;
+        QTest::newRow("folder, empty files among them") << false << 6000 << 300;
+        QTest::newRow("system, empty files among them") << true << 6000 << 300;
     }
     void scanCap() {
         QFETCH(bool, system);
         QFETCH(int, files);
+        QFETCH(int, empty);
         Rig rig;
         const QString folder = system ? rig.at("/home/bo/Downloads") : rig.dir.filePath("many");
         QDir().mkpath(folder);
         for (int i = 0; i < files; ++i)
             writeFile(QStringLiteral("%1/f%2.sh").arg(folder).arg(i), QByteArray::number(i));
+        for (int i = 0; i < empty; ++i)
+            writeFile(QStringLiteral("%1/e%2.sh").arg(folder).arg(i), {});
+        qint64 checked = 0;
+        qint64 skipped = 0;
+        bool capReached = false;
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        QVERIFY(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            if (checked == DeviceScanService::fileCap) {
+                capReached = true;
+                break;
+            }
+            ++(entry->d_name[0] == 'e' ? skipped : checked);
+        }
+        ::closedir(dir);
         auto service = rig.service(scan::ScanProfile::forLinux(), "/home/bo");
         qint64 lastTotal = -1;
         const auto progress = [&](qint64, qint64 total) { lastTotal = total; };
         const DeviceScanResult result = test_support::waitTask(system ? service.scanSystem(progress)
                                                                       : service.scanFolder(folder, progress));
         QCOMPARE(result.filesChecked, std::min(files, 6000));
+        QCOMPARE(result.filesChecked, checked);
+        QCOMPARE(result.filesSkipped, skipped);
         QCOMPARE(lastTotal, result.filesChecked);
-        QTEST(result.capReached, "capReached");
+        QCOMPARE(result.capReached, capReached);
     }
 
     // A name that is not UTF-8 (Latin-1 "é") is listed, opened and shown with its byte escaped.

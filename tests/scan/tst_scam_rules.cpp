@@ -97,6 +97,13 @@ private slots:
         QTest::newRow("ideographic space ends a link")
             << QString::fromUtf8("example.com/a\u3000b") << 1ll << QStringList{L}
             << QStringList{"example.com/a"} << V::clean;
+        QTest::newRow("next line trimmed from the end")
+            << QString::fromUtf8("example.com/a\u0085 and example.com/a") << 1ll << QStringList{L}
+            << QStringList{"example.com/a"} << V::clean;
+        QTest::newRow("non-ASCII path, duplicate dropped")
+            << QString::fromUtf8("example.com/caf\u00e9 example.com/caf\u00e9 example.com/cafe") << 1ll
+            << QStringList{L} << QStringList{QString::fromUtf8("example.com/caf\u00e9"), "example.com/cafe"}
+            << V::clean;
         QTest::newRow("kelvin sign is no letter")
             << QString::fromUtf8("x.\u212a\u017f") << 0ll << QStringList{} << QStringList{} << V::clean;
     }
