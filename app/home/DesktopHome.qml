@@ -72,6 +72,7 @@ PelmoraBackground {
         RouteView {
             objectName: "destApps"
             route: Route.Products
+            args: ({home: desktop.state})
             focus: desktop.dest === HomeNavigation.apps
         }
     }
