@@ -53,7 +53,7 @@ void bindEngine(QQmlApplicationEngine& engine) {
 }
 
 QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& messenger,
-                                  WindowSetup setUpWindow) {
+                                  WindowSetup setUpWindow, bool showWindow) {
     Messenger::setDefaultInstance(&messenger);
     bindEngine(engine);
 
@@ -78,7 +78,7 @@ QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& mess
     applyPelmoraTheme(window);
     if (setUpWindow) setUpWindow(window);
     if (qEnvironmentVariableIsSet(benchVariable)) reportFirstFrameAndQuit(window);
-    window->show();
+    if (showWindow) window->show();
     co_return window;
 }
 
@@ -90,9 +90,9 @@ void reportStartFailure(const char* reason) {
 namespace {
 
 QCoro::Task<> startOrExit(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow,
-                          std::function<void(QQuickWindow*)> started) {
+                          std::function<void(QQuickWindow*)> started, bool showWindow) {
     try {
-        QQuickWindow* window = co_await runApp(engine, messenger, std::move(setUpWindow));
+        QQuickWindow* window = co_await runApp(engine, messenger, std::move(setUpWindow), showWindow);
         if (started) started(window);
     } catch (const std::exception& failure) {
         reportStartFailure(failure.what());
@@ -103,13 +103,14 @@ QCoro::Task<> startOrExit(QQmlApplicationEngine& engine, Messenger& messenger, W
 } // namespace
 
 void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow,
-              std::function<void(QQuickWindow*)> started) {
+              std::function<void(QQuickWindow*)> started, bool showWindow) {
     // Run from the event loop: an exit asked for before exec() would be forgotten by it.
-    QTimer::singleShot(
-        0, &engine,
-        [&engine, &messenger, setUpWindow = std::move(setUpWindow), started = std::move(started)]() mutable {
-            startOrExit(engine, messenger, std::move(setUpWindow), std::move(started));
-        });
+    QTimer::singleShot(0, &engine,
+                       [&engine, &messenger, setUpWindow = std::move(setUpWindow),
+                        started = std::move(started), showWindow]() mutable {
+                           startOrExit(engine, messenger, std::move(setUpWindow), std::move(started),
+                                       showWindow);
+                       });
 }
 
 } // namespace pelmora

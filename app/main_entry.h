@@ -20,14 +20,15 @@ using WindowSetup = std::function<void(QQuickWindow*)>;
 //
 // With PELMORA_BENCH_FIRST_FRAME set in the environment the process prints
 // "first_frame_monotonic_ns=<CLOCK_MONOTONIC>" when the window's first frame is on screen, and quits.
+// With showWindow false the root is created hidden (a start in the status area).
 QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& messenger,
-                                  WindowSetup setUpWindow = {});
+                                  WindowSetup setUpWindow = {}, bool showWindow = true);
 
 // Runs runApp from a plain main(), once its event loop runs: started(window) follows when the
 // root is shown; a failure of start-up or of started is printed and ends the event loop with exit
 // code 1, so a failed start never leaves a process without a window behind.
 void startApp(QQmlApplicationEngine& engine, Messenger& messenger, WindowSetup setUpWindow,
-              std::function<void(QQuickWindow*)> started);
+              std::function<void(QQuickWindow*)> started, bool showWindow = true);
 
 // "Pelmora VPN could not start: <reason>" on standard error.
 void reportStartFailure(const char* reason);

@@ -1,24 +1,30 @@
 #include "app_delegate.h"
+#include "desktop_presence.h"
 #include "later_launches.h"
 #include "main_window.h"
 #include "plugin_registrant.h"
 #include "single_instance.h"
 #include "sysext_activator.h"
 
+#include "desktop/desktop_settings.h"
 #include "main_entry.h"
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
+#include "platform/linux/freedesktop_notifications.h"
+#include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     AppIdentity::apply();
-    QGuiApplication application(argc, argv);
+    // QApplication rather than QGuiApplication: the status icon and its menu are widgets.
+    QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::identifier));
     const AppDelegate delegate(application);
 
@@ -44,18 +50,35 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The status area is asked for only when it decides the start; otherwise the status icon and
+    // notifications come up once the window is on screen, keeping D-Bus off the first frame's path.
+    const bool hidden =
+        DesktopPresence::startsHidden(application.arguments(), DesktopSettings::instance(), true) &&
+        StatusIcon::isAvailable();
+    std::optional<DesktopPresence> presence;
     pelmora::startApp(
         engine, messenger,
         [](QQuickWindow* window) {
             MainWindow::applyMainWindowSetup(window, QGuiApplication::primaryScreen());
         },
-        [&instance, link](QQuickWindow* window) {
+        [&application, &instance, &presence, hidden, link](QQuickWindow* window) {
             // Another launch that started alongside may have claimed the name first: it takes the link.
             if (!instance.claim(link)) {
                 QCoreApplication::exit(0);
                 return;
             }
+            const auto present = [&application, &presence, window] {
+                presence.emplace(application, DesktopSettings::instance(),
+                                 std::make_unique<FreedesktopNotifications>());
+                presence->setWindow(window);
+            };
+            if (hidden)
+                present();
+            else
+                QObject::connect(window, &QQuickWindow::frameSwapped, window, present,
+                                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
             forwardLaterLaunches(instance, window);
-        });
+        },
+        !hidden);
     return application.exec();
 }

@@ -1,8 +1,8 @@
 import QtQuick
 import Pelmora
 
-// The settings page: auto-connect, sharing and rating, the help links, the update check and the
-// version line.
+// The settings page: auto-connect, the desktop's settings, sharing and rating, the help links, the
+// update check and the version line.
 FocusScope {
     id: root
 
@@ -56,6 +56,8 @@ FocusScope {
                     }
                 }
             }
+
+            DesktopSettingsSection {}
 
             LabelledBlock {
                 title: qsTr("Spread the word")

@@ -6,6 +6,7 @@
 #include "vpn/connect_flow.h"
 #include "vpn/elapsed_format.h"
 #include "vpn/recents_store.h"
+#include "vpn/shown_connection.h"
 #include "vpn/vpn_service.h"
 
 #include <QCoroTimer>
@@ -51,6 +52,7 @@ VpnConnection::VpnConnection(QObject* parent)
 void VpnConnection::open() {
     if (m_opened) return;
     m_opened = true;
+    ShownConnection::instance().attach(this);
     VpnService& vpn = VpnService::instance();
     const bool serviceWasRunning = vpn.isInitialized();
     // Not awaited: the true stage arrives on the stream.

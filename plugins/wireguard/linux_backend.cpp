@@ -40,14 +40,13 @@ QStringList LinuxBackend::helperCommand(const QString& runtimeDir, const QString
 LinuxBackend::LinuxBackend(QString runtimeDir, QString interfaceName, QObject* parent)
     : TunnelBackend(parent)
     , m_runtimeDir(std::move(runtimeDir))
-    , m_interfaceName(std::move(interfaceName)) {
+    , m_interfaceName(std::move(interfaceName))
+    , m_watch(m_runtimeDir) {
     m_lastStage = stage();
     // Another process may bring the tunnel up or down while no helper of ours is running.
-    m_watch.setInterval(1000);
-    connect(&m_watch, &QTimer::timeout, this, [this] {
+    connect(&m_watch, &TunnelWatcher::changed, this, [this] {
         if (!m_helperStage) setStage(passiveStage());
     });
-    m_watch.start();
 }
 
 LinuxBackend::~LinuxBackend() {

@@ -3,11 +3,11 @@
 #include "platform/one_shot.h"
 #include "platform/standard_codec.h"
 #include "tunnel_backend.h"
+#include "tunnel_watcher.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QProcess>
-#include <QTimer>
 
 #include <memory>
 
@@ -52,5 +52,5 @@ private:
     qint64 m_nextId = 1;
     std::optional<QString> m_helperStage;
     QString m_lastStage;
-    QTimer m_watch;
+    TunnelWatcher m_watch;
 };

@@ -57,8 +57,11 @@ constexpr qint64 ms(std::chrono::milliseconds value) {
 
 SimulatedBackend::SimulatedBackend(QString runtimeDir, QObject* parent)
     : TunnelBackend(parent)
-    , m_runtimeDir(std::move(runtimeDir)) {
+    , m_runtimeDir(std::move(runtimeDir))
+    , m_watch(m_runtimeDir) {
     m_lastStage = stage();
+    // Another process's start or stop is seen at once; the clock moves the stages in between.
+    connect(&m_watch, &TunnelWatcher::changed, this, &SimulatedBackend::poll);
     m_poll.setInterval(100);
     connect(&m_poll, &QTimer::timeout, this, &SimulatedBackend::poll);
     m_poll.start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tunnel_backend.h"
+#include "tunnel_watcher.h"
 
 #include <QTimer>
 
@@ -40,4 +41,5 @@ private:
     Clock m_clock = systemClock;
     QString m_lastStage;
     QTimer m_poll;
+    TunnelWatcher m_watch;
 };

@@ -13,9 +13,9 @@
 #include "plugin_registrant.h"
 #include "sysext_activator.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     AppIdentity::apply();
-    QGuiApplication application(argc, argv);
+    // QApplication: the status icon's menu, which one step draws, is a widget.
+    QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("where the PNGs go"), QStringLiteral("DIR"),

@@ -35,6 +35,7 @@ public:
     Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir, QString manifestPath);
 
     QQuickWindow* window() const { return m_window; }
+    const QString& outputDir() const { return m_outputDir; }
     devserver::DevServer& server() { return m_server; }
 
     // The first item below the window with this objectName; throws TourError when there is none.

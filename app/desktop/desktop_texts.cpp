@@ -1,0 +1,72 @@
+#include "desktop/desktop_texts.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct NoticeText {
+    NoticeKind kind;
+    const char* summary;
+    const char* body;
+};
+
+constexpr NoticeText noticeTexts[] = {
+    {NoticeKind::connected, QT_TRANSLATE_NOOP("DesktopTexts", "You're protected"),
+     QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is connected to %1.")},
+    {NoticeKind::dropped, QT_TRANSLATE_NOOP("DesktopTexts", "VPN connection lost"),
+     QT_TRANSLATE_NOOP("DesktopTexts", "The connection to %1 dropped. Your traffic is not protected.")},
+    {NoticeKind::back, QT_TRANSLATE_NOOP("DesktopTexts", "You're protected again"),
+     QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is connected to %1 again.")},
+};
+
+const NoticeText& noticeText(NoticeKind kind) {
+    for (const NoticeText& text : noticeTexts)
+        if (text.kind == kind) return text;
+    return noticeTexts[0];
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("DesktopTexts", text);
+}
+
+} // namespace
+
+namespace DesktopTexts {
+
+QString noticeSummary(NoticeKind kind) {
+    return tr(noticeText(kind).summary);
+}
+
+QString noticeBody(NoticeKind kind, const QString& locationName) {
+    return tr(noticeText(kind).body).arg(locationName);
+}
+
+QString reconnectAction() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Reconnect"));
+}
+
+QString showWindowAction() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Open"));
+}
+
+QString connect() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Connect"));
+}
+
+QString disconnect() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Disconnect"));
+}
+
+QString showWindow() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Show Pelmora VPN"));
+}
+
+QString quit() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Quit"));
+}
+
+QString recentLocation(const QString& flag, const QString& name) {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "%1  %2")).arg(flag, name);
+}
+
+} // namespace DesktopTexts

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+enum class NoticeKind {
+    connected, // the tunnel came up after a connect the user did not watch
+    dropped,   // it went down without anyone asking
+    back,      // it is up again after a drop
+};
+
+// Every text the status icon and the desktop notifications show, in one table.
+namespace DesktopTexts {
+
+QString noticeSummary(NoticeKind kind);
+QString noticeBody(NoticeKind kind, const QString& locationName);
+QString reconnectAction();
+QString showWindowAction();
+QString connect();
+QString disconnect();
+QString showWindow();
+QString quit();
+QString recentLocation(const QString& flag, const QString& name);
+
+} // namespace DesktopTexts

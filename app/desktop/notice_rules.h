@@ -1,0 +1,38 @@
+#pragma once
+
+#include "desktop/desktop_texts.h"
+#include "vpn/vpn_stage.h"
+
+#include <QString>
+
+#include <optional>
+
+struct Notice {
+    NoticeKind kind;
+    QString summary;
+    QString body;
+    bool offersReconnect = false;
+};
+
+// When the desktop is told about the tunnel. Up after a connect → "connected"; down without a
+// stop (no "disconnecting" on the way) → "dropped", with a Reconnect action; up after a drop →
+// "back". Never the same notice twice in a row (a stop asked for starts afresh), none while
+// the window is active for a change the user made here, none when turned off.
+class NoticeRules {
+public:
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // A connect was started in this app (the window, the status icon, a notification).
+    void connectStartedHere() { m_startedHere = true; }
+    // The attempt ended before the tunnel reported anything (it failed).
+    void connectEndedUnreported() { m_startedHere = false; }
+    std::optional<Notice> stageChanged(VpnStage previous, VpnStage now, const QString& locationName,
+                                       bool windowActive);
+
+private:
+    std::optional<Notice> send(NoticeKind kind, const QString& locationName);
+
+    bool m_enabled = true;
+    bool m_startedHere = false;
+    bool m_dropped = false;
+    std::optional<NoticeKind> m_last;
+};

@@ -1,0 +1,91 @@
+#include "desktop_presence.h"
+
+#include "desktop/autostart_entry.h"
+#include "desktop/desktop_settings.h"
+#include "platform/linux/freedesktop_notifications.h"
+#include "platform/linux/status_icon.h"
+#include "vpn/shown_connection.h"
+#include "vpn/vpn_connection.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+DesktopPresence::DesktopPresence(QGuiApplication& application, DesktopSettings& settings,
+                                 std::unique_ptr<FreedesktopNotifications> notifications, QObject* parent)
+    : QObject(parent)
+    , m_application(application)
+    , m_settings(settings)
+    , m_notifications(std::move(notifications)) {
+    if (StatusIcon::isAvailable()) {
+        m_icon = std::make_unique<StatusIcon>();
+        connect(m_icon.get(), &StatusIcon::showWindowRequested, this, &DesktopPresence::showWindow);
+        connect(m_icon.get(), &StatusIcon::quitRequested, this, [] { QCoreApplication::quit(); });
+        m_icon->show();
+    }
+    connect(&m_settings, &DesktopSettings::keepRunningChanged, this, &DesktopPresence::applyKeepRunning);
+    applyKeepRunning();
+    m_rules.setEnabled(m_settings.notificationsEnabled());
+    connect(&m_settings, &DesktopSettings::notificationsEnabledChanged, this,
+            [this] { m_rules.setEnabled(m_settings.notificationsEnabled()); });
+    if (m_notifications) {
+        connect(m_notifications.get(), &FreedesktopNotifications::reconnectInvoked, this,
+                &DesktopPresence::reconnect);
+        connect(m_notifications.get(), &FreedesktopNotifications::openInvoked, this,
+                &DesktopPresence::showWindow);
+    }
+    connect(&ShownConnection::instance(), &ShownConnection::changed, this, &DesktopPresence::follow);
+    follow();
+}
+
+DesktopPresence::~DesktopPresence() = default;
+
+bool DesktopPresence::startsHidden(const QStringList& arguments, const DesktopSettings& settings,
+                                   bool statusArea) {
+    return arguments.contains(QLatin1String(AutostartEntry::hiddenArgument)) && settings.keepRunning() &&
+           statusArea;
+}
+
+void DesktopPresence::setWindow(QQuickWindow* window) {
+    m_window = window;
+}
+
+void DesktopPresence::showWindow() {
+    if (!m_window) return;
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+// Without a status area nothing could show a hidden window again, so closing it still quits.
+void DesktopPresence::applyKeepRunning() {
+    m_application.setQuitOnLastWindowClosed(!(m_settings.keepRunning() && m_icon));
+}
+
+void DesktopPresence::follow() {
+    for (const auto& connection : std::as_const(m_followed))
+        disconnect(connection);
+    m_followed.clear();
+    m_connection = ShownConnection::instance().connection();
+    if (!m_connection) return;
+    m_stage = m_connection->stage();
+    m_followed.append(
+        connect(m_connection, &VpnConnection::stageChanged, this, &DesktopPresence::stageChanged));
+    m_followed.append(connect(m_connection, &VpnConnection::startingChanged, this, [this] {
+        if (m_connection->starting())
+            m_rules.connectStartedHere();
+        else if (!m_connection->isBusy() && !m_connection->isConnected())
+            m_rules.connectEndedUnreported();
+    }));
+}
+
+void DesktopPresence::stageChanged() {
+    const VpnStage previous = std::exchange(m_stage, m_connection->stage());
+    const bool windowActive = m_window && m_window->isVisible() && m_window->isActive();
+    const auto notice = m_rules.stageChanged(previous, m_stage, m_connection->selected().name, windowActive);
+    if (notice && m_notifications) m_notifications->send(*notice);
+}
+
+void DesktopPresence::reconnect() {
+    if (m_connection && !m_connection->isConnected() && !m_connection->isBusy()) m_connection->toggle();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "desktop/notice_rules.h"
+#include "vpn/vpn_stage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class DesktopSettings;
+class FreedesktopNotifications;
+class QGuiApplication;
+class QQuickWindow;
+class StatusIcon;
+class VpnConnection;
+
+// The app as a desktop citizen: the status icon (when the desktop has a status area), the
+// notifications, and keep-running mode, in which closing the window only hides it.
+class DesktopPresence : public QObject {
+    Q_OBJECT
+public:
+    DesktopPresence(QGuiApplication& application, DesktopSettings& settings,
+                    std::unique_ptr<FreedesktopNotifications> notifications, QObject* parent = nullptr);
+    ~DesktopPresence() override;
+
+    // --hidden starts without a window only when closing would keep the app in the status area.
+    static bool startsHidden(const QStringList& arguments, const DesktopSettings& settings, bool statusArea);
+
+    void setWindow(QQuickWindow* window);
+    StatusIcon* statusIcon() const { return m_icon.get(); }
+    void showWindow();
+
+private:
+    void applyKeepRunning();
+    void follow();
+    void stageChanged();
+    void reconnect();
+
+    QGuiApplication& m_application;
+    DesktopSettings& m_settings;
+    std::unique_ptr<FreedesktopNotifications> m_notifications;
+    std::unique_ptr<StatusIcon> m_icon;
+    QPointer<QQuickWindow> m_window;
+    QPointer<VpnConnection> m_connection;
+    QList<QMetaObject::Connection> m_followed;
+    VpnStage m_stage = VpnStage::disconnected;
+    NoticeRules m_rules;
+};

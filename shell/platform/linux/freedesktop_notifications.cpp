@@ -1,0 +1,47 @@
+#include "platform/linux/freedesktop_notifications.h"
+
+#include "platform/app_identity.h"
+#include "platform/log.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , m_bus(std::move(bus)) {
+    m_bus.connect(QString::fromLatin1(service), QString::fromLatin1(path), QString::fromLatin1(service),
+                  QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
+}
+
+void FreedesktopNotifications::send(const Notice& notice) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                       QString::fromLatin1(service), QStringLiteral("Notify"));
+    QStringList actions{QString::fromLatin1(defaultKey), DesktopTexts::showWindowAction()};
+    if (notice.offersReconnect)
+        actions << QString::fromLatin1(reconnectKey) << DesktopTexts::reconnectAction();
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(AppIdentity::identifier));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(notice.offersReconnect ? 2 : 1)));
+    call << QString::fromUtf8(AppIdentity::applicationName) << m_lastId
+         << QString::fromLatin1(AppIdentity::identifier) << notice.summary << notice.body << actions << hints
+         << -1;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        const QDBusPendingReply<uint> reply = *finished;
+        if (reply.isError())
+            qCWarning(lcShell) << "the desktop did not take a notification:" << reply.error().message();
+        else
+            m_lastId = reply.value();
+        finished->deleteLater();
+    });
+}
+
+void FreedesktopNotifications::actionInvoked(uint id, const QString& key) {
+    if (id != m_lastId) return;
+    if (key == QLatin1String(reconnectKey))
+        emit reconnectInvoked();
+    else if (key == QLatin1String(defaultKey))
+        emit openInvoked();
+}

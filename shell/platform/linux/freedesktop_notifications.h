@@ -1,0 +1,34 @@
+#pragma once
+
+#include "desktop/notice_rules.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+// Desktop notifications through the session's notification service
+// (org.freedesktop.Notifications). Each notice replaces the one shown before; the actions of
+// the latest one come back as signals.
+class FreedesktopNotifications : public QObject {
+    Q_OBJECT
+public:
+    static constexpr auto service = "org.freedesktop.Notifications";
+    static constexpr auto path = "/org/freedesktop/Notifications";
+    static constexpr auto reconnectKey = "reconnect";
+    static constexpr auto defaultKey = "default";
+
+    explicit FreedesktopNotifications(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                      QObject* parent = nullptr);
+
+    void send(const Notice& notice);
+
+signals:
+    void reconnectInvoked();
+    void openInvoked();
+
+private slots:
+    void actionInvoked(uint id, const QString& key);
+
+private:
+    QDBusConnection m_bus;
+    uint m_lastId = 0;
+};

@@ -1,0 +1,462 @@
+// The status icon and notifications, against a fake status area and notification service on a
+// private session bus (the real interfaces: StatusNotifierWatcher, com.canonical.dbusmenu,
+// org.freedesktop.Notifications) and the xcb platform on Xvfb: the icon's colour, tooltip and menu
+// per stage, the notices, a tunnel made by another process, keep-running, and a second launch
+// showing a window started hidden.
+#include "../cli/cli_runner.h"
+#include "backend/brain.h"
+#include "desktop/autostart_entry.h"
+#include "desktop/desktop_settings.h"
+#include "desktop_presence.h"
+#include "platform/app_identity.h"
+#include "platform/linux/freedesktop_notifications.h"
+#include "platform/linux/status_icon.h"
+#include "platform/messenger.h"
+#include "settings/settings_store.h"
+#include "support/devserver_fixture.h"
+#include "support/isolated_environment.h"
+#include "support/wait_task.h"
+#include "tunnel_backend.h"
+#include "tunnel_paths.h"
+#include "tunnel_record.h"
+#include "ui/theme.h"
+#include "vpn/vpn_connection.h"
+#include "vpn/vpn_service.h"
+#include "wireguard_plugin.h"
+
+#include <QApplication>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int waitMs = 15000;
+const QString protectedGb = QStringLiteral("Protected · United Kingdom");
+const QString unprotected = QStringLiteral("Unprotected");
+const QString connecting = QStringLiteral("Connecting…");
+const QString recentGb = QStringLiteral("🇬🇧  United Kingdom");
+
+bool linuxMode() {
+    return qEnvironmentVariable("PELMORA_TUNNEL_BACKEND") == QLatin1String("linux");
+}
+
+QString colourOf(QRgb rgb) {
+    return QColor::fromRgba(rgb).name();
+}
+
+QStringList summaries(const QJsonObject& snapshot) {
+    QStringList list;
+    for (const QJsonValue& value : snapshot.value(QStringLiteral("notifications")).toArray())
+        list << value.toObject().value(QStringLiteral("summary")).toString();
+    return list;
+}
+
+int run(const QStringList& command) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForFinished(waitMs)) return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevServerFixture> m_server;
+    QProcess m_fake;
+    std::unique_ptr<QDBusInterface> m_desktop;
+    std::unique_ptr<VpnConnection> m_connection;
+    std::unique_ptr<DesktopSettings> m_settings;
+    std::unique_ptr<DesktopPresence> m_presence;
+    QQuickWindow m_window;
+    QString m_interface;
+
+    QJsonObject snapshot() {
+        const QDBusReply<QString> reply = m_desktop->call(QStringLiteral("Snapshot"));
+        return QJsonDocument::fromJson(reply.value().toUtf8()).object();
+    }
+
+    QString toolTip() { return snapshot()[QStringLiteral("toolTip")][QStringLiteral("title")].toString(); }
+
+    // The entries of the menu as the status area shows them: visible ones, "-" for a separator,
+    // "(off)" after a disabled one.
+    QStringList menuLines() {
+        QStringList lines;
+        for (const QJsonValue& value : snapshot().value(QStringLiteral("menu")).toArray()) {
+            const QJsonObject entry = value.toObject();
+            if (!entry.value(QStringLiteral("visible")).toBool()) continue;
+            if (entry.value(QStringLiteral("type")).toString() == QLatin1String("separator")) {
+                lines << QStringLiteral("-");
+                continue;
+            }
+            lines << entry.value(QStringLiteral("label")).toString() +
+                         (entry.value(QStringLiteral("enabled")).toBool() ? QString()
+                                                                          : QStringLiteral(" (off)"));
+        }
+        return lines;
+    }
+
+    // A fresh presence (its own status icon and notice history) over the same connection.
+    void startPresence(bool notifications = true) {
+        m_presence.reset();
+        m_settings =
+            std::make_unique<DesktopSettings>(PreferencesFile(m_dir.filePath(QStringLiteral("desktop.ini"))),
+                                              AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
+        m_settings->setNotificationsEnabled(notifications);
+        m_desktop->call(QStringLiteral("ClearNotifications"));
+        m_presence = std::make_unique<DesktopPresence>(*qApp, *m_settings,
+                                                       std::make_unique<FreedesktopNotifications>());
+        m_presence->setWindow(&m_window);
+        QVERIFY(m_presence->statusIcon());
+        QTRY_VERIFY_WITH_TIMEOUT(snapshot().value(QStringLiteral("menu")).toArray().size() > 0, waitMs);
+    }
+
+    void report(VpnStage stage) { emit VpnService::instance().stages(stage); }
+
+    void stopTunnel() {
+        if (WireguardPlugin::backend().stage() != QLatin1String("disconnected"))
+            test_support::waitTask(VpnService::instance().disconnect());
+        QTRY_COMPARE_WITH_TIMEOUT(WireguardPlugin::backend().stage(), QStringLiteral("disconnected"), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::disconnected, waitMs);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("home/config")).toUtf8());
+        qputenv("PELMORA_SESSION_STORE", "file");
+        qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
+        if (linuxMode()) {
+            if (::geteuid() != 0) QSKIP("the linux tunnel's interface can only be made by root");
+            m_interface = QStringLiteral("pmd%1").arg(::getpid() % 100000);
+            qputenv("PELMORA_TUNNEL_INTERFACE", m_interface.toUtf8());
+        } else {
+            qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
+        }
+        AppIdentity::apply();
+
+        m_fake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_fake.start(QStringLiteral(PELMORA_BINARY_DIR "/tests/desktop/pelmora-fake-desktop"), {});
+        QVERIFY2(m_fake.waitForReadyRead(waitMs) && m_fake.readLine().trimmed() == "ready",
+                 "the fake desktop did not start");
+        m_desktop = std::make_unique<QDBusInterface>(QStringLiteral("com.brantlow.test.FakeDesktop"),
+                                                     QStringLiteral("/fake"),
+                                                     QStringLiteral("com.brantlow.test.FakeDesktop"));
+        QVERIFY2(StatusIcon::isAvailable(), "the fake status area is not seen");
+
+        m_server = std::make_unique<DevServerFixture>();
+        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        test_support::waitTask([](DevServerFixture* server) -> QCoro::Task<> {
+            co_await Brain::instance().initialize();
+            co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());
+            co_await SettingsStore::instance().load();
+        }(m_server.get()));
+        m_connection = std::make_unique<VpnConnection>();
+        m_connection->open();
+        QTRY_VERIFY_WITH_TIMEOUT(VpnService::instance().isInitialized(), waitMs);
+        m_window.setTitle(QStringLiteral("Pelmora VPN test window"));
+        m_window.resize(400, 300);
+    }
+
+    void cleanupTestCase() {
+        m_presence.reset();
+        if (!linuxMode() && m_connection) stopTunnel();
+        if (!m_interface.isEmpty() && QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface))
+            run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface});
+        m_fake.kill();
+        m_fake.waitForFinished();
+    }
+
+    void init() {
+        if (linuxMode() && QByteArray(QTest::currentTestFunction()) != "otherProcessTunnelShowsInIcon")
+            QSKIP("runs with the simulated tunnel");
+        m_window.hide();
+    }
+
+    void cleanup() { m_presence.reset(); }
+
+    // Stages as the tunnel reports them, the window not in front.
+    void stageSequences_data() {
+        QTest::addColumn<QStringList>("stages");
+        QTest::addColumn<bool>("notifications");
+        QTest::addColumn<QString>("dot");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QStringList>("sent");
+        const QString up = QStringLiteral("You're protected");
+        const QString lost = QStringLiteral("VPN connection lost");
+        const QString again = QStringLiteral("You're protected again");
+        const QString good = colourOf(Palette::statusGood);
+        const QString busy = colourOf(Palette::statusBusy);
+        const QString bad = colourOf(Palette::statusBad);
+        QTest::newRow("connected unwatched") << QStringList{"prepare", "connecting", "connected"} << true
+                                             << good << protectedGb << QStringList{up};
+        QTest::newRow("coming up") << QStringList{"prepare", "connecting"} << true << busy << connecting
+                                   << QStringList{};
+        QTest::newRow("drop") << QStringList{"connected", "no_connection"} << true << bad << unprotected
+                              << QStringList{up, lost};
+        QTest::newRow("repeated drops") << QStringList{"connected", "reconnect",     "no_connection",
+                                                       "reconnect", "no_connection", "disconnected"}
+                                        << true << bad << unprotected << QStringList{up, lost};
+        QTest::newRow("back after a drop")
+            << QStringList{"connected", "no_connection", "prepare", "connected"} << true << good
+            << protectedGb << QStringList{up, lost, again};
+        QTest::newRow("stop asked for") << QStringList{"connected", "disconnecting", "disconnected"} << true
+                                        << bad << unprotected << QStringList{up};
+        QTest::newRow("notifications off") << QStringList{"connected", "no_connection", "connected"} << false
+                                           << good << protectedGb << QStringList{};
+    }
+
+    void stageSequences() {
+        QFETCH(QStringList, stages);
+        QFETCH(bool, notifications);
+        QFETCH(QString, dot);
+        QFETCH(QString, tip);
+        QFETCH(QStringList, sent);
+        report(VpnStage::disconnected);
+        startPresence(notifications);
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+        for (const QString& code : std::as_const(stages))
+            report(*VpnStages::fromCode(code));
+        // Notices go out before the icon is read again on the same connection, so once the
+        // status area shows the last state every notice sent has arrived.
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), tip, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(snapshot()[QStringLiteral("dotColour")].toString(), dot, waitMs);
+        const QJsonObject seen = snapshot();
+        QCOMPARE(summaries(seen), sent);
+        QCOMPARE(seen[QStringLiteral("status")].toString(), QStringLiteral("Active"));
+        for (const QJsonValue& value : seen.value(QStringLiteral("notifications")).toArray()) {
+            const QJsonObject notice = value.toObject();
+            const bool drop =
+                notice[QStringLiteral("summary")].toString() == QLatin1String("VPN connection lost");
+            QCOMPARE(notice[QStringLiteral("actions")].toArray().contains(QStringLiteral("reconnect")), drop);
+            QCOMPARE(notice[QStringLiteral("appName")].toString(), QStringLiteral("Pelmora VPN"));
+            QCOMPARE(notice[QStringLiteral("desktopEntry")].toString(),
+                     QStringLiteral("com.brantlow.dovuvevude"));
+            QVERIFY(notice[QStringLiteral("body")].toString().contains(QLatin1String("United Kingdom")));
+        }
+        report(VpnStage::disconnected);
+    }
+
+    // The menu connects and disconnects for real; a recent location connects there.
+    void menuConnectsAndDisconnects() {
+        stopTunnel();
+        startPresence();
+        QTRY_COMPARE_WITH_TIMEOUT(menuLines().first(), unprotected + QStringLiteral(" (off)"), waitMs);
+        QVERIFY(m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Connect"))
+                    .arguments()
+                    .value(0)
+                    .toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        const QStringList connected{protectedGb + QStringLiteral(" (off)"),
+                                    QStringLiteral("Disconnect"),
+                                    QStringLiteral("-"),
+                                    recentGb,
+                                    QStringLiteral("-"),
+                                    QStringLiteral("Show Pelmora VPN"),
+                                    QStringLiteral("Quit")};
+        QTRY_COMPARE_WITH_TIMEOUT(menuLines(), connected, waitMs);
+        saveMenuPicture(QStringLiteral("desktop_tray_menu_connected"));
+        QVERIFY(m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Disconnect"))
+                    .arguments()
+                    .value(0)
+                    .toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::disconnected, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_desktop->call(QStringLiteral("ClickMenu"), recentGb).arguments().value(0).toBool(), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        // A stop asked for starts afresh, so the second connect is told again.
+        QCOMPARE(summaries(snapshot()),
+                 (QStringList{QStringLiteral("You're protected"), QStringLiteral("You're protected")}));
+        stopTunnel();
+    }
+
+    // A drop offers Reconnect; invoking it connects again and says so.
+    void reconnectActionReconnects() {
+        stopTunnel();
+        startPresence();
+        m_connection->toggle();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        report(VpnStage::noConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()).size(), 2, waitMs);
+        const QJsonObject drop = snapshot()[QStringLiteral("notifications")].toArray().last().toObject();
+        QCOMPARE(drop[QStringLiteral("summary")].toString(), QStringLiteral("VPN connection lost"));
+        m_desktop->call(QStringLiteral("InvokeAction"), uint(drop[QStringLiteral("id")].toInt()),
+                        QStringLiteral("reconnect"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::connected, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()).size(), 3, waitMs);
+        QCOMPARE(summaries(snapshot()).last(), QStringLiteral("You're protected again"));
+        stopTunnel();
+    }
+
+    // The user connects and disconnects in the window in front: no notice at all.
+    void windowActiveUserChangeSendsNothing() {
+        stopTunnel();
+        startPresence();
+        m_window.show();
+        m_window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        m_connection->toggle();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        m_connection->toggle();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::disconnected, waitMs);
+        QCOMPARE(summaries(snapshot()), QStringList{});
+    }
+
+    void activatingTheIconShowsTheWindow() {
+        startPresence();
+        QVERIFY(!m_window.isVisible());
+        m_desktop->call(QStringLiteral("Activate"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isVisible(), waitMs);
+    }
+
+    // A tunnel another process makes shows in the icon: pelmora-cli with the simulated tunnel;
+    // with the linux tunnel, an interface and its record as the helper leaves them.
+    void otherProcessTunnelShowsInIcon() {
+        startPresence();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+        if (linuxMode()) {
+            QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("linux"));
+            // A TUN interface, as wireguard-go makes it; no address, no route.
+            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("tuntap"), QStringLiteral("add"),
+                          QStringLiteral("dev"), m_interface, QStringLiteral("mode"), QStringLiteral("tun")}),
+                     0);
+            const QString runtime = TunnelPaths::linuxRuntimeDir();
+            QVERIFY(QDir().mkpath(runtime));
+            TunnelRecord{m_interface, QStringLiteral("GB"), QStringLiteral("192.0.2.1:51820"),
+                         QDateTime::currentDateTimeUtc()}
+                .write(TunnelPaths::recordPath(runtime, m_interface));
+            QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface}),
+                     0);
+            QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+            return;
+        }
+        CliRunner cli(m_server->devConfigPath());
+        const CliRun login = cli.run({QStringLiteral("login"), m_server->demoEmail()},
+                                     m_server->demoPassword().toUtf8() + '\n');
+        QVERIFY2(login.exitCode == 0, login.err.constData());
+        const CliRun up =
+            cli.run({QStringLiteral("--json"), QStringLiteral("connect"), QStringLiteral("GB")});
+        QVERIFY2(up.exitCode == 0, up.err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        const CliRun down = cli.run({QStringLiteral("--json"), QStringLiteral("disconnect")});
+        QVERIFY2(down.exitCode == 0, down.err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+    }
+
+    // Keep running on: closing the window leaves the app running; off, closing quits.
+    void keepRunningDecidesWhatClosingDoes() {
+        startPresence();
+        QVERIFY(qApp->quitOnLastWindowClosed());
+        m_settings->setKeepRunning(true);
+        QVERIFY(!qApp->quitOnLastWindowClosed());
+        m_settings->setKeepRunning(false);
+        QVERIFY(qApp->quitOnLastWindowClosed());
+        qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    // The real program: --hidden with keep running on starts without a window; a second launch
+    // shows it.
+    void secondLaunchShowsHiddenWindow() {
+        QTemporaryDir root;
+        QProcessEnvironment environment = test_support::isolatedEnvironment(root.path());
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XAUTHORITY"})
+            if (qEnvironmentVariableIsSet(name))
+                environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The bus is there for the status area; the session stays in a file, not a keyring.
+        environment.insert(QStringLiteral("PELMORA_SESSION_STORE"), QStringLiteral("file"));
+        {
+            QSettings preferences(environment.value(QStringLiteral("XDG_CONFIG_HOME")) +
+                                      QStringLiteral("/Brantlow/Pelmora VPN.conf"),
+                                  QSettings::IniFormat);
+            preferences.setValue(QLatin1String(DesktopSettings::keepRunningKey), true);
+        }
+        const QString program = QStringLiteral(PELMORA_BINARY_DIR "/shell/pelmora-vpn");
+        const QString before = snapshot()[QStringLiteral("items")].toArray().first().toString();
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(program, {QStringLiteral("--hidden")});
+        QVERIFY(app.waitForStarted(waitMs));
+        // Its status icon is up once the start is done.
+        QTRY_VERIFY_WITH_TIMEOUT(snapshot()[QStringLiteral("items")].toArray().first().toString() != before,
+                                 waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+        // The program's own window (it has the program's class); other windows share its name.
+        const auto mapState = [] {
+            QProcess tree;
+            tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+            tree.waitForFinished(waitMs);
+            static const QRegularExpression own(
+                QStringLiteral("(0x[0-9a-f]+) \"Pelmora VPN\": \\(\"pelmora-vpn\""));
+            const QRegularExpressionMatch match = own.match(QString::fromUtf8(tree.readAllStandardOutput()));
+            if (!match.hasMatch()) return QStringLiteral("hidden");
+            QProcess info;
+            info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), match.captured(1)});
+            info.waitForFinished(waitMs);
+            return QString::fromUtf8(info.readAllStandardOutput()).contains(QLatin1String("IsViewable"))
+                       ? QStringLiteral("shown")
+                       : QStringLiteral("hidden");
+        };
+        QCOMPARE(mapState(), QStringLiteral("hidden"));
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(program, {});
+        QVERIFY(second.waitForFinished(waitMs));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(mapState(), QStringLiteral("shown"), waitMs);
+        app.terminate();
+        QVERIFY(app.waitForFinished(waitMs));
+    }
+
+private:
+    // The menu as the status area read it, drawn as a desktop would draw it.
+    void saveMenuPicture(const QString& name) {
+        QMenu menu;
+        for (const QJsonValue& value : snapshot().value(QStringLiteral("menu")).toArray()) {
+            const QJsonObject entry = value.toObject();
+            if (!entry.value(QStringLiteral("visible")).toBool()) continue;
+            if (entry.value(QStringLiteral("type")).toString() == QLatin1String("separator")) {
+                menu.addSeparator();
+                continue;
+            }
+            menu.addAction(entry.value(QStringLiteral("label")).toString())
+                ->setEnabled(entry.value(QStringLiteral("enabled")).toBool());
+        }
+        menu.setIcon(StatusIcon::iconFor(Theme::color(Palette::statusGood)));
+        const QString folder = qEnvironmentVariable("PELMORA_SCREENSHOT_DIR", QStringLiteral("screenshots"));
+        QDir().mkpath(folder);
+        menu.adjustSize();
+        QVERIFY(menu.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        QVERIFY(StatusIcon::iconFor(Theme::color(Palette::statusGood))
+                    .pixmap(64)
+                    .save(folder + QStringLiteral("/desktop_tray_icon_protected.png")));
+    }
+};
+
+std::unique_ptr<QObject> makeStatusIconTest() {
+    return std::make_unique<DesktopTest>();
+}
+
+#include "tst_desktop.moc"
