@@ -139,15 +139,13 @@ PELMORA_TOUR_STEP(350, "account.profile", [](tour::Tour& tour) -> QCoro::Task<> 
     Navigator::instance().popToRoot();
 });
 
-// Asks through the page's action, saves the question and answers it as dismissed.
+// Asks through the page's action, saves the question and dismisses it.
 QCoro::Task<> shotConfirmation(tour::Tour& tour, ProfileScreenState* state,
                                void (ProfileScreenState::*action)(), QString name) {
     (state->*action)();
     if (!Dialogs::instance().isOpen()) throw tour::TourError("no question for " + name.toStdString());
     co_await tour.shot(name);
-    Dialogs::instance().answer(QVariant());
-    co_await tour.waitFor([] { return !Dialogs::instance().isOpen(); },
-                          QStringLiteral("the dialog to close"));
+    co_await tour.dismissDialog();
     co_await tour.settle();
     if (!Brain::instance().currentSession()) throw tour::TourError(name.toStdString() + " was taken as yes");
 }

@@ -75,9 +75,7 @@ QCoro::Task<> shotUpdateDialog(tour::Tour& tour, QJsonObject entry, QString name
     state->checkForUpdates();
     co_await tour.waitFor([] { return Dialogs::instance().isOpen(); }, QStringLiteral("the update dialog"));
     co_await tour.shot(name);
-    Dialogs::instance().answer(QVariant());
-    co_await tour.waitFor([] { return !Dialogs::instance().isOpen(); },
-                          QStringLiteral("the dialog to close"));
+    co_await tour.dismissDialog();
     Navigator::instance().popToRoot();
 }
 

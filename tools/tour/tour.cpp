@@ -3,6 +3,7 @@
 #include "dev_server.h"
 #include "http_connection.h"
 #include "navigation/navigator.h"
+#include "ui/dialogs.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -121,6 +122,15 @@ void Tour::press(Qt::Key key) {
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window, &down);
     QCoreApplication::sendEvent(m_window, &up);
+}
+
+QCoro::Task<> Tour::dismissDialog() {
+    auto* dialog = m_window->findChild<QObject*>(QStringLiteral("confirmDialog"));
+    if (!dialog) throw TourError("no dialog host in the window");
+    QMetaObject::invokeMethod(dialog, "close");
+    co_await waitFor(
+        [dialog] { return !Dialogs::instance().isOpen() && !dialog->property("visible").toBool(); },
+        QStringLiteral("the dialog to close"));
 }
 
 Outage::Outage(Tour& tour, Kind kind)

@@ -63,6 +63,8 @@ public:
     // Gives the field the focus and types the text into it key by key, as a user would.
     void type(QQuickItem* field, const QString& text);
     void press(Qt::Key key);
+    // Closes the question on screen (a Dialogs one) as Escape would, and waits until it has gone.
+    QCoro::Task<> dismissDialog();
 
 private:
     QQuickWindow* m_window;
