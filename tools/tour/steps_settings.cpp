@@ -45,6 +45,20 @@ QCoro::Task<> waitForSnackBar(tour::Tour& tour, QString text) {
     co_await tour.settle();
 }
 
+// Scrolls the page's list so that its update row is in view, at the window's current size.
+void showUpdateRow(QQuickItem* page) {
+    auto* row = page->findChild<QQuickItem*>(QStringLiteral("updateRow"));
+    if (!row) throw tour::TourError("the settings page has no update row");
+    QQuickItem* list = row->parentItem();
+    while (list && !list->inherits("QQuickFlickable"))
+        list = list->parentItem();
+    if (!list) throw tour::TourError("the update row is in no scrolling list");
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    const qreal bottom = row->mapToItem(content, QPointF(0, row->height())).y();
+    const qreal end = qMax(0.0, list->property("contentHeight").toReal() - list->height());
+    list->setProperty("contentY", qBound(0.0, bottom - list->height() / 2, end));
+}
+
 PELMORA_TOUR_STEP(400, "settings.page", [](tour::Tour& tour) -> QCoro::Task<> {
     openPage<SettingsScreenState>(Route::Settings);
     co_await tour.shot(QStringLiteral("settings"));
@@ -53,13 +67,23 @@ PELMORA_TOUR_STEP(400, "settings.page", [](tour::Tour& tour) -> QCoro::Task<> {
 
 PELMORA_TOUR_STEP(410, "settings.check-latest", [](tour::Tour& tour) -> QCoro::Task<> {
     tour.writeManifest(kNoUpdate);
-    auto* state = openPage<SettingsScreenState>(Route::Settings);
+    QQuickItem* page = Navigator::instance().open(Route::Settings);
+    auto* state = page ? page->property("screenState").value<SettingsScreenState*>() : nullptr;
+    if (!state) throw tour::TourError("the page opened without its state");
     co_await tour.settle();
     {
         // The manifest waits while the checking row is saved.
         tour::Outage outage(tour, tour::Outage::Unanswered);
         state->checkForUpdates();
-        co_await tour.shot(QStringLiteral("settings-checking"));
+        for (const QSize size : {tour::Tour::desktopSize, tour::Tour::phoneSize}) {
+            co_await tour.resize(size);
+            showUpdateRow(page);
+            co_await tour.settle();
+            co_await tour.shotAsIs(QStringLiteral("settings-checking") + (size == tour::Tour::desktopSize
+                                                                              ? QStringLiteral("-desktop")
+                                                                              : QStringLiteral("-phone")));
+        }
+        co_await tour.resize(tour::Tour::desktopSize);
         if (!state->checking()) throw tour::TourError("the check ended while the devserver held it");
     }
     co_await waitForSnackBar(tour, SettingsScreenState::upToDateText());
