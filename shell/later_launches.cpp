@@ -1,8 +1,7 @@
 #include "later_launches.h"
 
+#include "share_source.h"
 #include "single_instance.h"
-
-#include "platform/deep_links.h"
 
 #include <QQuickWindow>
 
@@ -11,6 +10,6 @@ void forwardLaterLaunches(SingleInstance& instance, QQuickWindow* window) {
         window->show();
         window->raise();
         window->requestActivate();
-        if (const auto link = DeepLinks::linkFromArguments({text})) DeepLinks::instance().deliver(*link);
+        deliverLaunch(decodeLaunch(text));
     });
 }

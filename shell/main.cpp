@@ -3,18 +3,19 @@
 #include "later_launches.h"
 #include "main_window.h"
 #include "plugin_registrant.h"
+#include "share_source.h"
 #include "single_instance.h"
 #include "sysext_activator.h"
 
 #include "desktop/desktop_settings.h"
 #include "main_entry.h"
 #include "platform/app_identity.h"
-#include "platform/deep_links.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -29,10 +30,9 @@ int main(int argc, char** argv) {
     const AppDelegate delegate(application);
 
     SingleInstance instance;
-    QString link;
+    const LaunchRequest launch = launchRequest(application.arguments().mid(1), QDir::currentPath());
+    const QString link = encodeLaunch(launch);
     try {
-        const auto launchLink = DeepLinks::linkFromArguments(application.arguments().mid(1));
-        link = launchLink ? launchLink->toString() : QString();
         if (instance.handOver(link)) return 0;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     try {
         registerPlugins(messenger, application.arguments());
         registerSysExtChannel(messenger, SysExtActivator::shared());
+        offerLaunch(launch);
     } catch (const std::exception& failure) {
         // A plug-in that cannot set up (no application folder) ends the start with its reason.
         pelmora::reportStartFailure(failure.what());

@@ -10,7 +10,8 @@
 
 namespace {
 constexpr int handOverTimeoutMs = 3000;
-constexpr qsizetype maxLinkBytes = 8192;
+// A launch carries a link or a shared item; a pasted message may be long.
+constexpr qsizetype maxLinkBytes = 1 << 20;
 const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
 } // namespace
 

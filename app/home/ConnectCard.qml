@@ -28,7 +28,7 @@ Rectangle {
             objectName: "cardMap"
             anchors.fill: parent
             intensity: HomeMetrics.cardIntensity
-            highlightCode: card.state.connection.selected.code
+            highlightCode: card.look.selectedCode
         }
 
         Rectangle {
@@ -58,7 +58,7 @@ Rectangle {
             Text {
                 objectName: "cardLocation"
                 width: parent.width
-                text: card.state.connection.selected.name
+                text: card.look.selectedName
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Units.fontCallout

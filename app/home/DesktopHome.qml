@@ -47,33 +47,34 @@ PelmoraBackground {
             state: desktop.state
             pulse: desktop.pulse
             connectProgress: desktop.connectProgress
-            focus: desktop.dest === HomeNavigation.vpn
+            focus: desktop.dest === HomeNavigation.PelmoraRailDest.vpn
         }
 
         RouteView {
             objectName: "destThreat"
             route: Route.ThreatProtection
-            focus: desktop.dest === HomeNavigation.threat
+            focus: desktop.dest === HomeNavigation.PelmoraRailDest.threat
         }
 
         RouteView {
             objectName: "destDarkWeb"
             route: Route.Security
-            focus: desktop.dest === HomeNavigation.darkWeb
+            focus: desktop.dest === HomeNavigation.PelmoraRailDest.darkWeb
             onScreenStateChanged: desktop.state.watchSecurity(screenState)
         }
 
         RouteView {
             objectName: "destSecurity"
             route: Route.DeviceScan
-            focus: desktop.dest === HomeNavigation.security
+            focus: desktop.dest === HomeNavigation.PelmoraRailDest.security
         }
 
         RouteView {
             objectName: "destApps"
             route: Route.Products
+            // The products pane shows and reloads the home's Threat Protection setting.
             args: ({home: desktop.state})
-            focus: desktop.dest === HomeNavigation.apps
+            focus: desktop.dest === HomeNavigation.PelmoraRailDest.apps
         }
     }
 }

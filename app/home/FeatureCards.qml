@@ -31,7 +31,7 @@ ScrollView {
                     width: parent.width
                     height: Units.controlHeight
                     name: qsTr("Threat Protection")
-                    onClicked: column.state.navigation.selectDest(HomeNavigation.threat)
+                    onClicked: column.state.navigation.selectDest(HomeNavigation.PelmoraRailDest.threat)
 
                     Rectangle {
                         id: shieldBadge
@@ -212,7 +212,7 @@ ScrollView {
                     height: Units.controlHeight
                     name: qsTr("Open Dark Web Monitor")
                     focusRadius: Theme.buttonRadius
-                    onClicked: column.state.navigation.selectDest(HomeNavigation.darkWeb)
+                    onClicked: column.state.navigation.selectDest(HomeNavigation.PelmoraRailDest.darkWeb)
 
                     Rectangle {
                         anchors.fill: parent

@@ -33,6 +33,7 @@ QtObject {
     readonly property int dividerInset: 56
     readonly property real comingSoonOpacity: 0.55
     readonly property int pulseMs: 2200
+    readonly property int pulseStepMs: 100
     readonly property int connectMs: 600
     readonly property int pressMs: 120
     readonly property int selectionMs: 260

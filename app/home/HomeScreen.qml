@@ -23,11 +23,19 @@ FocusScope {
         NumberAnimation { duration: HomeMetrics.connectMs; easing: Theme.easing }
     }
 
-    SequentialAnimation on pulse {
+    // The pulse is slow, so it is stepped ten times a second rather than on every frame: an idle
+    // connected window then draws a few small changes a second instead of sixty frames.
+    property int pulsePhaseMs: 0
+    Timer {
+        interval: HomeMetrics.pulseStepMs
+        repeat: true
         running: home.visible && !home.gated
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: HomeMetrics.pulseMs; easing.type: Easing.InOutSine }
-        NumberAnimation { from: 1; to: 0; duration: HomeMetrics.pulseMs; easing.type: Easing.InOutSine }
+        onTriggered: {
+            home.pulsePhaseMs = (home.pulsePhaseMs + interval) % (2 * HomeMetrics.pulseMs)
+            const t = home.pulsePhaseMs < HomeMetrics.pulseMs ? home.pulsePhaseMs / HomeMetrics.pulseMs
+                                                                : 2 - home.pulsePhaseMs / HomeMetrics.pulseMs
+            home.pulse = 0.5 - 0.5 * Math.cos(Math.PI * t)
+        }
     }
 
     onDesktopWidthChanged: made()
@@ -47,11 +55,21 @@ FocusScope {
         active: home.desktopMade
         visible: !home.gated && home.desktopWidth
         focus: visible
-        sourceComponent: DesktopHome {
-            state: home.screenState
-            pulse: home.pulse
-            connectProgress: home.connectProgress
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("DesktopHome.qml"), {state: home.screenState})
+    }
+
+    Binding {
+        target: desktopLoader.item
+        property: "pulse"
+        value: home.pulse
+        when: desktopLoader.item !== null
+    }
+
+    Binding {
+        target: desktopLoader.item
+        property: "connectProgress"
+        value: home.connectProgress
+        when: desktopLoader.item !== null
     }
 
     Loader {
@@ -61,10 +79,7 @@ FocusScope {
         active: home.mobileMade
         visible: !home.gated && !home.desktopWidth
         focus: visible
-        sourceComponent: MobileShell {
-            state: home.screenState
-            pulse: home.pulse
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("MobileShell.qml"), {state: home.screenState})
     }
 
     Loader {
@@ -72,8 +87,7 @@ FocusScope {
         anchors.fill: parent
         active: home.gated
         focus: active
-        sourceComponent: UpdateGate {
-            status: home.screenState.updateNotice.status
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../settings/UpdateGate.qml"),
+                                         {status: Qt.binding(() => home.screenState.updateNotice.status)})
     }
 }

@@ -7,7 +7,6 @@ FocusScope {
     id: shell
 
     required property HomeScreenState state
-    property real pulse: 0
     readonly property int tab: state.navigation.tab
 
     objectName: "mobileShell"

@@ -35,7 +35,8 @@ Rectangle {
             width: HomeMetrics.railLogo
             height: HomeMetrics.railLogo
             source: "qrc:/qt/qml/Pelmora/assets/brand/pelmora_badge.png"
-            sourceSize: Qt.size(76, 76)
+            sourceSize.width: 2 * HomeMetrics.railLogo
+            sourceSize.height: 2 * HomeMetrics.railLogo
             smooth: true
             mipmap: true
             fillMode: Image.PreserveAspectFit

@@ -29,6 +29,8 @@ class HomeLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The home screen owns its look.")
+    Q_PROPERTY(QString selectedCode READ selectedCode NOTIFY statusChanged)
+    Q_PROPERTY(QString selectedName READ selectedName NOTIFY statusChanged)
     Q_PROPERTY(QString pillText READ pillText NOTIFY statusChanged)
     Q_PROPERTY(QColor statusTone READ statusTone NOTIFY statusChanged)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY statusChanged)
@@ -70,6 +72,8 @@ public:
     static QString threatBadgeText(std::optional<bool> enabled);
 
     ConnectionView view() const;
+    QString selectedCode() const { return m_connection.selected().code; }
+    QString selectedName() const { return m_connection.selected().name; }
     QString pillText() const { return pillText(view()); }
     QColor statusTone() const { return statusTone(view()); }
     QString heroTitle() const { return heroTitle(view()); }

@@ -4,8 +4,11 @@
 #include "account/profile_screen_state.h"
 #include "account/security_screen_state.h"
 #include "home/home_screen_state.h"
+#include "scan/device_scan_screen_state.h"
+#include "scan/scanner_screen_state.h"
 #include "settings/products_screen_state.h"
 #include "settings/settings_screen_state.h"
+#include "threat/threat_protection_screen_state.h"
 #include "vpn/locations_screen_state.h"
 
 #include <QCoreApplication>
@@ -44,14 +47,19 @@ const std::array<RouteEntry, 10> routes{{
     {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
      make<SettingsScreenState>},
     //
-    {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), nullptr, false, nullptr},
+    {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), "scan/ScannerScreen.qml", false,
+     [](const QVariantMap& args) -> QObject* {
+         return new ScannerScreenState(ScannerScreenState::requestFromArguments(args));
+     }},
     // Pages that are also the home's embedded sections.
-    {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"), nullptr, true, nullptr},
+    {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"),
+     "threat/ThreatProtectionScreen.qml", true, make<ThreatProtectionScreenState>},
     //
     {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "account/SecurityScreen.qml", true,
      make<SecurityScreenState>},
     //
-    {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), nullptr, true, nullptr},
+    {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), "scan/DeviceScanScreen.qml", true,
+     make<DeviceScanScreenState>},
     //
     {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "settings/ProductsScreen.qml", true,
      ProductsScreenState::fromArgs},

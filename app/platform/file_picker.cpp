@@ -20,6 +20,17 @@ QCoro::Task<std::optional<QString>> FilePicker::pickFolder(QString title) {
     return pick(Mode::Folder, std::move(title));
 }
 
+QCoro::Task<std::optional<QByteArray>> FilePicker::pickNativeFolder(QString title) {
+    const std::optional<QString> path = co_await pick(Mode::Folder, std::move(title));
+    if (!path) co_return std::nullopt;
+    co_return std::exchange(m_nativeResult, std::nullopt);
+}
+
+std::optional<QByteArray> FilePicker::nativePath(const QUrl& url) {
+    if (!url.isLocalFile()) return std::nullopt;
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
 QCoro::Task<std::optional<QString>> FilePicker::pick(Mode mode, QString title) {
     if (m_hosts <= 0)
         throw PlatformException(QStringLiteral("no_picker"),
@@ -29,6 +40,7 @@ QCoro::Task<std::optional<QString>> FilePicker::pick(Mode mode, QString title) {
                                 QStringLiteral("a file dialog is already open"));
     m_pending = true;
     m_result.reset();
+    m_nativeResult.reset();
     emit pendingChanged();
     emit requested(mode, title);
     if (m_pending) co_await qCoro(this, &FilePicker::finished);
@@ -45,6 +57,7 @@ void FilePicker::complete(const QUrl& chosen) {
         finish(std::nullopt);
         return;
     }
+    m_nativeResult = nativePath(chosen);
     finish(chosen.toLocalFile());
 }
 

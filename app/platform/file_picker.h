@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +26,11 @@ public:
     QCoro::Task<std::optional<QString>> pickFile(QString title = {});
     QCoro::Task<std::optional<QString>> pickFolder(QString title = {});
 
+    // The chosen folder as the system's bytes, so that a name that is not UTF-8 stays exact.
+    QCoro::Task<std::optional<QByteArray>> pickNativeFolder(QString title = {});
+    // A file link's local path as the system's bytes (percent-decoded, never through text).
+    static std::optional<QByteArray> nativePath(const QUrl& url);
+
     bool pending() const { return m_pending; }
 
     // Called by the host.
@@ -46,4 +52,5 @@ private:
     int m_hosts = 0;
     bool m_pending = false;
     std::optional<QString> m_result;
+    std::optional<QByteArray> m_nativeResult;
 };

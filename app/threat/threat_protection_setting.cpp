@@ -29,18 +29,26 @@ void ThreatProtectionSetting::set(bool value) {
     saveTask(value, previous);
 }
 
-QCoro::Task<> ThreatProtectionSetting::saveTask(bool value, std::optional<bool> previous) {
-    QPointer self = this;
-    std::optional<QString> failure;
+QCoro::Task<std::optional<QString>> ThreatProtectionSetting::save(bool value) {
     try {
         co_await Brain::instance().setThreatProtection(value);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        co_return QString::fromUtf8(error.what());
     }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ThreatProtectionSetting::saveTask(bool value, std::optional<bool> previous) {
+    QPointer self = this;
+    const std::optional<QString> failure = co_await save(value);
     if (!self || !failure) co_return;
     // The value it had before the tap, not the negation: a switch never read stays unknown.
     setEnabled(previous);
-    emit errorShown(QCoreApplication::translate("ThreatProtection", "Could not save: ") + *failure);
+    emit errorShown(saveFailureText(*failure));
+}
+
+QString ThreatProtectionSetting::saveFailureText(const QString& failure) {
+    return QCoreApplication::translate("ThreatProtection", "Could not save: ") + failure;
 }
 
 void ThreatProtectionSetting::setEnabled(std::optional<bool> value) {

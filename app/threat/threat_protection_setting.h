@@ -25,6 +25,13 @@ public:
 
     std::optional<bool> enabled() const { return m_enabled; }
     QVariant enabledValue() const;
+    // Shows a value without saving it (a screen's optimistic change and its revert).
+    void setEnabled(std::optional<bool> value);
+
+    // Writes the switch for the signed-in account: nothing when it was saved, else the failure's text.
+    static QCoro::Task<std::optional<QString>> save(bool value);
+    // "Could not save: " and the failure's text, as both screens show it.
+    static QString saveFailureText(const QString& failure);
 
 signals:
     void enabledChanged();
@@ -32,7 +39,6 @@ signals:
     void errorShown(const QString& text);
 
 private:
-    void setEnabled(std::optional<bool> value);
     QCoro::Task<> loadTask();
     QCoro::Task<> saveTask(bool value, std::optional<bool> previous);
 

@@ -12,6 +12,8 @@ FocusScope {
     property string glyph
     property color titleTone: Theme.textPrimary
     property bool actionable: false
+    // One line cut with an ellipsis instead of wrapping.
+    property bool subtitleElided: false
     default property alias trailing: trailingSlot.data
 
     signal activated()
@@ -86,7 +88,8 @@ FocusScope {
             color: Theme.textMuted
             font.family: Theme.fontFamily
             font.pixelSize: Units.fontFootnote
-            wrapMode: Text.WordWrap
+            wrapMode: root.subtitleElided ? Text.NoWrap : Text.WordWrap
+            elide: root.subtitleElided ? Text.ElideRight : Text.ElideNone
         }
     }
 

@@ -66,6 +66,7 @@ class Icons : public QObject {
     Q_PROPERTY(QString mailUnread READ mailUnread CONSTANT)
     Q_PROPERTY(QString mailOutline READ mailOutline CONSTANT)
     Q_PROPERTY(QString addCircle READ addCircle CONSTANT)
+    Q_PROPERTY(QString loudspeaker READ loudspeaker CONSTANT)
 
 public:
     explicit Icons(QObject* parent = nullptr)
@@ -128,9 +129,10 @@ public:
     static QString mailUnread() { return QString(QChar(0xf18a)); }
     static QString mailOutline() { return QString(QChar(0xe0e1)); }
     static QString addCircle() { return QString(QChar(0xe148)); }
+    static QString loudspeaker() { return QString(QChar(0xe050)); }
 
     // Every glyph above, for the check that the font has them all.
-    static std::array<std::pair<const char*, char16_t>, 57> all() {
+    static std::array<std::pair<const char*, char16_t>, 58> all() {
         return {{
             {"shield", 0xe9e0},
             {"shieldCheck", 0xe8e8},
@@ -189,6 +191,7 @@ public:
             {"mailUnread", 0xf18a},
             {"mailOutline", 0xe0e1},
             {"addCircle", 0xe148},
+            {"loudspeaker", 0xe050},
         }};
     }
 };

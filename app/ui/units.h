@@ -39,6 +39,18 @@ inline constexpr int iconMedium = 20;
 inline constexpr int iconLarge = 22;
 inline constexpr int iconHuge = 28;
 
+inline constexpr int iconHero = 52;
+
+// Widest centred column of a page: the Threat Protection screen, then the scanning screens.
+inline constexpr int columnWide = 620;
+inline constexpr int columnNarrow = 560;
+// The hero emblem: its disc, the thin ring round it and the halo's whole extent.
+inline constexpr int heroDisc = 112;
+inline constexpr int heroRing = 126;
+inline constexpr int heroHalo = 220;
+// A round badge on a card (the scan card's shield).
+inline constexpr int badge = 56;
+
 inline constexpr int controlHeight = 48;
 inline constexpr int fieldHeight = 50;
 inline constexpr int topBarHeight = 56;
@@ -83,6 +95,13 @@ class Units : public QObject {
     Q_PROPERTY(int iconMedium READ iconMedium CONSTANT)
     Q_PROPERTY(int iconLarge READ iconLarge CONSTANT)
     Q_PROPERTY(int iconHuge READ iconHuge CONSTANT)
+    Q_PROPERTY(int iconHero READ iconHero CONSTANT)
+    Q_PROPERTY(int columnWide READ columnWide CONSTANT)
+    Q_PROPERTY(int columnNarrow READ columnNarrow CONSTANT)
+    Q_PROPERTY(int heroDisc READ heroDisc CONSTANT)
+    Q_PROPERTY(int heroRing READ heroRing CONSTANT)
+    Q_PROPERTY(int heroHalo READ heroHalo CONSTANT)
+    Q_PROPERTY(int badge READ badge CONSTANT)
     Q_PROPERTY(int controlHeight READ controlHeight CONSTANT)
     Q_PROPERTY(int fieldHeight READ fieldHeight CONSTANT)
     Q_PROPERTY(int topBarHeight READ topBarHeight CONSTANT)
@@ -124,6 +143,13 @@ public:
     int iconMedium() const { return UnitScale::iconMedium; }
     int iconLarge() const { return UnitScale::iconLarge; }
     int iconHuge() const { return UnitScale::iconHuge; }
+    int iconHero() const { return UnitScale::iconHero; }
+    int columnWide() const { return UnitScale::columnWide; }
+    int columnNarrow() const { return UnitScale::columnNarrow; }
+    int heroDisc() const { return UnitScale::heroDisc; }
+    int heroRing() const { return UnitScale::heroRing; }
+    int heroHalo() const { return UnitScale::heroHalo; }
+    int badge() const { return UnitScale::badge; }
     int controlHeight() const { return UnitScale::controlHeight; }
     int fieldHeight() const { return UnitScale::fieldHeight; }
     int topBarHeight() const { return UnitScale::topBarHeight; }

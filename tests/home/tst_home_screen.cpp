@@ -41,6 +41,7 @@ private slots:
     void homeMessages();
     void bottomNavigationDots();
     void screenReaderFindsEveryControl();
+    void keyboardReachesTheControlsInReadingOrder();
     void updateBannerThenGate();
 
 private:
@@ -298,6 +299,34 @@ void HomeScreenTest::screenReaderFindsEveryControl() {
     const QStringList phoneTexts = accessibleTexts(m_qml->window());
     QVERIFY(phoneTexts.contains(QStringLiteral("Not secured")));
     QVERIFY(phoneTexts.contains(m_state->look()->score().value("band").toString()));
+}
+
+void HomeScreenTest::keyboardReachesTheControlsInReadingOrder() {
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    resize(1180, 760);
+    m_qml->window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_qml->window()));
+    m_qml->rootItem()->forceActiveFocus();
+    QStringList reached;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(m_qml->window(), Qt::Key_Tab);
+        QQuickItem* focused = m_qml->window()->activeFocusItem();
+        QAccessibleInterface* node = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+        reached << (node ? node->text(QAccessible::Name) : QString());
+        // Space acts on the control that has the keyboard.
+        if (reached.last() == QStringLiteral("Germany")) QTest::keyClick(m_qml->window(), Qt::Key_Space);
+    }
+    QCOMPARE(m_state->connection()->selected().code, QStringLiteral("DE"));
+    // Rail, top bar, hero, locations, then the cards.
+    const QStringList order{"VPN", "Apps", "Settings", "Notifications", "Profile", "Secure my connection",
+                            "United Kingdom", "Netherlands", "Threat blocking", "Open Dark Web Monitor"};
+    qsizetype at = -1;
+    for (const QString& name : order) {
+        const qsizetype next = reached.indexOf(name, at + 1);
+        QVERIFY2(next > at, qPrintable(name + QStringLiteral(" after ") + reached.mid(0, at + 1).join(u',')));
+        at = next;
+    }
 }
 
 void HomeScreenTest::updateBannerThenGate() {

@@ -165,16 +165,15 @@ private slots:
         QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("kit_verdict_card")).isEmpty());
     }
 
+    // Every route has its screen now; the stand-in still says which screen it stands for.
     void unbuiltRoutesShowTheirLabel() {
         testing::QmlFixture fixture;
-        QVERIFY(fixture.loadInline("Item { RouteView { objectName: \"view\"; anchors.fill: parent; route: "
-                                   "Route.ThreatProtection } }"));
-        auto* view = fixture.find<QQuickItem>(QStringLiteral("view"));
-        QVERIFY(view);
-        auto* screen = view->property("screen").value<QQuickItem*>();
+        auto* screen = qobject_cast<QQuickItem*>(
+            fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/navigation/RouteStandIn.qml"),
+                         {{QStringLiteral("label"), QStringLiteral("Manage account")}}));
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), QStringLiteral("routeStandIn"));
-        QCOMPARE(screen->property("label").toString(), QStringLiteral("Threat Protection"));
+        QCOMPARE(screen->property("label").toString(), QStringLiteral("Manage account"));
         QCOMPARE(screen->property("embedded").toBool(), true);
     }
 };

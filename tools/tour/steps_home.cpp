@@ -124,17 +124,18 @@ PELMORA_TOUR_STEP(150, "home.tabs", [](tour::Tour& tour) -> QCoro::Task<> {
     navigation->switchTab(HomeNavigation::homeTab);
 });
 
+// The demo account watches an address, so the Dark Web Monitor layer is on throughout.
 PELMORA_TOUR_STEP(160, "home.score", [](tour::Tour& tour) -> QCoro::Task<> {
     HomeScreenState* state = home(tour);
     co_await connectAndWait(tour);
     state->threatProtection()->set(true);
-    co_await shotScore(tour, QStringLiteral("home-score-vpn-and-threat"));
+    co_await shotScore(tour, QStringLiteral("home-score-all-on"));
     state->threatProtection()->set(false);
-    co_await shotScore(tour, QStringLiteral("home-score-vpn-only"));
+    co_await shotScore(tour, QStringLiteral("home-score-vpn-and-dark-web"));
     co_await disconnectAndWait(tour);
-    co_await shotScore(tour, QStringLiteral("home-score-nothing-on"));
+    co_await shotScore(tour, QStringLiteral("home-score-dark-web-only"));
     state->threatProtection()->set(true);
-    co_await shotScore(tour, QStringLiteral("home-score-threat-only"));
+    co_await shotScore(tour, QStringLiteral("home-score-threat-and-dark-web"));
 });
 
 PELMORA_TOUR_STEP(170, "home.locations", [](tour::Tour& tour) -> QCoro::Task<> {

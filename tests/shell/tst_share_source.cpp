@@ -1,0 +1,163 @@
+// The desktop's share source: what `--scan`, `--scan-text` and "Open with" ask for, its hand-off
+// to the running instance, and the real program opening the scanner and running the check.
+#include "build_config.h"
+#include "platform/app_identity.h"
+#include "platform/deep_links.h"
+#include "scan/shared_scan.h"
+#include "share_source.h"
+#include "single_instance.h"
+#include "support/devserver_fixture.h"
+#include "support/isolated_environment.h"
+#include "support/wait_task.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(LaunchRequest)
+
+namespace {
+
+constexpr int processTimeoutMs = 30000;
+const QString scanLink = QStringLiteral("dovuvevude://scan");
+
+LaunchRequest shared(const char* type, const QString& value) {
+    return {scanLink,
+            SharedItem{{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("value"), value}}};
+}
+
+QByteArray eicar() {
+    return QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
+}
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(processTimeoutMs)) process.kill();
+    process.waitForFinished(processTimeoutMs);
+}
+
+} // namespace
+
+class TestShareSource : public QObject {
+    Q_OBJECT
+
+private slots:
+    void launchRequests_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<LaunchRequest>("expected");
+        QTest::newRow("message") << QStringList{"--scan-text", "Pay now\nor else"}
+                                 << shared("message", "Pay now\nor else");
+        QTest::newRow("message, joined") << QStringList{"--scan-text=hi"} << shared("message", "hi");
+        QTest::newRow("web link") << QStringList{"--scan", "https://evil.example/a?b=1"}
+                                  << shared("link", "https://evil.example/a?b=1");
+        QTest::newRow("relative file")
+            << QStringList{"--scan", "sub/../setup.exe"} << shared("file", "/work/here/setup.exe");
+        QTest::newRow("absolute file")
+            << QStringList{"--scan=/tmp/a b.pdf"} << shared("file", "/tmp/a b.pdf");
+        QTest::newRow("file link") << QStringList{"--scan", "file:///tmp/a%20b.pdf"}
+                                   << shared("file", "/tmp/a b.pdf");
+        QTest::newRow("open with") << QStringList{"file:///tmp/x.apk"} << shared("file", "/tmp/x.apk");
+        QTest::newRow("scan link alone") << QStringList{"dovuvevude://scan"} << LaunchRequest{scanLink, {}};
+        QTest::newRow("nothing") << QStringList{} << LaunchRequest{};
+        QTest::newRow("option without a value") << QStringList{"--scan"} << LaunchRequest{};
+    }
+
+    void launchRequests() {
+        QFETCH(QStringList, arguments);
+        QFETCH(LaunchRequest, expected);
+        const LaunchRequest request = launchRequest(arguments, QStringLiteral("/work/here"));
+        QCOMPARE(request.link, expected.link);
+        QCOMPARE(request.shared, expected.shared);
+        // What a later launch sends reads back as the same request.
+        QCOMPARE(decodeLaunch(encodeLaunch(request)), request);
+    }
+
+    void plainLinkLineIsALink() {
+        QCOMPARE(decodeLaunch(scanLink), (LaunchRequest{scanLink, {}}));
+        QCOMPARE(decodeLaunch(QString()), LaunchRequest{});
+    }
+
+    void deliveryLeavesTheItemThenTheLink() {
+        QSignalSpy links(&DeepLinks::instance(), &DeepLinks::linkReceived);
+        const LaunchRequest request = shared("message", "hello");
+        std::optional<SharedItem> pendingAtLink;
+        QObject context;
+        connect(&DeepLinks::instance(), &DeepLinks::linkReceived, &context,
+                [&] { pendingAtLink = test_support::waitTask(SharedScan::instance().take()); });
+        deliverLaunch(request);
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.at(0).at(0).toUrl(), QUrl(scanLink));
+        QCOMPARE(pendingAtLink, request.shared);
+    }
+
+    // The real program: a second launch with --scan-text or --scan hands its item to the running
+    // one, which opens the scanner and runs the check without a tap.
+    void laterLaunchRunsTheCheck() {
+        QTemporaryDir root;
+        DevServerFixture server;
+        QProcessEnvironment environment = test_support::isolatedEnvironment(root.path());
+        environment.insert(QStringLiteral("PELMORA_DEV_CONFIG"), server.devConfigPath());
+        environment.insert(QStringLiteral("PELMORA_SESSION_STORE"), QStringLiteral("file"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pelmora.scan.info=true"));
+        const auto program = [&](const char* path, const QStringList& arguments) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::SeparateChannels);
+            process->start(QLatin1String(path), arguments);
+            return process;
+        };
+
+        // Signed in as the app will find it, through the CLI that shares its session store.
+        const auto login = program(PELMORA_BINARY_DIR "/cli/pelmora-cli", {"login", server.demoEmail()});
+        login->write(server.demoPassword().toUtf8() + '\n');
+        login->closeWriteChannel();
+        QVERIFY2(login->waitForFinished(processTimeoutMs) && login->exitCode() == 0,
+                 login->readAllStandardError().constData());
+
+        const QString socket = root.filePath(QStringLiteral("run/")) +
+                               QLatin1String(AppIdentity::identifier) + QLatin1Char('/') +
+                               QLatin1String(SingleInstance::socketFileName);
+        const auto running = program(PELMORA_BINARY_DIR "/shell/pelmora-vpn", {});
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(socket) || running->state() == QProcess::NotRunning,
+                                  "the app neither started nor ended", processTimeoutMs);
+        QVERIFY2(running->state() == QProcess::Running, running->readAllStandardError().constData());
+        QByteArray log;
+        const auto waitForLog = [&](const QByteArray& line) {
+            QDeadlineTimer deadline(processTimeoutMs);
+            while (!log.contains(line) && !deadline.hasExpired() && running->state() == QProcess::Running) {
+                running->waitForReadyRead(200);
+                log += running->readAllStandardError();
+            }
+            return log.contains(line);
+        };
+
+        const auto message = program(PELMORA_BINARY_DIR "/shell/pelmora-vpn",
+                                     {"--scan-text", "final notice: pay the customs fee by bitcoin"});
+        QVERIFY2(message->waitForFinished(processTimeoutMs) && message->exitCode() == 0,
+                 message->readAllStandardError().constData());
+        QVERIFY2(waitForLog("check finished: malicious Looks like a scam"), log.constData());
+
+        const QString file = root.filePath(QStringLiteral("eicar.com"));
+        QFile sample(file);
+        QVERIFY(sample.open(QIODevice::WriteOnly));
+        sample.write(eicar());
+        sample.close();
+        const auto fileLaunch = program(PELMORA_BINARY_DIR "/shell/pelmora-vpn", {"--scan", file});
+        QVERIFY2(fileLaunch->waitForFinished(processTimeoutMs) && fileLaunch->exitCode() == 0,
+                 fileLaunch->readAllStandardError().constData());
+        QVERIFY2(waitForLog("check finished: malicious Malware detected"), log.constData());
+        stop(*running);
+    }
+};
+
+std::unique_ptr<QObject> makeShareSourceTest() {
+    return std::make_unique<TestShareSource>();
+}
+
+#include "tst_share_source.moc"

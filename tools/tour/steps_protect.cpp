@@ -1,0 +1,215 @@
+// The protection screens' states: Threat Protection (off, protecting, waiting for the VPN), the
+// scanner with each tool and each result, a scan link run, and the device scan idle, clean, with
+// an EICAR hit, after the file cap and failing.
+#include "tour.h"
+
+#include "home/home_screen_state.h"
+#include "navigation/navigator.h"
+#include "platform/deep_links.h"
+#include "platform/file_picker.h"
+#include "scan/device_scan_screen_state.h"
+#include "scan/scanner_screen_state.h"
+#include "scan/shared_scan.h"
+#include "threat/threat_protection_screen_state.h"
+#include "vpn/vpn_connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+const QByteArray eicar =
+    QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw tour::TourError("cannot write " + path.toStdString());
+    file.write(bytes);
+}
+
+QQuickItem* topPage() {
+    return Navigator::instance().stackView()->property("currentItem").value<QQuickItem*>();
+}
+
+template <typename State> State* pageState() {
+    QQuickItem* page = topPage();
+    auto* state = page ? page->property("screenState").value<State*>() : nullptr;
+    if (!state) throw tour::TourError("the page on top has not the expected state");
+    return state;
+}
+
+QCoro::Task<> openPage(tour::Tour& tour, Route::Name route, QVariantMap args) {
+    Navigator::instance().popToRoot();
+    Navigator::instance().open(route, args);
+    co_await tour.waitFor([] { return Navigator::instance().depth() == 2; }, QStringLiteral("the page"));
+    co_await tour.settle();
+}
+
+QCoro::Task<> setTunnel(tour::Tour& tour, bool connected) {
+    auto* home = qobject_cast<HomeScreenState*>(tour.homeState());
+    if (!home) throw tour::TourError("no home screen");
+    VpnConnection* connection = home->connection();
+    co_await tour.waitFor([connection] { return !connection->isBusy(); }, QStringLiteral("a settled tunnel"));
+    if (connection->isConnected() != connected) connection->toggle();
+    co_await tour.waitFor(
+        [connection, connected] { return !connection->isBusy() && connection->isConnected() == connected; },
+        QStringLiteral("the tunnel"));
+}
+
+QCoro::Task<> threatShot(tour::Tour& tour, bool connected, bool enabled, QString name) {
+    co_await setTunnel(tour, connected);
+    co_await openPage(tour, Route::ThreatProtection, QVariantMap());
+    auto* state = pageState<ThreatProtectionScreenState>();
+    co_await tour.waitFor([state] { return state->enabled().has_value() && !state->saving(); },
+                          QStringLiteral("the switch"));
+    if (*state->enabled() != enabled) {
+        state->toggle();
+        co_await tour.waitFor([state] { return !state->saving(); }, QStringLiteral("the save"));
+    }
+    co_await tour.settle();
+    co_await tour.shot(name);
+}
+
+QCoro::Task<> scannerResult(tour::Tour& tour, ScannerScreenState* state, QString name) {
+    co_await tour.waitFor([state] { return state->hasResult() && !state->busy(); },
+                          QStringLiteral("a result"));
+    co_await tour.settle();
+    co_await tour.shot(name);
+}
+
+// Picks the folder through the window's own dialog, answered as a user would.
+QCoro::Task<> scanFolder(tour::Tour& tour, DeviceScanScreenState* state, QString folder, QString name) {
+    const auto ended = std::make_shared<bool>(false);
+    const QMetaObject::Connection watch =
+        QObject::connect(state, &DeviceScanScreenState::busyChanged, state, [state, ended] {
+            if (!state->busy()) *ended = true;
+        });
+    state->scanFolder();
+    co_await tour.waitFor([] { return FilePicker::instance().pending(); },
+                          QStringLiteral("the folder dialog"));
+    FilePicker::instance().complete(QUrl::fromLocalFile(folder));
+    if (QObject* dialog = tour.window()->findChild<QObject*>(QStringLiteral("folderDialog")))
+        QMetaObject::invokeMethod(dialog, "close");
+    co_await tour.waitFor([ended] { return *ended; }, QStringLiteral("the scan"), 60000);
+    QObject::disconnect(watch);
+    co_await tour.settle();
+    co_await tour.shot(name);
+}
+
+// Built outside the coroutines: GCC 12 mishandles braced lists inside a coroutine body.
+QList<std::pair<QString, QString>> messages() {
+    return {
+        {QStringLiteral("final notice: pay the customs fee by bitcoin, otp inside"),
+         QStringLiteral("scanner-message-scam")},
+        {QStringLiteral("you've won a prize"), QStringLiteral("scanner-message-possible")},
+        {QStringLiteral("See you at the tomato market on Sunday"), QStringLiteral("scanner-message-clean")}};
+}
+
+QList<std::pair<QString, QString>> fileChecks(const QString& bad, const QString& fine) {
+    return {{bad, QStringLiteral("scanner-file-malware")},
+            {fine, QStringLiteral("scanner-file-clean")},
+            {scratch().filePath(QStringLiteral("gone.exe")), QStringLiteral("scanner-file-failed")}};
+}
+
+QVariantMap fileRequest(const QString& path) {
+    const QVariantMap request{{QStringLiteral("kind"), QStringLiteral("file")},
+                              {QStringLiteral("value"), path}};
+    return {{QStringLiteral("request"), request}};
+}
+
+SharedItem sharedMessage() {
+    return {{QStringLiteral("type"), QStringLiteral("message")},
+            {QStringLiteral("value"), QStringLiteral("URGENT: verify your account at bit.ly/x")}};
+}
+
+} // namespace
+
+PELMORA_TOUR_STEP(400, "threat.states", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await threatShot(tour, false, true, QStringLiteral("threat-connect-vpn"));
+    co_await threatShot(tour, true, true, QStringLiteral("threat-protecting"));
+    co_await threatShot(tour, true, false, QStringLiteral("threat-off"));
+    co_await threatShot(tour, false, true, QStringLiteral("threat-back-on"));
+    Navigator::instance().popToRoot();
+});
+
+PELMORA_TOUR_STEP(410, "scanner.tools", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await openPage(tour, Route::Scanner, QVariantMap());
+    auto* state = pageState<ScannerScreenState>();
+    co_await tour.shot(QStringLiteral("scanner-link"));
+    state->setLinkInput(QStringLiteral("https://downloads.example/eicar.com"));
+    state->checkLink();
+    co_await scannerResult(tour, state, QStringLiteral("scanner-link-dangerous"));
+    state->setLinkInput(QStringLiteral("https://tracker.test/"));
+    state->checkLink();
+    co_await scannerResult(tour, state, QStringLiteral("scanner-link-suspicious"));
+    state->setLinkInput(QStringLiteral("https://example.org/"));
+    state->checkLink();
+    co_await scannerResult(tour, state, QStringLiteral("scanner-link-clean"));
+    state->selectTool(ScannerScreenState::File);
+    co_await tour.shot(QStringLiteral("scanner-file"));
+    state->selectTool(ScannerScreenState::Message);
+    co_await tour.shot(QStringLiteral("scanner-message"));
+    const QList<std::pair<QString, QString>> checks = messages();
+    for (const auto& [text, name] : checks) {
+        state->setMessageInput(text);
+        state->checkMessage();
+        co_await scannerResult(tour, state, name);
+    }
+    Navigator::instance().popToRoot();
+});
+
+PELMORA_TOUR_STEP(420, "scanner.files", [](tour::Tour& tour) -> QCoro::Task<> {
+    const QString bad = scratch().filePath(QStringLiteral("eicar.com"));
+    const QString fine = scratch().filePath(QStringLiteral("notes.pdf"));
+    put(bad, eicar);
+    put(fine, "plain text\n");
+    const QList<std::pair<QString, QString>> checks = fileChecks(bad, fine);
+    for (const auto& [path, name] : checks) {
+        const QVariantMap args = fileRequest(path);
+        co_await openPage(tour, Route::Scanner, args);
+        co_await scannerResult(tour, pageState<ScannerScreenState>(), name);
+    }
+    Navigator::instance().popToRoot();
+});
+
+PELMORA_TOUR_STEP(430, "scanner.scan-link", [](tour::Tour& tour) -> QCoro::Task<> {
+    Navigator::instance().popToRoot();
+    SharedScan::instance().offer(sharedMessage());
+    DeepLinks::instance().deliver(QUrl(QStringLiteral("dovuvevude://scan")));
+    co_await tour.waitFor([] { return Navigator::instance().depth() == 2; },
+                          QStringLiteral("the scanner page"));
+    co_await scannerResult(tour, pageState<ScannerScreenState>(), QStringLiteral("scanner-scan-link"));
+    Navigator::instance().popToRoot();
+});
+
+PELMORA_TOUR_STEP(440, "device-scan.states", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await openPage(tour, Route::DeviceScan, QVariantMap());
+    auto* state = pageState<DeviceScanScreenState>();
+    co_await tour.waitFor([state] { return state->fullDiskAccess().has_value(); }, QStringLiteral("access"));
+    co_await tour.shot(QStringLiteral("device-scan-idle"));
+    const QString clean = scratch().filePath(QStringLiteral("clean"));
+    for (int i = 0; i < 3; ++i)
+        put(clean + QStringLiteral("/run%1.sh").arg(i), "echo " + QByteArray::number(i) + "\n");
+    put(clean + QStringLiteral("/empty.sh"), {});
+    co_await scanFolder(tour, state, clean, QStringLiteral("device-scan-clean"));
+    const QString infected = scratch().filePath(QStringLiteral("infected"));
+    put(infected + QStringLiteral("/eicar.com"), eicar);
+    put(infected + QStringLiteral("/pelmora-indicator-test/run.sh"), "echo hi\n");
+    co_await scanFolder(tour, state, infected, QStringLiteral("device-scan-threats"));
+    const QString big = scratch().filePath(QStringLiteral("big"));
+    for (int i = 0; i <= 6000; ++i)
+        put(big + QStringLiteral("/d%1/f%2.sh").arg(i % 50).arg(i), QByteArray::number(i));
+    co_await scanFolder(tour, state, big, QStringLiteral("device-scan-cap"));
+    co_await scanFolder(tour, state, scratch().filePath(QStringLiteral("missing")),
+                        QStringLiteral("device-scan-error"));
+    Navigator::instance().popToRoot();
+});
