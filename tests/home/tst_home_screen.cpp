@@ -36,6 +36,7 @@ private slots:
     void layoutSelection_data();
     void layoutSelection();
     void notYetLoadedThreatProtectionShowsOn();
+    void appsDestinationFollowsTheHome();
     void anotherLocationWhileConnected();
     void homeMessages();
     void bottomNavigationDots();
@@ -162,6 +163,21 @@ void HomeScreenTest::notYetLoadedThreatProtectionShowsOn() {
     QVERIFY(badge);
     QCOMPARE(badge->property("text").toString(), QStringLiteral("On"));
     QVERIFY(m_qml->find<QQuickItem>("threatSwitch")->property("on").toBool());
+}
+
+// The products in the rail's "Apps" destination say what this home's switch says.
+void HomeScreenTest::appsDestinationFollowsTheHome() {
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    resize(1180, 760);
+    auto* apps = m_qml->find<QQuickItem>("destApps");
+    QVERIFY(apps);
+    QObject* products = apps->property("screenState").value<QObject*>();
+    QVERIFY(products);
+    QCOMPARE(products->property("threatBadge").toString(), QStringLiteral("Idle"));
+    m_state->threatProtection()->set(false);
+    QCOMPARE(products->property("threatBadge").toString(), QStringLiteral("Off"));
+    test_support::waitTask(Brain::instance().setThreatProtection(true));
 }
 
 void HomeScreenTest::anotherLocationWhileConnected() {

@@ -1,18 +1,34 @@
 #include "tour.h"
 
 #include "dev_server.h"
+#include "http_connection.h"
 #include "navigation/navigator.h"
+#include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QSaveFile>
+#include <QTcpServer>
 #include <chrono>
+#include <cstdio>
 
 namespace tour {
+
+namespace {
+
+QTcpServer* listenerOf(devserver::DevServer& server) {
+    auto* listener = server.findChild<QTcpServer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!listener) throw TourError("the devserver has no listener");
+    return listener;
+}
+
+} // namespace
 
 Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir, QString manifestPath)
     : m_window(window)
@@ -86,6 +102,70 @@ void Tour::writeManifest(const QJsonObject& entry) {
     if (!file.open(QIODevice::WriteOnly)) throw TourError("cannot write " + m_manifestPath.toStdString());
     file.write(QJsonDocument(QJsonObject{{platform, entry}}).toJson());
     if (!file.commit()) throw TourError("cannot write " + m_manifestPath.toStdString());
+}
+
+void Tour::type(QQuickItem* field, const QString& text) {
+    m_window->requestActivate();
+    field->forceActiveFocus();
+    if (!field->hasActiveFocus())
+        throw TourError("the field " + field->objectName().toStdString() + " took no focus");
+    for (const QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(m_window, &down);
+        QCoreApplication::sendEvent(m_window, &up);
+    }
+}
+
+void Tour::press(Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &down);
+    QCoreApplication::sendEvent(m_window, &up);
+}
+
+QCoro::Task<> Tour::dismissDialog() {
+    auto* dialog = m_window->findChild<QObject*>(QStringLiteral("confirmDialog"));
+    if (!dialog) throw TourError("no dialog host in the window");
+    QMetaObject::invokeMethod(dialog, "close");
+    co_await waitFor(
+        [dialog] { return !Dialogs::instance().isOpen() && !dialog->property("visible").toBool(); },
+        QStringLiteral("the dialog to close"));
+}
+
+Outage::Outage(Tour& tour, Kind kind)
+    : m_tour(tour)
+    , m_kind(kind) {
+    QTcpServer* listener = listenerOf(tour.server());
+    m_address = listener->serverAddress();
+    m_port = listener->serverPort();
+    if (kind == Unanswered)
+        listener->pauseAccepting();
+    else
+        listener->close();
+    qDeleteAll(tour.server().findChildren<devserver::HttpConnection*>(Qt::FindDirectChildrenOnly));
+}
+
+void Outage::end() {
+    if (m_ended) return;
+    m_ended = true;
+    QTcpServer* listener = listenerOf(m_tour.server());
+    if (m_kind == Unanswered) {
+        listener->resumeAccepting();
+        return;
+    }
+    // The same port again: the app keeps the address it was started with.
+    if (!listener->listen(m_address, m_port))
+        throw TourError("the devserver cannot listen on port " + std::to_string(m_port) +
+                        " again: " + listener->errorString().toStdString());
+}
+
+Outage::~Outage() {
+    try {
+        end();
+    } catch (const TourError& failure) {
+        std::fprintf(stderr, "tour: %s\n", failure.what()); // later steps fail on their own
+    }
 }
 
 std::vector<Step>& steps() {

@@ -4,6 +4,7 @@
 // their number (home 100–199; other areas take their own hundreds), then by name.
 
 #include <QCoroTask>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -59,12 +60,40 @@ public:
 
     const QStringList& written() const { return m_written; }
 
+    // Gives the field the focus and types the text into it key by key, as a user would.
+    void type(QQuickItem* field, const QString& text);
+    void press(Qt::Key key);
+    // Closes the question on screen (a Dialogs one) as Escape would, and waits until it has gone.
+    QCoro::Task<> dismissDialog();
+
 private:
     QQuickWindow* m_window;
     devserver::DevServer& m_server;
     QString m_outputDir;
     QString m_manifestPath;
     QStringList m_written;
+};
+
+// For the states a screen shows while the backend is slow or away: while it lives (or until end()),
+// the devserver leaves every new request unanswered, or refuses every new connection. Open
+// connections are closed first, so that no request slips through on one of them; held requests
+// are answered when it ends.
+class Outage {
+public:
+    enum Kind { Unanswered, Unreachable };
+    Outage(Tour& tour, Kind kind);
+    ~Outage();
+    Outage(const Outage&) = delete;
+    Outage& operator=(const Outage&) = delete;
+    // Throws TourError when the devserver cannot take connections again.
+    void end();
+
+private:
+    Tour& m_tour;
+    Kind m_kind;
+    QHostAddress m_address;
+    quint16 m_port;
+    bool m_ended = false;
 };
 
 struct Step {
