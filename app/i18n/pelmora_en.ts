@@ -2,6 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>AddEmailSheet</name>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="85"/>
+        <source>Monitor an email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="97"/>
+        <source>We&apos;ll watch the dark web and alert you if this email turns up in a known data breach.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="111"/>
+        <source>you@example.com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="128"/>
+        <source>Start monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/add_email_sheet_state.cpp" line="7"/>
+        <source>Enter a valid email address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AuthCodeStepBody</name>
     <message>
         <location filename="../account/auth/AuthCodeStepBody.qml" line="37"/>
@@ -9,7 +37,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthCodeStepBody.qml" line="78"/>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="65"/>
         <source>••••••</source>
         <translation type="unfinished"></translation>
     </message>
@@ -218,6 +246,385 @@
     </message>
 </context>
 <context>
+    <name>CredentialsDialog</name>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="13"/>
+        <source>Set a password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="59"/>
+        <source>you@example.com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="69"/>
+        <source>Password (8+ characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="97"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="104"/>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="13"/>
+        <source>Add an email and a password so you can sign in on your other devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="15"/>
+        <source>Set a password for %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="16"/>
+        <source>Enter a valid email address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="17"/>
+        <source>Use a password of at least 8 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopSettings</name>
+    <message>
+        <location filename="../desktop/desktop_settings.cpp" line="36"/>
+        <source>Could not save: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopSettingsSection</name>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="6"/>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="11"/>
+        <source>Keep running in the status area when the window is closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="12"/>
+        <source>The status icon shows the window again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="29"/>
+        <source>Notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="30"/>
+        <source>Tell me when the VPN connects, drops or is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="47"/>
+        <source>Start Pelmora VPN when you log in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="48"/>
+        <source>It starts in the status area when it is kept running there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopTexts</name>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="14"/>
+        <source>You&apos;re protected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="15"/>
+        <source>Pelmora VPN is connected to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="16"/>
+        <source>VPN connection lost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="17"/>
+        <source>The connection to %1 dropped. Your traffic is not protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="18"/>
+        <source>You&apos;re protected again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="19"/>
+        <source>Pelmora VPN is connected to %1 again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanScreen</name>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="27"/>
+        <source>Device scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="51"/>
+        <source>Scan this device for malware. Every file is checked on your device — nothing is uploaded, only a digital fingerprint is looked up against the latest threat lists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="154"/>
+        <source>Turn on a deeper scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="165"/>
+        <source>Give Pelmora Full Disk Access and it will also scan your Desktop, Documents and Safari data — protected folders where a downloaded file can hide. You can still run the basic scan without it. macOS may ask you to reopen Pelmora after you turn it on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="179"/>
+        <source>Open System Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="274"/>
+        <source>Scan a specific folder instead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="325"/>
+        <source>For a deeper check of your Desktop, Documents and Safari data, give Pelmora Full Disk Access.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="338"/>
+        <source>Grant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="16"/>
+        <source>your Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="17"/>
+        <source>Scan your Mac for malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="18"/>
+        <source>Checks the places malware hides — startup items, your apps and Downloads — against the latest threat lists. Everything is checked on your Mac; nothing is uploaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="25"/>
+        <source>this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="26"/>
+        <source>Scan this computer for malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="27"/>
+        <source>Checks the places malware hides — autostart entries, services, your programs, Downloads, Desktop and Documents — against the latest threat lists. Everything is checked on this computer; nothing is uploaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanScreenState</name>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="124"/>
+        <source>this folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="177"/>
+        <source>Scanning </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="177"/>
+        <source>…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="181"/>
+        <source>Finding files…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="182"/>
+        <source> of </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="182"/>
+        <source> files checked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="191"/>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="191"/>
+        <source>Scan now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="201"/>
+        <source>Couldn&apos;t finish the scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="203"/>
+        <source>No malware found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="208"/>
+        <source>Please try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="211"/>
+        <source>Checked </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="213"/>
+        <source> skipped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="215"/>
+        <source>. Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="217"/>
+        <source>We checked </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="218"/>
+        <source> files and matched the following against known malware. Delete or quarantine them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanService</name>
+    <message>
+        <location filename="../scan/device_scan_service.cpp" line="137"/>
+        <source>Stopped after 6000 files — scan a specific folder to check the rest.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_service.cpp" line="142"/>
+        <source>Stopped after 6000 files — scan a smaller folder to check the rest.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FeatureCards</name>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="33"/>
+        <location filename="../home/FeatureCards.qml" line="56"/>
+        <source>Threat Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="83"/>
+        <source>Blocks ads, trackers, malware and scam websites the moment you connect. Across every browser and every app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="112"/>
+        <location filename="../home/FeatureCards.qml" line="132"/>
+        <source>Threat blocking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="120"/>
+        <source>On for every site you visit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="170"/>
+        <source>Dark Web Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="182"/>
+        <source>Type any password to find out if it&apos;s been leaked in a real-world data breach. Your password stays on this device — we never see it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="193"/>
+        <source>Password leak check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="194"/>
+        <source>Check any password against billions of leaks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="195"/>
+        <source>Available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="202"/>
+        <source>Email leak alerts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="203"/>
+        <source>We watch your inbox addresses 24/7 for new leaks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="204"/>
+        <source>Soon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="213"/>
+        <source>Open Dark Web Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeLook</name>
+    <message>
+        <location filename="../home/home_look.cpp" line="10"/>
+        <source>Protected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="11"/>
+        <source>Connecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HomeNavigation</name>
     <message>
         <location filename="../home/home_navigation.cpp" line="12"/>
@@ -226,55 +633,787 @@
     </message>
 </context>
 <context>
-    <name>Route</name>
+    <name>KillSwitch</name>
     <message>
-        <location filename="../navigation/route_table.cpp" line="20"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="62"/>
+        <source>The kill switch needs a tunnel that carries all your traffic.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="70"/>
+        <source>Blocked — reconnecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="72"/>
+        <source>Blocked — not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KillSwitchProductRow</name>
+    <message>
+        <location filename="../settings/KillSwitchProductRow.qml" line="9"/>
+        <source>Kill switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/KillSwitchProductRow.qml" line="10"/>
+        <source>Block traffic if the tunnel ever drops.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LocationsScreen</name>
+    <message>
+        <location filename="../vpn/LocationsScreen.qml" line="109"/>
+        <source>Search all locations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/LocationsScreen.qml" line="129"/>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/locations_screen_state.cpp" line="56"/>
+        <source>No location matches “</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainPane</name>
+    <message>
+        <location filename="../home/MainPane.qml" line="38"/>
+        <source>Notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/MainPane.qml" line="46"/>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MobileHome</name>
+    <message>
+        <location filename="../home/MobileHome.qml" line="25"/>
+        <source>Search all locations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/MobileHome.qml" line="98"/>
+        <source>All locations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/MobileHome.qml" line="185"/>
+        <source>Your protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MobileShell</name>
+    <message>
+        <location filename="../home/MobileShell.qml" line="53"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="22"/>
-        <source>Sign in</source>
+        <location filename="../home/MobileShell.qml" line="54"/>
+        <source>Threat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="25"/>
-        <source>Locations</source>
+        <location filename="../home/MobileShell.qml" line="55"/>
+        <source>Dark Web</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="27"/>
-        <source>Manage account</source>
+        <location filename="../home/MobileShell.qml" line="56"/>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MonitoredEmails</name>
+    <message>
+        <location filename="../account/security/MonitoredEmails.qml" line="54"/>
+        <source>Couldn&apos;t load your monitoring.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="29"/>
-        <source>Settings</source>
+        <location filename="../account/security/MonitoredEmails.qml" line="68"/>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PasswordChecker</name>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="18"/>
+        <source>Checking…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="31"/>
-        <source>Security Tools</source>
+        <location filename="../account/password_checker_state.cpp" line="19"/>
+        <source>Couldn&apos;t check</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="33"/>
+        <location filename="../account/password_checker_state.cpp" line="20"/>
+        <source>Check any password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="21"/>
+        <source>Found in %1 breaches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="22"/>
+        <source>Not found in any breach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="24"/>
+        <source>We hash it on your device. Plaintext never leaves.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="26"/>
+        <source>Stop using this password. Change it everywhere it appears.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="28"/>
+        <source>Looks unique. Keep it strong and one-site-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="29"/>
+        <source>Show password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="30"/>
+        <source>Hide password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PasswordCheckerTile</name>
+    <message>
+        <location filename="../account/security/PasswordCheckerTile.qml" line="26"/>
+        <source>Type a password to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProductsScreen</name>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="33"/>
+        <source>Products</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="44"/>
+        <source>Everything Pelmora includes, in one place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="55"/>
+        <source>Your security suite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="59"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="35"/>
+        <location filename="../settings/ProductsScreen.qml" line="72"/>
         <source>Dark Web Monitor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="37"/>
+        <location filename="../settings/ProductsScreen.qml" line="73"/>
+        <source>Check a password against billions of leaks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="91"/>
+        <source>Coming soon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="95"/>
+        <source>Dedicated IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="96"/>
+        <source>A static IP address that&apos;s yours alone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="107"/>
+        <source>Auto-connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="108"/>
+        <source>Connect automatically on untrusted Wi-Fi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProductsScreenState</name>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="27"/>
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="31"/>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="35"/>
+        <source>Off — tap to turn back on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="36"/>
+        <source>Protecting you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="37"/>
+        <source>Idle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="37"/>
+        <source>Connect VPN to start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="90"/>
+        <source>Coming soon — we&apos;ll email you when it lands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileScreen</name>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="69"/>
+        <source>Signed in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="76"/>
+        <source>Delete your account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="100"/>
+        <source>Set a password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="101"/>
+        <source>So you can sign in with email + password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="124"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="125"/>
+        <source>Auto-connect, support, legal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="136"/>
+        <source>Help &amp; support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="154"/>
+        <location filename="../account/profile_screen_state.cpp" line="30"/>
+        <source>Log out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="25"/>
+        <source>—</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="26"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="27"/>
+        <source>Log out?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="29"/>
+        <source>You&apos;ll need to sign in again to use Pelmora VPN on this device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="31"/>
+        <source>Delete your account?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="32"/>
+        <source>This permanently deletes your Pelmora VPN account and all associated data, and signs you out on this device. This can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="36"/>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="37"/>
+        <source>Could not delete your account. Check your connection and try again, or email %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="39"/>
+        <source>Your account has been deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="41"/>
+        <source>Password set — you can now sign in with email + password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="42"/>
+        <source>That email is already linked to another account. Use a different one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="44"/>
+        <source>Couldn&apos;t save that. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Route</name>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="36"/>
+        <source>Home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="38"/>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="41"/>
+        <source>Locations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="44"/>
+        <source>Manage account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="47"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="50"/>
+        <source>Security Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="55"/>
+        <source>Threat Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="58"/>
+        <source>Dark Web Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="61"/>
         <source>Antivirus</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="39"/>
+        <location filename="../navigation/route_table.cpp" line="64"/>
         <source>Apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScannerScreen</name>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="36"/>
+        <source>Security Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="58"/>
+        <source>Check a link, file, or message before you trust it. We look it up against live threat intelligence — your files never leave the phone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="71"/>
+        <source>Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="79"/>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="87"/>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="106"/>
+        <source>Paste a link to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="117"/>
+        <source>Check link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="136"/>
+        <source>Pick a file — we hash it on your device and check the hash against known malware. The file itself never leaves your phone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="149"/>
+        <source>Choose a file to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="169"/>
+        <source>Paste a suspicious text or email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="176"/>
+        <source>The message stays on your device. Only links inside it are checked online.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="188"/>
+        <source>Check message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SecurityScreen</name>
+    <message>
+        <location filename="../account/SecurityScreen.qml" line="45"/>
+        <source>Check a password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/SecurityScreen.qml" line="55"/>
+        <source>Monitor your email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/SecurityScreen.qml" line="67"/>
+        <source>Breaches found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="21"/>
+        <source>%1 breach found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="22"/>
+        <source>%1 breaches found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="24"/>
+        <source>Review the breaches below and change those passwords.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="25"/>
+        <source>You&apos;re being watched over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="26"/>
+        <source>We&apos;re keeping an eye on your details. We&apos;ll alert you if they show up in a breach.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="28"/>
+        <source>Stay ahead of leaks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="29"/>
+        <source>Check a password or add an email to start monitoring the dark web for your details.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="31"/>
+        <source>Found in a breach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="32"/>
+        <source>No breaches found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="33"/>
+        <source>Watching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="34"/>
+        <source>Add an email to monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="35"/>
+        <source>Add another email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="36"/>
+        <source>Now monitoring %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="37"/>
+        <source>Couldn&apos;t add that email. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServerList</name>
+    <message>
+        <location filename="../home/ServerList.qml" line="42"/>
+        <source>Countries, cities, or servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/ServerList.qml" line="65"/>
+        <source>Available now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/ServerList.qml" line="144"/>
+        <source>Coming soon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/ServerList.qml" line="185"/>
+        <source>Soon</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="30"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="41"/>
+        <source>VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="45"/>
+        <location filename="../settings/SettingsScreen.qml" line="53"/>
+        <source>Auto-connect on launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="46"/>
+        <source>Secure your connection automatically every time you open Pelmora.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="68"/>
+        <location filename="../settings/SettingsScreen.qml" line="76"/>
+        <source>Kill switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="69"/>
+        <source>Block internet traffic if the VPN drops unexpectedly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="86"/>
+        <source>Spread the word</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="90"/>
+        <source>Tell a friend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="91"/>
+        <source>Share Pelmora VPN with the people you care about.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="103"/>
+        <source>Rate Pelmora VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="114"/>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="118"/>
+        <source>Contact support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="131"/>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="132"/>
+        <source>How we handle your data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="142"/>
+        <source>Terms of Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="143"/>
+        <source>The rules of using Pelmora VPN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="155"/>
+        <source>Check for updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="180"/>
+        <source>Pelmora VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreenState</name>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="98"/>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="98"/>
+        <source>Make sure you have the latest version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="102"/>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="102"/>
+        <source>Made with care by Brantlow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="110"/>
+        <source>Pelmora VPN is published by Brantlow. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="139"/>
+        <source>Enjoying Pelmora? Leave a review on the App Store.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="140"/>
+        <source>Enjoying Pelmora? Leave a review on %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="144"/>
+        <source>Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="149"/>
+        <source>Pelmora VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="153"/>
+        <source>You&apos;re on the latest version of Pelmora.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <source>Update available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <source>A newer version of Pelmora is available. Download it for the latest fixes and protection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="164"/>
+        <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="164"/>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SideRail</name>
+    <message>
+        <location filename="../home/SideRail.qml" line="133"/>
+        <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -297,8 +1436,160 @@
 <context>
     <name>ThreatProtection</name>
     <message>
-        <location filename="../threat/threat_protection_setting.cpp" line="44"/>
+        <location filename="../threat/threat_protection_setting.cpp" line="51"/>
         <source>Could not save: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="10"/>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="12"/>
+        <source>Protecting you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="14"/>
+        <source>Connect VPN to start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="19"/>
+        <source>Turn on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="20"/>
+        <source>Turn off</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatProtectionScreen</name>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="133"/>
+        <source>Threat Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="145"/>
+        <source>Blocks dangerous and scam websites, hidden trackers, and the intrusive ads they push — across every app, the moment you connect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="167"/>
+        <source>What we block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="175"/>
+        <source>Ads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="176"/>
+        <source>The annoying banners, pop-ups and video ads on every site you visit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="181"/>
+        <source>Trackers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="182"/>
+        <source>The invisible code that follows you from site to site to build an ad profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="187"/>
+        <source>Malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="188"/>
+        <source>Sites that try to install viruses, ransomware or spyware on your device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="193"/>
+        <source>Scam websites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="194"/>
+        <source>Pages pretending to be your bank, the post office, Apple, the ATO — designed to steal your details.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="200"/>
+        <source>Security tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="215"/>
+        <source>Check a link, file or message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="216"/>
+        <source>Scan something suspicious before you trust it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="234"/>
+        <source>Scan this device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="235"/>
+        <source>Check your downloads, a folder or your apps for malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <location filename="../settings/UpdateBanner.qml" line="65"/>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/UpdateBanner.qml" line="93"/>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateGate</name>
+    <message>
+        <location filename="../settings/UpdateGate.qml" line="36"/>
+        <source>Update required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/UpdateGate.qml" line="62"/>
+        <source>Download update</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePrompts</name>
+    <message>
+        <location filename="../settings/update_prompts.cpp" line="32"/>
+        <source>A new version of Pelmora is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/update_prompts.cpp" line="35"/>
+        <source>. Update for the latest fixes and protection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/update_prompts.cpp" line="40"/>
+        <source>A newer version of Pelmora is needed to keep your connection secure. Download the update to continue.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -99,7 +99,9 @@ QCoro::Task<> scanFolder(tour::Tour& tour, DeviceScanScreenState* state, QString
     FilePicker::instance().complete(QUrl::fromLocalFile(folder));
     if (QObject* dialog = tour.window()->findChild<QObject*>(QStringLiteral("folderDialog")))
         QMetaObject::invokeMethod(dialog, "close");
-    co_await tour.waitFor([ended] { return *ended; }, QStringLiteral("the scan"), 60000);
+    // GCC 12 destroys a co_await expression's temporaries twice: the predicate holds only a pointer.
+    const bool* done = ended.get();
+    co_await tour.waitFor([done] { return *done; }, QStringLiteral("the scan"), 60000);
     QObject::disconnect(watch);
     co_await tour.settle();
     co_await tour.shot(name);

@@ -137,8 +137,10 @@ QCoro::Task<> disconnectAndWait(tour::Tour& tour) {
 QCoro::Task<> shotProducts(tour::Tour& tour, HomeScreenState* state, QString badge, QString name) {
     auto* products = openPage<ProductsScreenState>(Route::Products,
                                                    {{QStringLiteral("home"), QVariant::fromValue(state)}});
-    co_await tour.waitFor([products, badge] { return products->threatBadge() == badge; },
-                          QStringLiteral("the Threat Protection row to say ") + badge);
+    // GCC 12 destroys a co_await expression's temporaries twice: nothing in it may own memory.
+    const QString* wanted = &badge;
+    const QString what = QStringLiteral("the Threat Protection row to say ") + badge;
+    co_await tour.waitFor([products, wanted] { return products->threatBadge() == *wanted; }, what);
     co_await tour.shot(name);
     Navigator::instance().popToRoot();
     co_await tour.settle();
@@ -175,8 +177,9 @@ PELMORA_TOUR_STEP(440, "settings.products-rail", [](tour::Tour& tour) -> QCoro::
         tour.item(QStringLiteral("destApps"))->property("screenState").value<ProductsScreenState*>();
     if (!products) throw tour::TourError("the Apps destination has no products state");
     const QString expected = real->threatBlockingActive() ? QStringLiteral("On") : QStringLiteral("Off");
-    co_await tour.waitFor([products, expected] { return products->threatBadge() == expected; },
-                          QStringLiteral("the Apps destination to follow the home (") + expected + u')');
+    const QString* wanted = &expected;
+    const QString what = QStringLiteral("the Apps destination to follow the home (") + expected + u')';
+    co_await tour.waitFor([products, wanted] { return products->threatBadge() == *wanted; }, what);
     co_await tour.settle();
     co_await tour.shotAsIs(QStringLiteral("products-rail-connected-desktop"));
     real->navigation()->selectDest(HomeNavigation::PelmoraRailDest::vpn);

@@ -81,7 +81,7 @@ QCoro::Task<> Tour::shot(QString name) {
     co_await resize(desktopSize);
 }
 
-QCoro::Task<> Tour::waitFor(std::function<bool()> condition, QString what, int timeoutMs) {
+QCoro::Task<> Tour::waitFor(const std::function<bool()>& condition, const QString& what, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {

@@ -52,8 +52,10 @@ public:
     QCoro::Task<> shot(QString name);
     // Saves the window at its current size as <name>.png.
     QCoro::Task<> shotAsIs(QString name);
-    // Polls until the condition holds; throws TourError naming `what` after the timeout.
-    QCoro::Task<> waitFor(std::function<bool()> condition, QString what, int timeoutMs = 20000);
+    // Polls until the condition holds; throws TourError naming `what` after the timeout. Both are
+    // taken by reference: GCC 12 destroys the temporaries of a co_await expression twice, so the
+    // caller's own objects are used and nothing is copied into that expression.
+    QCoro::Task<> waitFor(const std::function<bool()>& condition, const QString& what, int timeoutMs = 20000);
 
     // The body the devserver serves as /version.json from now on: {"<platform>": entry}.
     void writeManifest(const QJsonObject& entry);
