@@ -132,7 +132,7 @@ private slots:
 
     void relations() {
         const QString depends = field("Depends");
-        for (const char* name : {"wireguard-tools", "iproute2", "pkexec", "libqt6core6", "libqt6quick6",
+        for (const char* name : {"wireguard-tools", "iproute2", "pkexec", "nftables", "libqt6core6", "libqt6quick6",
                                  "libc6", "libqt6widgets6", "qml6-module-qtquick-controls", "fonts-inter"})
             QVERIFY2(QRegularExpression(QStringLiteral("(^|, )%1\\b").arg(QString::fromLatin1(name)))
                          .match(depends)
