@@ -57,7 +57,7 @@ private slots:
         QTest::newRow("web link") << QStringList{"--scan", "https://evil.example/a?b=1"}
                                   << shared("link", "https://evil.example/a?b=1");
         QTest::newRow("relative file")
-            << QStringList{"--scan", "sub/../setup.exe"} << shared("file", "/work/here/setup.exe");
+            << QStringList{"--scan", "sub/../setup.exe"} << shared("file", "/srv/here/setup.exe");
         QTest::newRow("absolute file")
             << QStringList{"--scan=/tmp/a b.pdf"} << shared("file", "/tmp/a b.pdf");
         QTest::newRow("file link") << QStringList{"--scan", "file:///tmp/a%20b.pdf"}
@@ -71,7 +71,7 @@ private slots:
     void launchRequests() {
         QFETCH(QStringList, arguments);
         QFETCH(LaunchRequest, expected);
-        const LaunchRequest request = launchRequest(arguments, QStringLiteral("/work/here"));
+        const LaunchRequest request = launchRequest(arguments, QStringLiteral("/srv/here"));
         QCOMPARE(request.link, expected.link);
         QCOMPARE(request.shared, expected.shared);
         // What a later launch sends reads back as the same request.
