@@ -15,12 +15,25 @@
 #include "platform/messenger.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <unistd.h>
+
+namespace {
+
+// The working folder as the system's bytes; empty when it has gone.
+QByteArray workingFolder() {
+    char* folder = ::getcwd(nullptr, 0);
+    const QByteArray bytes(folder);
+    std::free(folder);
+    return bytes;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     AppIdentity::apply();
@@ -30,7 +43,11 @@ int main(int argc, char** argv) {
     const AppDelegate delegate(application);
 
     SingleInstance instance;
-    const LaunchRequest launch = launchRequest(application.arguments().mid(1), QDir::currentPath());
+    // The arguments' own bytes (Qt's options already taken out): a path to scan keeps them.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    const LaunchRequest launch = launchRequest(arguments, workingFolder());
     const QString link = encodeLaunch(launch);
     try {
         if (instance.handOver(link)) return 0;

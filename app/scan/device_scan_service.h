@@ -15,7 +15,8 @@
 class MalwareDb;
 namespace scan {
 class HashRun;
-}
+class SystemTree;
+} // namespace scan
 class ScannerService;
 
 class DeviceScanService {
@@ -53,6 +54,8 @@ public:
     static QString folderCapText();
 
 private:
+    // The system below the root, opened once per scan; std::system_error when the root cannot be opened.
+    std::shared_ptr<const scan::SystemTree> systemTree() const;
     QCoro::Task<DeviceScanResult> matchAndName(const scan::HashRun& run);
 
     MalwareDb& m_db;

@@ -12,8 +12,10 @@
 #include <QString>
 #include <QTest>
 #include <exception>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 inline QByteArray filterBytes(quint32 builtAt, const QStringList& digests = {}, unsigned k = 3,
                               quint32 m = 4096) {
@@ -27,6 +29,14 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// A file at a path given as the system's bytes (a name that is not UTF-8).
+inline void writeNativeFile(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
 }
 
 inline QByteArray readFile(const QString& path) {
