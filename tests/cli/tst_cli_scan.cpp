@@ -357,6 +357,7 @@ private slots:
         const QJsonObject checked = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
         QCOMPARE(checked.value("found"), QJsonValue(true));
         QCOMPARE(checked.value("sha256"), QJsonValue(eicarDigest));
+        QCOMPARE(::unlink(name.constData()), 0); // QTemporaryDir removes by text names only
     }
 
     // Eight sibling folders each with the test file, one of them unreadable: the other seven are

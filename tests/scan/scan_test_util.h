@@ -10,9 +10,11 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <exception>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -38,6 +40,15 @@ inline void writeNativeFile(const QByteArray& path, const QByteArray& bytes) {
     QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
     ::close(fd);
 }
+
+// A temporary folder that also goes when it holds names that are not UTF-8, which QTemporaryDir
+// (removing by text names) leaves behind.
+struct NativeTempDir : QTemporaryDir {
+    ~NativeTempDir() {
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(path()).toStdString(), error);
+    }
+};
 
 inline QByteArray readFile(const QString& path) {
     QFile file(path);

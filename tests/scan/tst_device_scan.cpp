@@ -84,7 +84,7 @@ QStringList names(const QList<DeviceThreat>& threats) {
 }
 
 struct Rig {
-    QTemporaryDir dir;
+    NativeTempDir dir;
     QString root = dir.filePath("root");
     ScriptedServer server;
     std::unique_ptr<MalwareDb> db;
@@ -512,7 +512,7 @@ private slots:
     // The root is opened once and every path is walked from it: a folder on the way swapped for a
     // link out between the check and the read is not followed, nor is a root swapped meanwhile.
     void rootSwappedAfterTheCheck() {
-        QTemporaryDir dir;
+        NativeTempDir dir;
         const QByteArray root = QFile::encodeName(dir.filePath("root"));
         const QByteArray outside = QFile::encodeName(dir.filePath("outside"));
         putNative(root + "/opt/x/run", "inside");

@@ -53,7 +53,7 @@ private:
                                                  ScannerScreenState::FilePick pick = {});
     void screenshot(ScannerScreenDriver& driver, const QString& name);
 
-    QTemporaryDir m_dir;
+    NativeTempDir m_dir;
     std::unique_ptr<DevServerFixture> m_devserver;
     ScriptedServer* m_scripted = nullptr;
     std::unique_ptr<FunctionsOver> m_functions;

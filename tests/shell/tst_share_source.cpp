@@ -187,6 +187,7 @@ private slots:
         QVERIFY2(latin1Launch.waitForFinished(processTimeoutMs) && latin1Launch.exitCode() == 0,
                  latin1Launch.readAllStandardError().constData());
         QVERIFY2(waitForLog("check finished: malicious Malware detected"), log.constData());
+        QCOMPARE(::unlink(latin1.constData()), 0); // QTemporaryDir removes by text names only
         stop(*running);
     }
 };
