@@ -79,37 +79,43 @@ public:
         };
     }
 
+    void addLaunchItemEntry(const QByteArray& path, bool isFile) {
+        if (!isFile) return;
+        const QString name = displayPath(nativeBasename(path));
+        if (m_setup.profile->isLaunchItem(name.toLower())) {
+            m_files.add(path);
+            for (const QString& target : m_setup.profile->launchTargets(name, readerOf(path), existsMapped()))
+                addTarget(mapped(target));
+        } else if (DeviceScanService::isScannable(nativeBasename(path)) &&
+                   DeviceScanService::isWithinSize(sizeOf(path))) {
+            m_files.add(path);
+        }
+    }
+
+    void addAppEntry(const QByteArray& path, bool isFolder, bool isFile) {
+        if (!isFolder && !isFile) return;
+        const QString name = displayPath(nativeBasename(path));
+        if (!m_setup.profile->isAppEntry(name.toLower(), isFolder)) return;
+        const auto app = m_setup.profile->readApp(name, readerOf(path), existsMapped());
+        if (!app) return;
+        if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
+            m_collected.appThreats.append({app->name, kKnownBadApp});
+        if (!app->executable) return;
+        if (app->executable->startsWith(u'/'))
+            addTarget(mapped(*app->executable));
+        else
+            addTarget(m_tree.keep(path + '/' + QFile::encodeName(*app->executable)));
+    }
+
     void collectLaunchItems(const QByteArray& folder) {
-        listFolder(m_tree.openFolder(folder), folder, [&](const QByteArray& path, bool, bool isFile) {
-            if (!isFile) return;
-            const QString name = displayPath(nativeBasename(path));
-            if (m_setup.profile->isLaunchItem(name.toLower())) {
-                m_files.add(path);
-                for (const QString& target :
-                     m_setup.profile->launchTargets(name, readerOf(path), existsMapped()))
-                    addTarget(mapped(target));
-            } else if (DeviceScanService::isScannable(nativeBasename(path)) &&
-                       DeviceScanService::isWithinSize(sizeOf(path))) {
-                m_files.add(path);
-            }
-        });
+        listFolder(m_tree.openFolder(folder), folder,
+                   [this](const QByteArray& path, bool, bool isFile) { addLaunchItemEntry(path, isFile); });
     }
 
     void collectApps(const QByteArray& folder) {
         listFolder(m_tree.openFolder(folder), folder,
-                   [&](const QByteArray& path, bool isFolder, bool isFile) {
-                       if (!isFolder && !isFile) return;
-                       const QString name = displayPath(nativeBasename(path));
-                       if (!m_setup.profile->isAppEntry(name.toLower(), isFolder)) return;
-                       const auto app = m_setup.profile->readApp(name, readerOf(path), existsMapped());
-                       if (!app) return;
-                       if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
-                           m_collected.appThreats.append({app->name, kKnownBadApp});
-                       if (!app->executable) return;
-                       if (app->executable->startsWith(u'/'))
-                           addTarget(mapped(*app->executable));
-                       else
-                           addTarget(m_tree.keep(path + '/' + QFile::encodeName(*app->executable)));
+                   [this](const QByteArray& path, bool isFolder, bool isFile) {
+                       addAppEntry(path, isFolder, isFile);
                    });
     }
 
