@@ -13,27 +13,14 @@
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
+#include "scan/native_path.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
-#include <unistd.h>
-
-namespace {
-
-// The working folder as the system's bytes; empty when it has gone.
-QByteArray workingFolder() {
-    char* folder = ::getcwd(nullptr, 0);
-    const QByteArray bytes(folder);
-    std::free(folder);
-    return bytes;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     AppIdentity::apply();
@@ -47,7 +34,7 @@ int main(int argc, char** argv) {
     QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
-    const LaunchRequest launch = launchRequest(arguments, workingFolder());
+    const LaunchRequest launch = launchRequest(arguments, scan::workingFolder());
     const QString link = encodeLaunch(launch);
     try {
         if (instance.handOver(link)) return 0;

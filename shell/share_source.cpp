@@ -3,7 +3,7 @@
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
 #include "platform/file_picker.h"
-#include "scan/root_paths.h"
+#include "scan/native_path.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -27,11 +27,6 @@ SharedItem item(const char* type, const QString& value) {
     return shared;
 }
 
-QByteArray absolutePath(const QByteArray& path, const QByteArray& workingDir) {
-    const QByteArray joined = path.startsWith('/') ? path : workingDir + '/' + path;
-    return scan::normalisedPath(joined).value_or(joined);
-}
-
 bool isFile(const QByteArray& path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
@@ -42,7 +37,7 @@ SharedItem scanTarget(const QByteArray& value, const QByteArray& workingDir) {
     const QString text = QFile::decodeName(value);
     if (const auto link = DeepLinks::linkFromArguments({text})) return item("link", text);
     if (const auto local = FilePicker::nativePath(QUrl(text))) return sharedFileItem(*local);
-    return sharedFileItem(absolutePath(value, workingDir));
+    return sharedFileItem(scan::absolutePath(value, workingDir));
 }
 
 // "--name value" or "--name=value".
@@ -75,7 +70,7 @@ LaunchRequest launchRequest(const QList<QByteArray>& arguments, const QByteArray
             // "Open with" hands files over as file links, some file managers as absolute paths.
             request.shared = sharedFileItem(*local);
         } else if (arguments.at(i).startsWith('/') && isFile(arguments.at(i))) {
-            request.shared = sharedFileItem(absolutePath(arguments.at(i), workingDir));
+            request.shared = sharedFileItem(scan::absolutePath(arguments.at(i), workingDir));
         }
     }
     if (request.shared) {

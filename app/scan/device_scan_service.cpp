@@ -158,7 +158,7 @@ QCoro::Task<bool> DeviceScanService::hasFullDiskAccess() {
 }
 
 std::shared_ptr<const scan::SystemTree> DeviceScanService::systemTree() const {
-    return std::make_shared<const scan::SystemTree>(QFile::encodeName(m_options.root));
+    return std::make_shared<const scan::SystemTree>(m_options.root);
 }
 
 QCoro::Task<DeviceScanResult> DeviceScanService::scanSystem(ScanProgress progress) {

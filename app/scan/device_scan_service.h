@@ -24,8 +24,8 @@ public:
     struct Options {
         std::shared_ptr<const scan::ScanProfile> profile = scan::ScanProfile::native();
         // Every system location, the home and every absolute target are read below this folder
-        // (a mounted volume, a test tree); empty for the running system.
-        QString root;
+        // (a mounted volume, a test tree), as the system's bytes; empty for the running system.
+        QByteArray root;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     };
 

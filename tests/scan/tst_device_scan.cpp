@@ -106,7 +106,7 @@ struct Rig {
     DeviceScanService service(std::shared_ptr<const scan::ScanProfile> profile, QString home = "/Users/ann") {
         QProcessEnvironment env;
         if (!home.isEmpty()) env.insert("HOME", home);
-        return DeviceScanService(*db, *scanner, {std::move(profile), root, env});
+        return DeviceScanService(*db, *scanner, {std::move(profile), QFile::encodeName(root), env});
     }
     QString at(const QString& systemPath) const { return root + systemPath; }
 };
