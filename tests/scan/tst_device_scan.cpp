@@ -510,7 +510,8 @@ private slots:
     }
 
     // The root is opened once and every path is walked from it: a folder on the way swapped for a
-    // link out between the check and the read is not followed, nor is a root swapped meanwhile.
+    // link out between the check and the read is not followed, and a root swapped meanwhile is
+    // still the folder that was opened.
     void rootSwappedAfterTheCheck() {
         NativeTempDir dir;
         const QByteArray root = QFile::encodeName(dir.filePath("root"));
