@@ -35,6 +35,7 @@ void installFactory() {
 
 } // namespace
 
+// This library loads after Qt Quick, so the factory comes later and Qt asks it first.
 Q_CONSTRUCTOR_FUNCTION(installFactory)
 
 QAccessibleInterface* TextFieldAccessible::create(const QString&, QObject* object) {
