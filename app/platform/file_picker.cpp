@@ -12,14 +12,6 @@ FilePicker& FilePicker::instance() {
     return *picker;
 }
 
-QCoro::Task<std::optional<QString>> FilePicker::pickFile(QString title) {
-    return pick(Mode::File, std::move(title));
-}
-
-QCoro::Task<std::optional<QString>> FilePicker::pickFolder(QString title) {
-    return pick(Mode::Folder, std::move(title));
-}
-
 QCoro::Task<std::optional<QByteArray>> FilePicker::pickNativeFile(QString title) {
     return pickNative(Mode::File, std::move(title));
 }
