@@ -29,6 +29,15 @@ QTcpServer* listenerOf(devserver::DevServer& server) {
     return listener;
 }
 
+// By the item tree: a view's delegates are not the QObject children of the window.
+QQuickItem* itemBelow(QQuickItem* parent, const QString& objectName) {
+    for (QQuickItem* child : parent->childItems()) {
+        if (child->objectName() == objectName) return child;
+        if (QQuickItem* found = itemBelow(child, objectName)) return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir, QString manifestPath)
@@ -39,6 +48,7 @@ Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir
 
 QQuickItem* Tour::item(const QString& objectName) const {
     auto* found = m_window->findChild<QQuickItem*>(objectName);
+    if (!found) found = itemBelow(m_window->contentItem(), objectName);
     if (!found) throw TourError("no item named " + objectName.toStdString());
     return found;
 }
