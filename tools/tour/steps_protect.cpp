@@ -16,6 +16,7 @@
 #include "vpn/vpn_connection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -269,31 +270,30 @@ PELMORA_TOUR_STEP(440, "device-scan.states", [](tour::Tour& tour) -> QCoro::Task
 });
 
 // A scan of this computer while it finds files and part way through checking them. The tour's home
-// is the scanned home: its Documents hold large files, so that checking them takes a while.
+// is the scanned home: its Documents hold large files, so that checking them takes a while. Until
+// every file has been looked at the total is not known and the screen is still finding files.
 PELMORA_TOUR_STEP(450, "device-scan.progress", [](tour::Tour& tour) -> QCoro::Task<> {
+    const QString documents = qEnvironmentVariable("HOME") + QStringLiteral("/Documents");
+    putLarge(documents, 128);
     co_await openPage(tour, Route::DeviceScan, QVariantMap());
     auto* state = pageState<DeviceScanScreenState>();
-    // Finding files ends on a worker thread; the screen learns of it only from a later event, so
-    // the window saved before any event runs shows the scan as it starts.
+    QElapsedTimer clock;
+    const QElapsedTimer* started = &clock;
     for (const QSize size : {tour::Tour::desktopSize, tour::Tour::phoneSize}) {
         co_await tour.resize(size);
-        state->primaryScan();
-        if (!state->busy() || !state->progressIndeterminate())
-            throw tour::TourError("the scan did not start by finding files");
-        tour.shotNow(sized(QStringLiteral("device-scan-collecting"), size));
         co_await scanEnded(tour, state);
-    }
-    const QString documents = qEnvironmentVariable("HOME") + QStringLiteral("/Documents");
-    putLarge(documents, 48);
-    for (const QSize size : {tour::Tour::desktopSize, tour::Tour::phoneSize}) {
-        co_await tour.resize(size);
-        if (!partWay(state)) {
-            co_await scanEnded(tour, state);
-            state->primaryScan();
-            co_await tour.waitFor([state] { return partWay(state) || !state->busy(); },
-                                  QStringLiteral("the scan to be part way"), 180000);
-            if (!partWay(state)) throw tour::TourError("the scan ended before it was saved part way");
-        }
+        state->primaryScan();
+        clock.start();
+        // Long enough for the moving bar to be well inside its track.
+        co_await tour.waitFor(
+            [state, started] { return started->elapsed() >= 400 || !state->progressIndeterminate(); },
+            QStringLiteral("the scan to find files"));
+        if (!state->busy() || !state->progressIndeterminate())
+            throw tour::TourError("the scan knew its files before it was saved finding them");
+        tour.shotNow(sized(QStringLiteral("device-scan-collecting"), size));
+        co_await tour.waitFor([state] { return partWay(state) || !state->busy(); },
+                              QStringLiteral("the scan to be part way"), 180000);
+        if (!partWay(state)) throw tour::TourError("the scan ended before it was saved part way");
         tour.shotNow(sized(QStringLiteral("device-scan-in-progress"), size));
     }
     co_await scanEnded(tour, state);
