@@ -1,5 +1,6 @@
 // The home screen's states: idle, connecting, connected, another location while connected, every
-// rail destination and tab, the score card, the locations page, the update banner and the gate.
+// rail destination and tab, a rail tooltip, the score card in its states, the locations page, the
+// update banner and the gate.
 #include "tour.h"
 
 #include "backend/brain.h"
