@@ -64,7 +64,10 @@ QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devse
         QQuickWindow* window = co_await pelmora::runApp(
             *engine, *messenger, [](QQuickWindow* w) { w->resize(tour::Tour::desktopSize); });
         tour::Tour tour(window, *server, outputDir, manifestPath);
-        co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());
+        // Built outside the co_await: GCC 12 destroys a co_await expression's temporaries twice.
+        const QString email = server->demoEmail();
+        const QString password = server->demoPassword();
+        co_await Brain::instance().signIn(email, password);
         co_await tour.waitFor(
             [&tour] {
                 try {

@@ -97,6 +97,12 @@ QCoro::Task<> signInAs(tour::Tour& tour, QString email, QString password) {
         QStringLiteral("a new home screen"));
 }
 
+QCoro::Task<> signInAsDemo(tour::Tour& tour) {
+    const QString email = tour.server().demoEmail();
+    const QString password = tour.server().demoPassword();
+    co_await signInAs(tour, email, password);
+}
+
 // The shared tooltip's popup when it is open with this text.
 bool toolTipShown(tour::Tour& tour, const QString& text) {
     for (QQuickItem* layer : tour.window()->contentItem()->childItems()) {
@@ -201,7 +207,10 @@ PELMORA_TOUR_STEP(160, "home.score", [](tour::Tour& tour) -> QCoro::Task<> {
     state->threatProtection()->set(true);
     co_await shotScore(tour, QStringLiteral("home-score-threat-and-dark-web"));
 
-    co_await signInAs(tour, tour.quietEmail(), tour.quietPassword());
+    // Built outside the co_await: GCC 12 destroys a co_await expression's temporaries twice.
+    const QString quietEmail = tour.quietEmail();
+    const QString quietPassword = tour.quietPassword();
+    co_await signInAs(tour, quietEmail, quietPassword);
     const DwmSummary summary = co_await Brain::instance().listBreaches();
     if (!summary.assets.isEmpty() || summary.enabled)
         throw tour::TourError("the second account's dark web monitor is on");
@@ -214,7 +223,7 @@ PELMORA_TOUR_STEP(160, "home.score", [](tour::Tour& tour) -> QCoro::Task<> {
     if (state->darkWeb()->on()) throw tour::TourError("the home counts the dark web monitor as on");
     co_await connectAndWait(tour);
     co_await shotScore(tour, QStringLiteral("home-score-vpn-only"));
-    co_await signInAs(tour, tour.server().demoEmail(), tour.server().demoPassword());
+    co_await signInAsDemo(tour);
 });
 
 PELMORA_TOUR_STEP(170, "home.locations", [](tour::Tour& tour) -> QCoro::Task<> {
@@ -252,7 +261,7 @@ PELMORA_TOUR_STEP(190, "home.update-gate", [](tour::Tour& tour) -> QCoro::Task<>
     co_await tour.shot(QStringLiteral("home-update-gate"));
     // Later steps start from a home screen without the gate: sign in again to a new one.
     tour.writeManifest({{QStringLiteral("latest_build"), 0}, {QStringLiteral("min_build"), 0}});
-    co_await signInAs(tour, tour.server().demoEmail(), tour.server().demoPassword());
+    co_await signInAsDemo(tour);
 });
 
 } // namespace
