@@ -133,6 +133,20 @@ void putLarge(const QString& folder, int count) {
     }
 }
 
+// Gives the folders back their owner's access when it goes, so that the scratch folder can be removed.
+struct FolderLock {
+    QStringList folders;
+    ~FolderLock() {
+        for (const QString& folder : folders)
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+QStringList lockedFolders(const QString& tree) {
+    return {tree + QStringLiteral("/private"), tree + QStringLiteral("/archive/2023")};
+}
+
 // Built outside the coroutines: GCC 12 mishandles braced lists inside a coroutine body.
 QList<std::pair<QString, QString>> messages() {
     return {
@@ -308,8 +322,9 @@ PELMORA_TOUR_STEP(460, "device-scan.unreadable", [](tour::Tour& tour) -> QCoro::
     const QString tree = scratch().filePath(QStringLiteral("projects"));
     put(tree + QStringLiteral("/build.sh"), "make\n");
     put(tree + QStringLiteral("/tools/deploy.sh"), "rsync -a out/ host:\n");
-    const QStringList locked{tree + QStringLiteral("/private"), tree + QStringLiteral("/archive/2023")};
-    for (const QString& folder : locked) {
+    FolderLock lock;
+    lock.folders = lockedFolders(tree);
+    for (const QString& folder : lock.folders) {
         put(folder + QStringLiteral("/notes.sh"), "echo\n");
         if (!QFile::setPermissions(folder, QFileDevice::Permissions()))
             throw tour::TourError("cannot lock " + folder.toStdString());
@@ -317,9 +332,6 @@ PELMORA_TOUR_STEP(460, "device-scan.unreadable", [](tour::Tour& tour) -> QCoro::
             throw tour::TourError("a folder of mode 000 stays readable: this user reads every folder");
     }
     co_await scanFolder(tour, state, tree, QStringLiteral("device-scan-unreadable"));
-    for (const QString& folder : locked)
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (state->resultNotes().isEmpty()) throw tour::TourError("the scan named no unreadable folder");
     Navigator::instance().popToRoot();
 });
