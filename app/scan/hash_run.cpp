@@ -4,6 +4,7 @@
 #include "scan/file_hasher.h"
 #include "scan/native_path.h"
 #include "scan/scan_log.h"
+#include "scan/system_tree.h"
 
 #include <QMetaObject>
 #include <QThreadPool>
@@ -15,9 +16,10 @@
 
 namespace scan {
 
-HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress, bool followLinks)
+HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress,
+                 std::shared_ptr<const SystemTree> tree)
     : m_workers(std::size_t(workers))
-    , m_followLinks(followLinks)
+    , m_tree(std::move(tree))
     , m_working(workers)
     , m_progress(std::move(progress)) {
     m_tick.setInterval(progressIntervalMs);
@@ -92,16 +94,16 @@ void HashRun::settled(State state) {
 
 void HashRun::hash(HashedFile& file) {
     const char* error = "";
-    const ScopedFd fd(openForHash(file.path, m_followLinks));
+    const ScopedFd fd(m_tree ? m_tree->openFile(file.path) : openForHash(file.path, false));
     struct stat info {};
     State state = State::waiting;
     if (fd.fd < 0) {
         error = std::strerror(errno);
         // Whether it counts is what its stat says, as if the listing had read it.
-        state = file.sizeTest
-                    ? bySize(::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0,
-                             info, State::unreadable)
-                    : State::unreadable;
+        const bool statRead =
+            m_tree ? m_tree->stat(file.path, info)
+                   : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        state = file.sizeTest ? bySize(statRead, info, State::unreadable) : State::unreadable;
     } else if (::fstat(fd.fd, &info) != 0) {
         error = std::strerror(errno);
         state = file.sizeTest ? State::outsideSize : State::unreadable;

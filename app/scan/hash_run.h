@@ -13,12 +13,15 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 class QThreadPool;
 
 namespace scan {
+
+class SystemTree;
 
 struct HashedFile {
     enum class State : unsigned char {
@@ -41,9 +44,10 @@ struct HashedFile {
 class HashRun : public QObject, public FileSink {
     Q_OBJECT
 public:
-    // Starts the workers on pool; they wait for files until close(). followLinks false: a file
-    // that became a symbolic link after it was listed is not opened through it.
-    HashRun(QThreadPool& pool, int workers, ScanProgress progress, bool followLinks);
+    // Starts the workers on pool; they wait for files until close(). Files are opened through
+    // tree; without one (a folder's tree) by their path, and a file that became a symbolic link
+    // after it was listed is not opened through it.
+    HashRun(QThreadPool& pool, int workers, ScanProgress progress, std::shared_ptr<const SystemTree> tree);
     // Must not be destroyed before finished().
     ~HashRun() override = default;
 
@@ -75,7 +79,7 @@ private:
     std::condition_variable m_wake;
     std::deque<HashedFile> m_files; // grows at the end only: workers keep references into it
     const std::size_t m_workers;
-    const bool m_followLinks;
+    const std::shared_ptr<const SystemTree> m_tree;
     std::size_t m_next = 0;
     bool m_closed = false;
     int m_working = 0;
