@@ -2,7 +2,9 @@
 // One device scan's hashing: W workers take files as the walk hands them over, so hashing starts
 // with the first file found. A tree's file is sized where a worker opens it, not by the walk.
 // Lives on the UI thread, which it tells of progress at most about 30 times a second once the
-// total is known, and once more with (total, total) at the end.
+// total is known, and once more with (total, total) at the end. Workers reach the last files only
+// near the end, so once the listing has ended one more thread reads the sizes of the files no
+// worker has reached, and the total it gives stands until the workers' own says otherwise.
 #include "scan/device_scan_types.h"
 #include "scan/file_sink.h"
 #include "scan/hex_digest.h"
@@ -15,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class QThreadPool;
@@ -74,6 +77,8 @@ private:
     void settled(HashedFile::State state);
     void workersEnded();
     void deliverProgress();
+    void sizeAhead();
+    void deliver(qint64 done, qint64 total);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -93,11 +98,15 @@ private:
     std::atomic<bool> m_producerWaits{false};
     std::condition_variable m_settledWake;
 
+    // The sizing pass's count of files that will not count, once it has read them all.
+    std::atomic<qint64> m_aheadNotCounted{-1};
+
     ScanProgress m_progress;
     QTimer m_tick;
-    qint64 m_count = 0;  // files added, once closed
-    qint64 m_total = -1; // files that count, once known
-    qint64 m_delivered = 0;
+    qint64 m_count = 0;                          // files added, once closed
+    qint64 m_total = -1;                         // files that count, once known
+    qint64 m_doneDelivered = 0;                  // the workers' count at the last delivery
+    std::pair<qint64, qint64> m_delivered{0, 0}; // what the last delivery said
     bool m_finished = false;
 };
 

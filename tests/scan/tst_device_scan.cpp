@@ -231,6 +231,38 @@ private slots:
                  QJsonArray{sha256Of(kBad)});
     }
 
+    // The count of files to check is known soon after the listing, not only once the last file
+    // has been opened: big files keep the workers busy long after the listing ended.
+    void progressCountsBeforeTheLastFileIsOpened() {
+        Rig rig;
+        const QString folder = rig.dir.filePath("big");
+        QVERIFY(QDir().mkpath(folder));
+        constexpr int files = 32;
+        for (int i = 0; i < files; ++i) {
+            QFile file(folder + QStringLiteral("/part%1.bin").arg(i));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(64ll * 1024 * 1024)); // sparse: no disk used
+        }
+        put(folder + "/empty.bin", ""); // never counted
+        auto service = rig.service(scan::ScanProfile::forLinux());
+        QList<std::pair<qint64, qint64>> progress;
+        const DeviceScanResult result =
+            test_support::waitTask(service.scanFolder(folder,
+                                                      [&](qint64 done, qint64 total) {
+                                                          progress.append({done, total});
+                                                      }),
+                                   std::chrono::seconds(60));
+        QCOMPARE(result.filesChecked, files);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), std::make_pair(qint64(files), qint64(files)));
+        // Before every file was opened, at most the workers' share could still be unchecked.
+        QVERIFY2(
+            progress.first().first <= files / 2,
+            qPrintable(QStringLiteral("first delivery %1 of %2").arg(progress.first().first).arg(files)));
+        for (const auto& [done, total] : progress)
+            QVERIFY(done <= total);
+    }
+
     void folderScanMissingAndEmpty() {
         Rig rig;
         auto service = rig.service(scan::ScanProfile::forMacos());

@@ -284,11 +284,13 @@ PELMORA_TOUR_STEP(440, "device-scan.states", [](tour::Tour& tour) -> QCoro::Task
 });
 
 // A scan of this computer while it finds files and part way through checking them. The tour's home
-// is the scanned home: its Documents hold large files, so that checking them takes a while. Until
-// every file has been looked at the total is not known and the screen is still finding files.
+// is the scanned home: its Documents hold large files, so that checking them takes a while, and
+// many folders, so that finding them does too.
 PELMORA_TOUR_STEP(450, "device-scan.progress", [](tour::Tour& tour) -> QCoro::Task<> {
     const QString documents = qEnvironmentVariable("HOME") + QStringLiteral("/Documents");
     putLarge(documents, 128);
+    for (int i = 0; i < 4000; ++i)
+        QDir().mkpath(documents + QStringLiteral("/archive/%1").arg(i));
     co_await openPage(tour, Route::DeviceScan, QVariantMap());
     auto* state = pageState<DeviceScanScreenState>();
     QElapsedTimer clock;
@@ -298,13 +300,20 @@ PELMORA_TOUR_STEP(450, "device-scan.progress", [](tour::Tour& tour) -> QCoro::Ta
         co_await scanEnded(tour, state);
         state->primaryScan();
         clock.start();
-        // Long enough for the moving bar to be well inside its track.
-        co_await tour.waitFor(
-            [state, started] { return started->elapsed() >= 400 || !state->progressIndeterminate(); },
-            QStringLiteral("the scan to find files"));
         if (!state->busy() || !state->progressIndeterminate())
-            throw tour::TourError("the scan knew its files before it was saved finding them");
-        tour.shotNow(sized(QStringLiteral("device-scan-collecting"), size));
+            throw tour::TourError("the scan did not start by finding files");
+        // Shot again while it still finds files, up to the moment the moving bar is well inside
+        // its track: the last shot taken stands.
+        for (qint64 last = -1; state->busy() && state->progressIndeterminate() && last < 400;) {
+            last = clock.elapsed();
+            tour.shotNow(sized(QStringLiteral("device-scan-collecting"), size));
+            const qint64 next = last + 40;
+            co_await tour.waitFor(
+                [state, started, next] {
+                    return started->elapsed() >= next || !state->progressIndeterminate();
+                },
+                QStringLiteral("the scan to find files"));
+        }
         co_await tour.waitFor([state] { return partWay(state) || !state->busy(); },
                               QStringLiteral("the scan to be part way"), 180000);
         if (!partWay(state)) throw tour::TourError("the scan ended before it was saved part way");
