@@ -211,7 +211,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
             continue;
         }
         ++checked;
-        if (pathRules && indicators->matchedPathIndicator(scan::displayPath(file.path))) {
+        if (pathRules && indicators->matchedPathIndicator(QByteArrayView(file.path))) {
             hits.append({&file,
                          file.hashed()
                              ? QString::fromLatin1(scan::bytesToHex(file.digest.data(), file.digest.size()))

@@ -3,6 +3,7 @@
 #include "records/format_exception.h"
 #include "scan/data_files.h"
 #include "scan/json_text.h"
+#include "scan/native_path.h"
 #include "scan/text_patterns.h"
 #include "scan/type_error.h"
 
@@ -52,8 +53,10 @@ Indicators Indicators::parse(const QByteArray& text) {
     } else if (!builtAt.isUndefined() && !builtAt.isNull()) {
         throw TypeError(QStringLiteral("builtAt is not a number"));
     }
-    readList(object, QStringLiteral("pathSubstrings"),
-             [&](const QString& s) { out.m_pathSubstrings.append(s); });
+    readList(object, QStringLiteral("pathSubstrings"), [&](const QString& s) {
+        out.m_pathSubstrings.append(s);
+        out.m_pathSubstringsUtf8.push_back(s.toStdString());
+    });
     readList(object, QStringLiteral("bundleIds"), [&](const QString& s) { out.m_bundleIds.insert(s); });
     return out;
 }
@@ -63,6 +66,22 @@ std::optional<QString> Indicators::matchedPathIndicator(const QString& path) con
     const QString lowered = path.toLower();
     for (const QString& fragment : m_pathSubstrings) {
         if (lowered.contains(fragment)) return fragment;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Indicators::matchedPathIndicator(QByteArrayView path) const {
+    if (m_pathSubstrings.isEmpty()) return std::nullopt;
+    // Shown text differs from the bytes only for bytes past ASCII and for "\\" (written twice).
+    thread_local std::string lowered;
+    lowered.resize(std::size_t(path.size()));
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const auto c = (unsigned char)path[i];
+        if (c >= 0x80 || c == '\\') return matchedPathIndicator(displayPath(path));
+        lowered[std::size_t(i)] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    for (std::size_t i = 0; i < m_pathSubstringsUtf8.size(); ++i) {
+        if (lowered.find(m_pathSubstringsUtf8[i]) != std::string::npos) return m_pathSubstrings[qsizetype(i)];
     }
     return std::nullopt;
 }

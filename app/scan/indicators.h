@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace scan {
 
@@ -22,11 +24,15 @@ public:
     bool isEmpty() const { return m_pathSubstrings.isEmpty() && m_bundleIds.isEmpty(); }
 
     std::optional<QString> matchedPathIndicator(const QString& path) const;
+    // The same for a path as the system's bytes (shown with invalid bytes as \xHH): a plain
+    // ASCII path, most of them, is lowered and searched in place, without a text of its own.
+    std::optional<QString> matchedPathIndicator(QByteArrayView path) const;
     bool matchBundleId(const QString& id) const { return m_bundleIds.contains(id.toLower()); }
 
 private:
     qint64 m_builtAt = 0;
     QStringList m_pathSubstrings;
+    std::vector<std::string> m_pathSubstringsUtf8; // the same, as UTF-8
     QSet<QString> m_bundleIds;
 };
 
