@@ -33,6 +33,23 @@ Check nftCheck(const QString& text) {
     return {nft.exitStatus() == QProcess::NormalExit ? nft.exitCode() : -1, nft.readAll()};
 }
 
+// Every IPv4 address but those of 10.1.2.0/24, as the 24 prefixes that make up the rest.
+QString allIpv4ButOne24() {
+    const quint32 missing = 0x0a010200;
+    QStringList prefixes;
+    for (int length = 1; length <= 24; ++length) {
+        const quint32 bit = 1u << (32 - length);
+        const quint32 sibling = (missing ^ bit) & ~(bit - 1);
+        prefixes << QStringLiteral("%1.%2.%3.%4/%5")
+                        .arg(sibling >> 24)
+                        .arg((sibling >> 16) & 0xff)
+                        .arg((sibling >> 8) & 0xff)
+                        .arg(sibling & 0xff)
+                        .arg(length);
+    }
+    return prefixes.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class KillSwitchRulesTest : public QObject {
@@ -188,6 +205,13 @@ void KillSwitchRulesTest::fullTunnel_data() {
     QTest::newRow("both defaults among others") << "10.8.0.0/24,0.0.0.0/0,::/0" << true;
     QTest::newRow("IPv4 only") << "0.0.0.0/0" << false;
     QTest::newRow("the pool only") << "10.232.5.0/24" << false;
+    QTest::newRow("halves") << "0.0.0.0/1, 128.0.0.0/1, ::/1, 8000::/1" << true;
+    QTest::newRow("overlapping pieces") << "0.0.0.0/2, 0.0.0.0/1, 64.0.0.0/2, 128.0.0.0/1, ::/0, ::/1" << true;
+    QTest::newRow("host bits ignored") << "128.9.9.9/1, 0.0.0.0/1, 8000::1/1, ::/1" << true;
+    QTest::newRow("one /24 missing") << allIpv4ButOne24() + ", ::/0" << false;
+    QTest::newRow("that /24 given back") << allIpv4ButOne24() + ", 10.1.2.0/24, ::/0" << true;
+    QTest::newRow("the upper IPv6 half missing") << "0.0.0.0/0, ::/1" << false;
+    QTest::newRow("not a prefix") << "0.0.0.0/0, ::/0x" << false;
 }
 
 void KillSwitchRulesTest::fullTunnel() {
