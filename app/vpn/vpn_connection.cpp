@@ -204,7 +204,7 @@ void VpnConnection::switchLocation(const QString& code) {
 QCoro::Task<> VpnConnection::reconnectTask() {
     QPointer self = this;
     try {
-        co_await VpnService::instance().disconnect();
+        co_await VpnService::instance().stopForSwitch();
     } catch (const std::exception&) {
         // The new connection replaces whatever the old one left behind.
     }

@@ -13,6 +13,7 @@
 #include "platform/messenger.h"
 #include "platform/platform_exception.h"
 #include "support/wait_task.h"
+#include "table_watch.h"
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
 #include "vpn/kill_switch_setting.h"
@@ -70,6 +71,7 @@ class KillSwitchE2eTest : public QObject {
 private slots:
     void initTestCase();
     void guardsThroughDropsUntilDisconnect();
+    void switchReplacesTheTableWithoutAGap();
     void crashedHelperLeavesTheTable_data();
     void crashedHelperLeavesTheTable();
     void splitTunnelGetsNoTable();
@@ -82,6 +84,9 @@ private:
     QStringList answeredAttempts(bool bound) const;
     QVariantMap startArguments(const QString& config) const;
     std::unique_ptr<HelperProcess> helper(const QStringList& options = {}) const;
+    // The full tunnel to the same exit peer through a second endpoint (its IPv6 address on the
+    // link), as another location would be; answers the config and that address.
+    std::pair<QString, QString> otherEndpointConfig() const;
 
     QTemporaryDir m_dir;
     E2eNetwork m_net;
@@ -130,6 +135,20 @@ std::unique_ptr<HelperProcess> KillSwitchE2eTest::helper(const QStringList& opti
         !process->reported(QStringLiteral("connected"), 1))
         qWarning("the helper reported no first stage");
     return process;
+}
+
+std::pair<QString, QString> KillSwitchE2eTest::otherEndpointConfig() const {
+    const QString tag = m_net.clientNs.section('-', -1);
+    const QString subnet = m_net.exitEndpoint.section('.', 2, 2);
+    const QString address = QStringLiteral("fd00:231:%1::1").arg(subnet);
+    if (runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "-6", "addr", "replace", address + "/64",
+                    "dev", "pve" + tag, "nodad"}) != 0 ||
+        runCommand({"ip", "-6", "addr", "replace", QStringLiteral("fd00:231:%1::2/64").arg(subnet), "dev",
+                    exitVeth(), "nodad"}) != 0)
+        qWarning("the second endpoint could not be set up");
+    QString config = m_fullConfig;
+    config.replace(m_net.exitEndpoint, QStringLiteral("[%1]:51820").arg(address));
+    return {config, address};
 }
 
 QStringList KillSwitchE2eTest::answeredAttempts(bool bound) const {
@@ -204,6 +223,38 @@ void KillSwitchE2eTest::guardsThroughDropsUntilDisconnect() {
     QVERIFY(!tablePresent());
     QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(m_dir.filePath("run"))));
     QCOMPARE(answeredAttempts(false), all);
+}
+
+// A location switch while connected: the stop keeps the table, nothing gets out while no tunnel
+// is up, and the next start replaces the table with the new endpoint in one transaction, so at no
+// point is it missing.
+void KillSwitchE2eTest::switchReplacesTheTableWithoutAGap() {
+    const auto [switched, address] = otherEndpointConfig();
+    auto h = helper();
+    h->call(QStringLiteral("initialize"), flags(true, true));
+    h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QVERIFY(tablePresent());
+
+    TableWatch watch(true);
+    h->call(QStringLiteral("stop"), {{QStringLiteral("switching"), true}});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
+    QVERIFY2(tablePresent(), qPrintable(h->log()));
+    QCOMPARE(answeredAttempts(false), QStringList());
+    h->clearStages();
+    h->call(QStringLiteral("start"), startArguments(switched));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QByteArray table;
+    runCommand({"nft", "list", "table", "inet", "pelmora"}, &table);
+    QVERIFY2(table.contains(address.toLatin1()), table.constData());
+    QVERIFY2(!table.contains(m_net.exitEndpoint.section(':', 0, 0).toLatin1()), table.constData());
+    QVERIFY2(QTest::qWaitFor([&] { return watch.transactions() > 0; }, 5000), "nft monitor saw nothing");
+    QCOMPARE(watch.gaps(), QStringList());
+
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
+    QVERIFY(!tablePresent());
 }
 
 void KillSwitchE2eTest::crashedHelperLeavesTheTable_data() {
@@ -302,6 +353,22 @@ void KillSwitchE2eTest::appRefusesSplitTunnel() {
         qPrintable(lastStage));
     QVERIFY(KillSwitchSetting::instance().tunnelWanted());
     QVERIFY(WireguardPlugin::backend().killSwitchActive());
+
+    // The home's switch of location: its stop keeps the table, the connect replaces it.
+    const auto [switched, address] = otherEndpointConfig();
+    TableWatch watch(true);
+    test_support::waitTask(vpn.stopForSwitch());
+    QVERIFY(QTest::qWaitFor([&] { return lastStage == QLatin1String("disconnected"); }, 10000));
+    QVERIFY(tablePresent());
+    QVERIFY(KillSwitchSetting::instance().tunnelWanted());
+    test_support::waitTask(
+        vpn.connect(QStringLiteral("[%1]:51820").arg(address), switched, QStringLiteral("FR")));
+    QVERIFY2(QTest::qWaitFor([&] { return lastStage == QLatin1String("connected"); }, 20000),
+             qPrintable(lastStage));
+    QVERIFY(QTest::qWaitFor([&] { return watch.transactions() > 0; }, 5000));
+    QCOMPARE(watch.gaps(), QStringList());
+    QVERIFY(tablePresent());
+
     test_support::waitTask(vpn.disconnect());
     QVERIFY(QTest::qWaitFor([&] { return lastStage == QLatin1String("disconnected"); }, 10000));
     QVERIFY(!tablePresent());
