@@ -3,6 +3,7 @@
 // guards the tunnel nothing reaches that host, through drops, the engine giving up and a crash of
 // the helper; a deliberate disconnect lets traffic flow again. The host's own rules, routes and
 // resolver are compared before and after.
+#include "build_config.h"
 #include "dev_server.h"
 #include "e2e_network.h"
 #include "helper_process.h"
@@ -76,6 +77,7 @@ private slots:
     void crashedHelperLeavesTheTable();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
+    void cliLogoutLiftsTheTable();
     void cleanup();
     void cleanupTestCase();
 
@@ -374,6 +376,53 @@ void KillSwitchE2eTest::appRefusesSplitTunnel() {
     QVERIFY(!tablePresent());
     QVERIFY(!KillSwitchSetting::instance().tunnelWanted());
     QVERIFY(!WireguardPlugin::backend().killSwitchActive());
+}
+
+// pelmora-cli against a devserver handing out full tunnels to the exit peer: signing out stops the
+// tunnel and lifts the table, as a deliberate disconnect does.
+void KillSwitchE2eTest::cliLogoutLiftsTheTable() {
+    devserver::DevServerConfig config;
+    config.port = 0;
+    config.dataDir = m_dir.filePath("devserver");
+    config.exitInterface = m_net.exitInterface;
+    config.exitNetns = m_net.exitNs;
+    config.exitEndpoint = m_net.exitEndpoint;
+    config.exitPublicKey = m_net.exitPublicKey;
+    // A pool of its own, so the peers it adds never take the tunnel address of this test's key;
+    // a handshake needs no route back.
+    config.addressPool = QStringLiteral("10.234.%1.0/24").arg(m_net.exitEndpoint.section('.', 2, 2));
+    config.allowedIps = QStringLiteral("0.0.0.0/0, ::/0");
+    devserver::DevServer server(config);
+    server.start();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_dir.filePath("cli-home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath("cli-home/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath("cli-home/data"));
+    env.insert(QStringLiteral("PELMORA_SESSION_STORE"), QStringLiteral("file"));
+    env.insert(QStringLiteral("PELMORA_DEV_CONFIG"), server.devConfigPath());
+    // The devserver in this process answers while the command runs.
+    const auto cli = [&env](const QStringList& args, const QByteArray& input) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli"), args);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QCOMPARE(cli({"login", server.demoEmail()}, server.demoPassword().toUtf8() + '\n'), 0);
+    QCOMPARE(cli({"killswitch", "on"}, {}), 0);
+    QCOMPARE(cli({"connect", "DE"}, {}), 0);
+    QVERIFY(tablePresent());
+    QCOMPARE(cli({"logout"}, {}), 0);
+    QVERIFY(!tablePresent());
+    QVERIFY(!TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(cli({"whoami"}, {}) != 0);
 }
 
 void KillSwitchE2eTest::cleanup() {
