@@ -1,8 +1,8 @@
 // The kill switch end to end: the real helper in a client namespace with a full tunnel to the
 // exit peer, and an "internet" host that is reachable only outside the tunnel. While the switch
-// guards the tunnel nothing reaches that host, through drops, the engine giving up and a crash of
-// the helper; a deliberate disconnect lets traffic flow again. The host's own rules, routes and
-// resolver are compared before and after.
+// guards the tunnel nothing reaches that host, through drops, the engine giving up, a switch of
+// location and a crash of the helper; a deliberate disconnect or a sign-out lets traffic flow
+// again. The host's own rules, routes and resolver are compared before and after.
 #include "build_config.h"
 #include "dev_server.h"
 #include "e2e_network.h"
@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,6 +74,7 @@ private slots:
     void initTestCase();
     void guardsThroughDropsUntilDisconnect();
     void switchReplacesTheTableWithoutAGap();
+    void hostnameEndpointIsResolvedOnce();
     void crashedHelperLeavesTheTable_data();
     void crashedHelperLeavesTheTable();
     void splitTunnelGetsNoTable();
@@ -257,6 +259,46 @@ void KillSwitchE2eTest::switchReplacesTheTableWithoutAGap() {
     h->call(QStringLiteral("stop"), {});
     QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
     QVERIFY(!tablePresent());
+}
+
+// A hostname endpoint with two addresses: the helper resolves it once, and the table, the
+// configuration wg-quick is handed and the interface's peer all name the same address.
+void KillSwitchE2eTest::hostnameEndpointIsResolvedOnce() {
+    if (QFile::symLinkTarget(QStringLiteral("/proc/self/ns/mnt")) ==
+        QFile::symLinkTarget(QStringLiteral("/proc/1/ns/mnt")))
+        QSKIP("needs a mount namespace of its own for its hosts file");
+    const QString v6 = otherEndpointConfig().second;
+    const QString v4 = m_net.exitEndpoint.section(':', 0, 0);
+    const QString name = QStringLiteral("pelmora-exit.test");
+    QFile hosts(m_dir.filePath("hosts"));
+    QVERIFY(hosts.open(QIODevice::WriteOnly));
+    hosts.write(QStringLiteral("%1 %3\n%2 %3\n").arg(v4, v6, name).toLatin1());
+    hosts.close();
+    QCOMPARE(runCommand({"mount", "--bind", hosts.fileName(), "/etc/hosts"}), 0);
+    const auto unmount = qScopeGuard([] { runCommand({"umount", "/etc/hosts"}); });
+    QString config = m_fullConfig;
+    config.replace(m_net.exitEndpoint, name + QStringLiteral(":51820"));
+
+    auto h = helper();
+    h->call(QStringLiteral("initialize"), flags(true, true));
+    h->call(QStringLiteral("start"), startArguments(config));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QFile handed(TunnelPaths::configPath(m_dir.filePath("run"), m_interface));
+    QVERIFY(handed.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(handed.readAll());
+    QVERIFY2(!text.contains(name), "the hostname reached wg-quick");
+    QByteArray table;
+    runCommand({"nft", "list", "table", "inet", "pelmora"}, &table);
+    QByteArray peers;
+    runCommand({"wg", "show", m_interface, "endpoints"}, &peers);
+    for (const QString& address : {v4, v6}) {
+        const bool used = table.contains(address.toLatin1());
+        QCOMPARE(text.contains(address), used);
+        QCOMPARE(peers.contains(address.toLatin1()), used);
+    }
+    QVERIFY2(table.contains(v4.toLatin1()) != table.contains(v6.toLatin1()), table.constData());
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
 }
 
 void KillSwitchE2eTest::crashedHelperLeavesTheTable_data() {
