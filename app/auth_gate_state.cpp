@@ -42,11 +42,14 @@ std::optional<ScanRequest> scanRequestFor(const SharedItem& item) {
         kind = ScanRequestKind::file;
     else if (type == QLatin1String(messageKind))
         kind = ScanRequestKind::message;
-    return ScanRequest{kind, value};
+    return ScanRequest{kind, value, kind == ScanRequestKind::file ? sharedFilePath(item) : QByteArray()};
 }
 
 QVariantMap scanRequestProperties(const ScanRequest& request) {
-    return {{QStringLiteral("kind"), kindCode(request.kind)}, {QStringLiteral("value"), request.value}};
+    QVariantMap properties{{QStringLiteral("kind"), kindCode(request.kind)},
+                           {QStringLiteral("value"), request.value}};
+    if (request.kind == ScanRequestKind::file) properties.insert(QStringLiteral("path"), request.path);
+    return properties;
 }
 
 AuthGateState::AuthGateState(QObject* parent)

@@ -22,7 +22,7 @@ bool isScanLink(const QUrl& link);
 std::optional<ScanRequest> scanRequestFor(const SharedItem& item);
 
 // The request as the scanner page receives it in its arguments ("request"):
-// {"kind": "link"|"file"|"message", "value": text}.
+// {"kind": "link"|"file"|"message", "value": text}, and for a file "path": its bytes.
 QVariantMap scanRequestProperties(const ScanRequest& request);
 
 class AuthGateState : public QObject {

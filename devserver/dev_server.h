@@ -31,9 +31,10 @@ struct DevServerConfig {
     quint16 port = 54321; // 0 picks a free port
     QString dataDir;
     std::vector<std::pair<QString, QString>> users; // extra accounts: e-mail, password
-    int tokenLifetime = 3600;                       // access token lifetime, seconds
-    int otpWindow = 60;                             // seconds between two code requests for an address
-    QStringList refuseCodes{QStringLiteral("SG")};  // country codes "get-vpn-config" refuses
+    QStringList monitorOff;   // accounts whose dark web monitor starts switched off, watching nothing
+    int tokenLifetime = 3600; // access token lifetime, seconds
+    int otpWindow = 60;       // seconds between two code requests for an address
+    QStringList refuseCodes{QStringLiteral("SG")}; // country codes "get-vpn-config" refuses
     // The exit peer behind "get-vpn-config".
     QString exitInterface;
     QString exitNetns;

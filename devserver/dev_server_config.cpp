@@ -67,6 +67,13 @@ const std::vector<Flag>& flags() {
                  bad(QStringLiteral("--user"), QStringLiteral("expected EMAIL:PASSWORD"));
              c.users.emplace_back(v.left(colon).trimmed().toLower(), v.mid(colon + 1));
          }},
+        {"--monitor-off", "EMAIL",
+         "an account whose dark web monitor starts switched off, watching nothing; repeatable",
+         [](DevServerConfig& c, const QString& v) {
+             if (!v.contains(u'@'))
+                 bad(QStringLiteral("--monitor-off"), QStringLiteral("expected an e-mail address"));
+             c.monitorOff << v.trimmed().toLower();
+         }},
         {"--token-lifetime", "S", "access token lifetime in seconds (default 3600)",
          [](DevServerConfig& c, const QString& v) {
              c.tokenLifetime = number(QStringLiteral("--token-lifetime"), v, 1, 31 * 24 * 3600);

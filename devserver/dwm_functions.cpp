@@ -73,6 +73,19 @@ void createSchema(const SeedContext& ctx) {
     dataSets();
 }
 
+// A monitor that exists is never set up again, so its first use watches nothing (as for an account
+// that switched it off elsewhere); adding an address later still works.
+void switchMonitorsOff(const SeedContext& ctx) {
+    for (const QString& email : ctx.config.monitorOff) {
+        const auto user = ctx.db.queryOne(QStringLiteral("SELECT id FROM users WHERE email = ?1"), {email});
+        if (!user)
+            throw DevServerError("--monitor-off: there is no account " + email.toStdString() +
+                                 " (add it with --user)");
+        ctx.db.exec(QStringLiteral("INSERT OR IGNORE INTO dwm_monitors (user_id, enabled) VALUES (?1, 0)"),
+                    {user->value(QStringLiteral("id")).toString()});
+    }
+}
+
 std::optional<QJsonObject> breachNamed(const QString& name) {
     for (const QJsonValue& breach : dataSets().breaches)
         if (breach.toObject().value(QStringLiteral("name")).toString() == name) return breach.toObject();
@@ -244,6 +257,7 @@ FunctionReply dwmCheckPassword(const FunctionContext& ctx) {
 } // namespace
 
 DEVSERVER_SEED(createSchema);
+DEVSERVER_SEED(switchMonitorsOff);
 DEVSERVER_FUNCTION("dwm-list", dwmList);
 DEVSERVER_FUNCTION("dwm-add-asset", dwmAddAsset);
 DEVSERVER_FUNCTION("dwm-check-password", dwmCheckPassword);

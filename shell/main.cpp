@@ -13,9 +13,9 @@
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
+#include "scan/native_path.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
     const AppDelegate delegate(application);
 
     SingleInstance instance;
-    const LaunchRequest launch = launchRequest(application.arguments().mid(1), QDir::currentPath());
+    // The arguments' own bytes (Qt's options already taken out): a path to scan keeps them.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    const LaunchRequest launch = launchRequest(arguments, scan::workingFolder());
     const QString link = encodeLaunch(launch);
     try {
         if (instance.handOver(link)) return 0;

@@ -2,12 +2,14 @@
 
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
+#include "platform/file_picker.h"
+#include "scan/native_path.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,51 +27,57 @@ SharedItem item(const char* type, const QString& value) {
     return shared;
 }
 
-QString absolutePath(const QString& path, const QString& workingDir) {
-    return QDir::cleanPath(QDir(workingDir).absoluteFilePath(path));
+bool isFile(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // A web link is checked as a link; a file link or anything else names a file.
-SharedItem scanTarget(const QString& value, const QString& workingDir) {
-    if (const auto link = DeepLinks::linkFromArguments({value})) return item("link", value);
-    const QUrl url(value);
-    if (url.isLocalFile()) return item("file", url.toLocalFile());
-    return item("file", absolutePath(value, workingDir));
+SharedItem scanTarget(const QByteArray& value, const QByteArray& workingDir) {
+    const QString text = QFile::decodeName(value);
+    if (const auto link = DeepLinks::linkFromArguments({text})) return item("link", text);
+    if (const auto local = FilePicker::nativePath(QUrl(text))) return sharedFileItem(*local);
+    return sharedFileItem(scan::absolutePath(value, workingDir));
 }
 
 // "--name value" or "--name=value".
-std::optional<QString> optionValue(const QStringList& arguments, qsizetype& index, const char* name) {
-    const QString& argument = arguments.at(index);
-    const QString option = QLatin1String(name);
+std::optional<QByteArray> optionValue(const QList<QByteArray>& arguments, qsizetype& index,
+                                      const char* name) {
+    const QByteArray& argument = arguments.at(index);
+    const QByteArrayView option(name);
     if (argument == option) {
         if (index + 1 >= arguments.size()) return std::nullopt;
         return arguments.at(++index);
     }
-    if (argument.startsWith(option + QLatin1Char('='))) return argument.mid(option.size() + 1);
+    if (argument.startsWith(option) && argument.size() > option.size() && argument[option.size()] == '=')
+        return argument.sliced(option.size() + 1);
     return std::nullopt;
 }
 
 } // namespace
 
-LaunchRequest launchRequest(const QStringList& arguments, const QString& workingDir) {
+LaunchRequest launchRequest(const QList<QByteArray>& arguments, const QByteArray& workingDir) {
     LaunchRequest request;
+    QStringList texts;
+    for (const QByteArray& argument : arguments)
+        texts.append(QFile::decodeName(argument));
     for (qsizetype i = 0; i < arguments.size() && !request.shared; ++i) {
         if (const auto text = optionValue(arguments, i, scanTextOption)) {
-            request.shared = item("message", *text);
+            request.shared = item("message", QFile::decodeName(*text));
         } else if (const auto target = optionValue(arguments, i, scanOption)) {
             request.shared = scanTarget(*target, workingDir);
-        } else if (const QUrl url(arguments.at(i)); url.isLocalFile()) {
+        } else if (const auto local = FilePicker::nativePath(QUrl(texts.at(i)))) {
             // "Open with" hands files over as file links, some file managers as absolute paths.
-            request.shared = item("file", url.toLocalFile());
-        } else if (QDir::isAbsolutePath(arguments.at(i)) && QFileInfo(arguments.at(i)).isFile()) {
-            request.shared = item("file", QDir::cleanPath(arguments.at(i)));
+            request.shared = sharedFileItem(*local);
+        } else if (arguments.at(i).startsWith('/') && isFile(arguments.at(i))) {
+            request.shared = sharedFileItem(scan::absolutePath(arguments.at(i), workingDir));
         }
     }
     if (request.shared) {
         request.link = scanLink();
         return request;
     }
-    if (const auto link = DeepLinks::linkFromArguments(arguments)) request.link = link->toString();
+    if (const auto link = DeepLinks::linkFromArguments(texts)) request.link = link->toString();
     return request;
 }
 

@@ -6,8 +6,9 @@
 
 #include "scan/shared_scan.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 struct LaunchRequest {
@@ -18,9 +19,10 @@ struct LaunchRequest {
     bool operator==(const LaunchRequest&) const = default;
 };
 
-// Reads the arguments after the program's name. A relative path is taken from workingDir, since
-// the running instance may be elsewhere.
-LaunchRequest launchRequest(const QStringList& arguments, const QString& workingDir);
+// Reads the arguments after the program's name, as the system's bytes: a file's path keeps them
+// (a name that is not UTF-8 stays openable). A relative path is taken from workingDir, since the
+// running instance may be elsewhere.
+LaunchRequest launchRequest(const QList<QByteArray>& arguments, const QByteArray& workingDir);
 
 // One line for the single-instance hand-off, and back. A line that does not read as a request is a
 // plain link.

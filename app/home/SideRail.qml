@@ -72,10 +72,13 @@ Rectangle {
                         checked: slot.selected
                         Accessible.checkable: true
                         Accessible.checked: slot.selected
-                        ToolTip.visible: hovered
-                        ToolTip.delay: HomeMetrics.tooltipDelayMs
-                        ToolTip.text: slot.modelData.label
                         onClicked: rail.navigation.selectDest(slot.dest)
+
+                        PelmoraToolTip {
+                            visible: button.hovered
+                            delay: HomeMetrics.tooltipDelayMs
+                            text: slot.modelData.label
+                        }
 
                         Rectangle {
                             anchors.fill: parent

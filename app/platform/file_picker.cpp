@@ -12,16 +12,16 @@ FilePicker& FilePicker::instance() {
     return *picker;
 }
 
-QCoro::Task<std::optional<QString>> FilePicker::pickFile(QString title) {
-    return pick(Mode::File, std::move(title));
-}
-
-QCoro::Task<std::optional<QString>> FilePicker::pickFolder(QString title) {
-    return pick(Mode::Folder, std::move(title));
+QCoro::Task<std::optional<QByteArray>> FilePicker::pickNativeFile(QString title) {
+    return pickNative(Mode::File, std::move(title));
 }
 
 QCoro::Task<std::optional<QByteArray>> FilePicker::pickNativeFolder(QString title) {
-    const std::optional<QString> path = co_await pick(Mode::Folder, std::move(title));
+    return pickNative(Mode::Folder, std::move(title));
+}
+
+QCoro::Task<std::optional<QByteArray>> FilePicker::pickNative(Mode mode, QString title) {
+    const std::optional<QString> path = co_await pick(mode, std::move(title));
     if (!path) co_return std::nullopt;
     co_return std::exchange(m_nativeResult, std::nullopt);
 }

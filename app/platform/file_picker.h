@@ -21,12 +21,10 @@ public:
 
     static FilePicker& instance();
 
-    // The chosen local path, or nothing when the user cancels. A second request while one is
-    // open fails with PlatformException "picker_busy".
-    QCoro::Task<std::optional<QString>> pickFile(QString title = {});
-    QCoro::Task<std::optional<QString>> pickFolder(QString title = {});
-
-    // The chosen folder as the system's bytes, so that a name that is not UTF-8 stays exact.
+    // The chosen file or folder as the system's bytes, so that a name that is not UTF-8 stays
+    // exact; nothing when the user cancels. A second request while one is open fails with
+    // PlatformException "picker_busy".
+    QCoro::Task<std::optional<QByteArray>> pickNativeFile(QString title = {});
     QCoro::Task<std::optional<QByteArray>> pickNativeFolder(QString title = {});
     // A file link's local path as the system's bytes (percent-decoded, never through text).
     static std::optional<QByteArray> nativePath(const QUrl& url);
@@ -47,6 +45,7 @@ signals:
 private:
     FilePicker() = default;
     QCoro::Task<std::optional<QString>> pick(Mode mode, QString title);
+    QCoro::Task<std::optional<QByteArray>> pickNative(Mode mode, QString title);
     void finish(std::optional<QString> path);
 
     int m_hosts = 0;

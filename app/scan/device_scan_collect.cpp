@@ -2,7 +2,6 @@
 
 #include "scan/device_scan_service.h"
 #include "scan/native_path.h"
-#include "scan/root_paths.h"
 #include "scan/scan_log.h"
 #include "scan/tree_walk.h"
 
@@ -20,11 +19,6 @@ QStringList displayAll(const QList<QByteArray>& paths) {
     for (const QByteArray& path : paths)
         out.append(displayPath(path));
     return out;
-}
-
-qint64 sizeOf(const QByteArray& path) {
-    struct stat info {};
-    return ::stat(path.constData(), &info) == 0 ? qint64(info.st_size) : -1;
 }
 
 // Paths in insertion order, each handed on once.
@@ -53,15 +47,20 @@ class Collector {
 public:
     Collector(const CollectSetup& setup, FileSink& sink)
         : m_setup(setup)
-        , m_root(QFile::encodeName(setup.root))
+        , m_tree(*setup.tree)
         , m_files(sink) {}
 
     std::optional<QByteArray> mapped(const QString& systemPath) const {
-        return mapUnderRoot(m_root, QFile::encodeName(systemPath));
+        return m_tree.map(QFile::encodeName(systemPath));
     }
 
     bool isFile(const std::optional<QByteArray>& realPath) const {
-        return realPath && nodeKind(m_root, *realPath) == NodeKind::File;
+        return realPath && m_tree.kind(*realPath) == NodeKind::File;
+    }
+
+    qint64 sizeOf(const QByteArray& realPath) const {
+        struct stat info {};
+        return m_tree.stat(realPath, info) ? qint64(info.st_size) : -1;
     }
 
     // A target named by the system's data, already mapped; missing or leaving the root: dropped.
@@ -69,42 +68,55 @@ public:
         if (isFile(realPath) && DeviceScanService::isWithinSize(sizeOf(*realPath))) m_files.add(*realPath);
     }
 
-    std::function<bool(const QString&)> existsMapped() const {
+    FileExists existsMapped() const {
         return [this](const QString& systemPath) { return isFile(mapped(systemPath)); };
     }
 
+    // The files of a listed entry, read through the tree as every other file.
+    EntryReader readerOf(const QByteArray& entry) const {
+        return [this, &entry](QByteArrayView inside, qint64 limit) {
+            return m_tree.read(inside.isEmpty() ? entry : entry + '/' + inside.toByteArray(), limit);
+        };
+    }
+
+    void addLaunchItemEntry(const QByteArray& path, bool isFile) {
+        if (!isFile) return;
+        const QString name = displayPath(nativeBasename(path));
+        if (m_setup.profile->isLaunchItem(name.toLower())) {
+            m_files.add(path);
+            for (const QString& target : m_setup.profile->launchTargets(name, readerOf(path), existsMapped()))
+                addTarget(mapped(target));
+        } else if (DeviceScanService::isScannable(nativeBasename(path)) &&
+                   DeviceScanService::isWithinSize(sizeOf(path))) {
+            m_files.add(path);
+        }
+    }
+
+    void addAppEntry(const QByteArray& path, bool isFolder, bool isFile) {
+        if (!isFolder && !isFile) return;
+        const QString name = displayPath(nativeBasename(path));
+        if (!m_setup.profile->isAppEntry(name.toLower(), isFolder)) return;
+        const auto app = m_setup.profile->readApp(name, readerOf(path), existsMapped());
+        if (!app) return;
+        if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
+            m_collected.appThreats.append({app->name, kKnownBadApp});
+        if (!app->executable) return;
+        if (app->executable->startsWith(u'/'))
+            addTarget(mapped(*app->executable));
+        else
+            addTarget(m_tree.keep(path + '/' + QFile::encodeName(*app->executable)));
+    }
+
     void collectLaunchItems(const QByteArray& folder) {
-        listFolder(folder, m_root.isEmpty(), [&](const QByteArray& path, bool, bool isFile) {
-            if (!isFile) return;
-            const QString text = QFile::decodeName(path);
-            if (m_setup.profile->isLaunchItem(text.toLower())) {
-                m_files.add(path);
-                for (const QString& target : m_setup.profile->launchTargets(text, existsMapped()))
-                    addTarget(mapped(target));
-            } else if (DeviceScanService::isScannable(nativeBasename(path)) &&
-                       DeviceScanService::isWithinSize(sizeOf(path))) {
-                m_files.add(path);
-            }
-        });
+        listFolder(m_tree.openFolder(folder), folder,
+                   [this](const QByteArray& path, bool, bool isFile) { addLaunchItemEntry(path, isFile); });
     }
 
     void collectApps(const QByteArray& folder) {
-        listFolder(folder, m_root.isEmpty(), [&](const QByteArray& path, bool isFolder, bool isFile) {
-            if (!isFolder && !isFile) return;
-            const QString text = QFile::decodeName(path);
-            if (!m_setup.profile->isAppEntry(text.toLower(), isFolder)) return;
-            // A bundle's property list that is a link (or sits behind one) is not read.
-            if (isFolder && !m_root.isEmpty() && !this->isFile(path + "/Contents/Info.plist")) return;
-            const auto app = m_setup.profile->readApp(text, existsMapped());
-            if (!app) return;
-            if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
-                m_collected.appThreats.append({app->name, kKnownBadApp});
-            if (!app->executable) return;
-            if (app->executable->startsWith(u'/'))
-                addTarget(mapped(*app->executable));
-            else
-                addTarget(keepUnderRoot(m_root, path + '/' + QFile::encodeName(*app->executable)));
-        });
+        listFolder(m_tree.openFolder(folder), folder,
+                   [this](const QByteArray& path, bool isFolder, bool isFile) {
+                       addAppEntry(path, isFolder, isFile);
+                   });
     }
 
     // Stops before an entry once the map holds the cap of files within size.
@@ -118,7 +130,7 @@ public:
         walk.file = [&](const QByteArray& path, QByteArrayView name) {
             if (DeviceScanService::isScannable(name)) m_files.add(copyOf(path), true);
         };
-        walkTree(folder, m_root.isEmpty(), walk);
+        walkTree(m_tree.openFolder(folder), folder, walk);
         m_collected.unreadableFolders += displayAll(walk.unreadable);
     }
 
@@ -129,10 +141,10 @@ public:
         for (const ScanLocation& location : locations) {
             const std::optional<QByteArray> folder = mapped(location.path);
             if (!folder) continue;
-            if (location.kind != Kind::Tree && nodeKind(m_root, *folder) != NodeKind::Folder) continue;
+            if (location.kind != Kind::Tree && m_tree.kind(*folder) != NodeKind::Folder) continue;
             if (location.kind == Kind::Tree) {
                 try {
-                    if (nodeKind(m_root, *folder) != NodeKind::Folder) continue;
+                    if (m_tree.kind(*folder) != NodeKind::Folder) continue;
                 } catch (const std::exception&) {
                     continue;
                 }
@@ -170,7 +182,7 @@ public:
 
 private:
     const CollectSetup& m_setup;
-    const QByteArray m_root;
+    const SystemTree& m_tree;
     FileMap m_files;
     Collected m_collected;
 };
@@ -185,10 +197,10 @@ bool hasFullDiskAccess(const CollectSetup& setup) {
     if (!setup.home) return false;
     const auto probe = setup.profile->fullDiskAccessProbe(*setup.home);
     if (!probe) return true;
-    const auto folder = mapUnderRoot(QFile::encodeName(setup.root), QFile::encodeName(*probe));
+    const auto folder = setup.tree->map(QFile::encodeName(*probe));
     if (!folder) return false;
     try {
-        listFolder(*folder, setup.root.isEmpty(), [](const QByteArray&, bool, bool) {});
+        listFolder(setup.tree->openFolder(*folder), *folder, [](const QByteArray&, bool, bool) {});
         return true;
     } catch (const std::exception&) {
         return false;

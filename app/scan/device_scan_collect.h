@@ -7,6 +7,7 @@
 #include "scan/file_sink.h"
 #include "scan/indicators.h"
 #include "scan/scan_profile.h"
+#include "scan/system_tree.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,8 +26,8 @@ struct Collected {
 
 struct CollectSetup {
     std::shared_ptr<const ScanProfile> profile;
-    QString root;
-    std::optional<QString> home; // as the system names it
+    std::shared_ptr<const SystemTree> tree; // every file of the system is read through it
+    std::optional<QString> home;            // as the system names it
     std::shared_ptr<const Indicators> indicators;
 };
 

@@ -7,6 +7,7 @@
 #include "scan/scan_log.h"
 #include "scan/scanner_exception.h"
 #include "scan/scanner_service.h"
+#include "scan/system_tree.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -71,11 +72,12 @@ QFuture<bool> startFullDiskAccessProbe(scan::CollectSetup setup) {
     return QtConcurrent::run([setup] { return scan::hasFullDiskAccess(setup); });
 }
 
-// noLinks: every file was listed as a regular file (a folder's tree) or below a root, so a link
-// in its place was put there after the listing and is not followed.
-std::unique_ptr<scan::HashRun> startHashRun(ScanProgress progress, bool noLinks) {
+// Without a tree (a folder's tree) every file was listed as a regular file, so a link in its place
+// was put there after the listing and is not followed.
+std::unique_ptr<scan::HashRun> startHashRun(ScanProgress progress,
+                                            std::shared_ptr<const scan::SystemTree> tree) {
     return std::make_unique<scan::HashRun>(hashPool(), DeviceScanService::hashWorkers(), std::move(progress),
-                                           !noLinks);
+                                           std::move(tree));
 }
 
 // A server name that is empty or blank names nothing.
@@ -144,15 +146,26 @@ QString DeviceScanService::folderCapText() {
 }
 
 QCoro::Task<bool> DeviceScanService::hasFullDiskAccess() {
-    scan::CollectSetup setup{m_options.profile, m_options.root, realHome(m_options.environment), nullptr};
+    std::shared_ptr<const scan::SystemTree> tree;
+    try {
+        tree = systemTree();
+    } catch (const std::exception& failure) {
+        qCInfo(lcScan) << "no access to the root:" << failure.what();
+        co_return false;
+    }
+    scan::CollectSetup setup{m_options.profile, tree, realHome(m_options.environment), nullptr};
     co_return co_await startFullDiskAccessProbe(setup);
+}
+
+std::shared_ptr<const scan::SystemTree> DeviceScanService::systemTree() const {
+    return std::make_shared<const scan::SystemTree>(m_options.root);
 }
 
 QCoro::Task<DeviceScanResult> DeviceScanService::scanSystem(ScanProgress progress) {
     co_await m_db.ensureLoaded();
-    scan::CollectSetup setup{m_options.profile, m_options.root, realHome(m_options.environment),
-                             m_db.indicators()};
-    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), !m_options.root.isEmpty());
+    const std::shared_ptr<const scan::SystemTree> tree = systemTree();
+    scan::CollectSetup setup{m_options.profile, tree, realHome(m_options.environment), m_db.indicators()};
+    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), tree);
     const CollectOutcome outcome = co_await startCollectSystem(setup, run.get());
     run->close();
     if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
@@ -174,7 +187,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray pat
     struct stat info {};
     if (path.isEmpty() || ::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw ScannerException(kFolderNotFound);
-    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), true);
+    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), nullptr);
     const scan::Collected collected = co_await startCollectFolder(path, run.get());
     run->close();
     if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);

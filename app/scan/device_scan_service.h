@@ -15,7 +15,8 @@
 class MalwareDb;
 namespace scan {
 class HashRun;
-}
+class SystemTree;
+} // namespace scan
 class ScannerService;
 
 class DeviceScanService {
@@ -23,8 +24,8 @@ public:
     struct Options {
         std::shared_ptr<const scan::ScanProfile> profile = scan::ScanProfile::native();
         // Every system location, the home and every absolute target are read below this folder
-        // (a mounted volume, a test tree); empty for the running system.
-        QString root;
+        // (a mounted volume, a test tree), as the system's bytes; empty for the running system.
+        QByteArray root;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     };
 
@@ -53,6 +54,8 @@ public:
     static QString folderCapText();
 
 private:
+    // The system below the root, opened once per scan; std::system_error when the root cannot be opened.
+    std::shared_ptr<const scan::SystemTree> systemTree() const;
     QCoro::Task<DeviceScanResult> matchAndName(const scan::HashRun& run);
 
     MalwareDb& m_db;

@@ -5,7 +5,6 @@
 
 #include <openssl/evp.h>
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,10 +83,6 @@ QString sha256NativeFileHex(const QByteArray& path) {
         throw HashException(
             QStringLiteral("%1: %2").arg(displayPath(path), QString::fromUtf8(error)).toStdString());
     return QString::fromLatin1(bytesToHex(digest.data(), digest.size()));
-}
-
-QString sha256File(const QString& path) {
-    return sha256NativeFileHex(QFile::encodeName(path));
 }
 
 QString sha256Hex(const QByteArray& bytes) {

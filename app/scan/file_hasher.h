@@ -16,11 +16,7 @@ public:
         : PelmoraFailure(QStringLiteral("file_unreadable"), std::nullopt, QString::fromStdString(message)) {}
 };
 
-// The digest as 64 lower-case hexadecimal digits. Opens only regular files (a FIFO or a device
-// is refused, never read); throws HashException when the file cannot be read.
-QString sha256File(const QString& path);
-
-// The same for a path as the system's bytes, into digest; false (with the reason in error, when
+// The digest of the file at a path (the system's bytes), into digest; false (with the reason in error, when
 // given) when the file cannot be read. No allocation per file: the device scan calls it per file.
 // followLink false: a symbolic link in the last segment is refused, not followed.
 bool sha256NativeFile(const QByteArray& path, Digest& digest, const char** error = nullptr,
@@ -44,7 +40,8 @@ int openForHash(const QByteArray& path, bool followLink);
 // digest; false (with the reason in error, when given) when reading fails.
 bool sha256Opened(int fd, qint64 size, Digest& digest, const char** error = nullptr);
 
-// sha256File for a path as the system's bytes.
+// The digest as 64 lower-case hexadecimal digits. Opens only regular files (a FIFO or a device
+// is refused, never read); throws HashException when the file cannot be read.
 QString sha256NativeFileHex(const QByteArray& path);
 
 // The digest of a byte string, same form.

@@ -4,6 +4,7 @@
 #include "scan/file_hasher.h"
 #include "scan/native_path.h"
 #include "scan/scan_log.h"
+#include "scan/system_tree.h"
 
 #include <QMetaObject>
 #include <QThreadPool>
@@ -15,9 +16,10 @@
 
 namespace scan {
 
-HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress, bool followLinks)
+HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress,
+                 std::shared_ptr<const SystemTree> tree)
     : m_workers(std::size_t(workers))
-    , m_followLinks(followLinks)
+    , m_tree(std::move(tree))
     , m_working(workers)
     , m_progress(std::move(progress)) {
     m_tick.setInterval(progressIntervalMs);
@@ -71,13 +73,33 @@ void HashRun::flush() {
 
 void HashRun::close() {
     flush(); // the producer has ended: its last batch is handed over here
+    bool sizing = false;
     {
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_count = qint64(m_files.size());
+        sizing = m_progress && m_count > 0 && m_settled.load() < m_count;
+        if (sizing) ++m_working; // finished() waits for the pass as for a worker
     }
     m_wake.notify_all();
     if (m_count > 0 && m_progress) m_tick.start();
+    if (sizing) QThreadPool::globalInstance()->start([this] { sizeAhead(); });
+}
+
+void HashRun::sizeAhead() {
+    qint64 notCounted = 0;
+    for (qint64 i = 0; i < m_count && m_settled.load() < m_count; ++i) {
+        const HashedFile& file = m_files[std::size_t(i)];
+        if (!file.sizeTest) continue;
+        struct stat info {};
+        const bool statRead =
+            m_tree ? m_tree->stat(file.path, info)
+                   : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (bySize(statRead, info, State::waiting) != State::waiting) ++notCounted;
+    }
+    if (m_settled.load() < m_count) m_aheadNotCounted = notCounted;
+    std::lock_guard lock(m_mutex);
+    if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
 }
 
 void HashRun::settled(State state) {
@@ -92,16 +114,16 @@ void HashRun::settled(State state) {
 
 void HashRun::hash(HashedFile& file) {
     const char* error = "";
-    const ScopedFd fd(openForHash(file.path, m_followLinks));
+    const ScopedFd fd(m_tree ? m_tree->openFile(file.path) : openForHash(file.path, false));
     struct stat info {};
     State state = State::waiting;
     if (fd.fd < 0) {
         error = std::strerror(errno);
         // Whether it counts is what its stat says, as if the listing had read it.
-        state = file.sizeTest
-                    ? bySize(::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0,
-                             info, State::unreadable)
-                    : State::unreadable;
+        const bool statRead =
+            m_tree ? m_tree->stat(file.path, info)
+                   : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        state = file.sizeTest ? bySize(statRead, info, State::unreadable) : State::unreadable;
     } else if (::fstat(fd.fd, &info) != 0) {
         error = std::strerror(errno);
         state = file.sizeTest ? State::outsideSize : State::unreadable;
@@ -138,12 +160,11 @@ void HashRun::work() {
             more = m_next < m_files.size();
         }
         if (more) m_wake.notify_one(); // wake the next worker only when there is work for it
-        qint64 checked = 0;
+        // Counted file by file: a batch of big files takes a while.
         for (std::size_t i = 0; i < count; ++i) {
             hash(*taken[i]);
-            checked += taken[i]->checked() ? 1 : 0;
+            if (taken[i]->checked()) m_done.fetch_add(1, std::memory_order_relaxed);
         }
-        m_done.fetch_add(checked, std::memory_order_relaxed);
     }
     std::lock_guard lock(m_mutex);
     if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
@@ -151,22 +172,32 @@ void HashRun::work() {
 
 void HashRun::deliverProgress() {
     const qint64 done = m_done.load(std::memory_order_relaxed);
-    if (done == m_delivered) return;
-    if (m_total < 0) {
-        if (m_settled.load() < m_count) return; // the total is not known yet
-        m_total = m_count - m_notCounted.load();
+    if (done == m_doneDelivered) return;
+    qint64 total = m_total;
+    if (total < 0) {
+        if (m_settled.load() == m_count) {
+            total = m_total = m_count - m_notCounted.load();
+        } else if (m_aheadNotCounted.load() >= 0) {
+            total = m_count - m_aheadNotCounted.load(); // until the workers have sized every file
+        } else {
+            return; // the total is not known yet
+        }
     }
-    m_delivered = done;
-    m_progress(done, m_total);
+    // A file that changed since the sizing pass read it can tip the count: never past the total.
+    m_doneDelivered = done;
+    deliver(std::min(done, total), total);
+}
+
+void HashRun::deliver(qint64 done, qint64 total) {
+    m_delivered = {done, total};
+    m_progress(done, total);
 }
 
 void HashRun::workersEnded() {
     m_tick.stop();
     m_total = m_count - m_notCounted.load();
-    if (m_progress && m_total > 0 && m_delivered != m_total) {
-        m_delivered = m_total;
-        m_progress(m_total, m_total);
-    }
+    if (m_progress && m_total > 0 && m_delivered != std::make_pair(m_total, m_total))
+        deliver(m_total, m_total);
     m_finished = true;
     emit finished();
 }

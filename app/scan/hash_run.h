@@ -2,7 +2,9 @@
 // One device scan's hashing: W workers take files as the walk hands them over, so hashing starts
 // with the first file found. A tree's file is sized where a worker opens it, not by the walk.
 // Lives on the UI thread, which it tells of progress at most about 30 times a second once the
-// total is known, and once more with (total, total) at the end.
+// total is known, and once more with (total, total) at the end. Workers reach the last files only
+// near the end, so once the listing has ended one more thread reads the sizes of the files no
+// worker has reached, and the total it gives stands until the workers' own says otherwise.
 #include "scan/device_scan_types.h"
 #include "scan/file_sink.h"
 #include "scan/hex_digest.h"
@@ -13,12 +15,16 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class QThreadPool;
 
 namespace scan {
+
+class SystemTree;
 
 struct HashedFile {
     enum class State : unsigned char {
@@ -41,9 +47,10 @@ struct HashedFile {
 class HashRun : public QObject, public FileSink {
     Q_OBJECT
 public:
-    // Starts the workers on pool; they wait for files until close(). followLinks false: a file
-    // that became a symbolic link after it was listed is not opened through it.
-    HashRun(QThreadPool& pool, int workers, ScanProgress progress, bool followLinks);
+    // Starts the workers on pool; they wait for files until close(). Files are opened through
+    // tree; without one (a folder's tree) by their path, and a file that became a symbolic link
+    // after it was listed is not opened through it.
+    HashRun(QThreadPool& pool, int workers, ScanProgress progress, std::shared_ptr<const SystemTree> tree);
     // Must not be destroyed before finished().
     ~HashRun() override = default;
 
@@ -70,12 +77,14 @@ private:
     void settled(HashedFile::State state);
     void workersEnded();
     void deliverProgress();
+    void sizeAhead();
+    void deliver(qint64 done, qint64 total);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<HashedFile> m_files; // grows at the end only: workers keep references into it
     const std::size_t m_workers;
-    const bool m_followLinks;
+    const std::shared_ptr<const SystemTree> m_tree;
     std::size_t m_next = 0;
     bool m_closed = false;
     int m_working = 0;
@@ -89,11 +98,15 @@ private:
     std::atomic<bool> m_producerWaits{false};
     std::condition_variable m_settledWake;
 
+    // The sizing pass's count of files that will not count, once it has read them all.
+    std::atomic<qint64> m_aheadNotCounted{-1};
+
     ScanProgress m_progress;
     QTimer m_tick;
-    qint64 m_count = 0;  // files added, once closed
-    qint64 m_total = -1; // files that count, once known
-    qint64 m_delivered = 0;
+    qint64 m_count = 0;                          // files added, once closed
+    qint64 m_total = -1;                         // files that count, once known
+    qint64 m_doneDelivered = 0;                  // the workers' count at the last delivery
+    std::pair<qint64, qint64> m_delivered{0, 0}; // what the last delivery said
     bool m_finished = false;
 };
 

@@ -1,8 +1,5 @@
 #include "scan/scan_profile.h"
 
-#include <QFile>
-#include <filesystem>
-
 namespace scan {
 namespace {
 
@@ -15,13 +12,11 @@ const QStringList& programPath() {
 }
 
 // Values of one key ("Exec", "ExecStart") in a desktop entry or unit file.
-QStringList valuesOf(const QString& path, const QString& key) {
+QStringList valuesOf(const EntryReader& read, const QString& key) {
     QStringList values;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error)) return values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return values;
-    const QString text = QString::fromUtf8(file.read(kMaxEntryBytes));
+    const auto bytes = read({}, kMaxEntryBytes);
+    if (!bytes) return values;
+    const QString text = QString::fromUtf8(*bytes);
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (!line.startsWith(key)) continue;
@@ -33,7 +28,7 @@ QStringList valuesOf(const QString& path, const QString& key) {
 
 // The program of a command line: its first word (quotes removed), after an "env" with its
 // assignments and a unit's prefix characters; a bare name is looked up on the program path.
-std::optional<QString> programOf(const QString& command, const std::function<bool(const QString&)>& exists) {
+std::optional<QString> programOf(const QString& command, const FileExists& exists) {
     QStringList words;
     QString word;
     bool quoted = false;
@@ -88,31 +83,31 @@ public:
         return out;
     }
 
-    bool isLaunchItem(const QString& lowerPath) const override {
-        return lowerPath.endsWith(u".desktop") || lowerPath.endsWith(u".service");
+    bool isLaunchItem(const QString& lowerName) const override {
+        return lowerName.endsWith(u".desktop") || lowerName.endsWith(u".service");
     }
 
-    QStringList launchTargets(const QString& itemPath,
-                              const std::function<bool(const QString&)>& exists) const override {
-        const QString key = itemPath.endsWith(u".service", Qt::CaseInsensitive) ? QStringLiteral("ExecStart")
+    QStringList launchTargets(const QString& itemName, const EntryReader& read,
+                              const FileExists& exists) const override {
+        const QString key = itemName.endsWith(u".service", Qt::CaseInsensitive) ? QStringLiteral("ExecStart")
                                                                                 : QStringLiteral("Exec");
         QStringList targets;
-        for (const QString& command : valuesOf(itemPath, key)) {
+        for (const QString& command : valuesOf(read, key)) {
             if (const auto program = programOf(command, exists)) targets.append(*program);
         }
         return targets;
     }
 
-    bool isAppEntry(const QString& lowerPath, bool isDirectory) const override {
-        return !isDirectory && lowerPath.endsWith(u".desktop");
+    bool isAppEntry(const QString& lowerName, bool isDirectory) const override {
+        return !isDirectory && lowerName.endsWith(u".desktop");
     }
 
-    std::optional<AppBundle> readApp(const QString& entryPath,
-                                     const std::function<bool(const QString&)>& exists) const override {
+    std::optional<AppBundle> readApp(const QString& entryName, const EntryReader& read,
+                                     const FileExists& exists) const override {
         AppBundle app;
-        app.name = entryPath.section(u'/', -1);
+        app.name = entryName;
         app.bundleId = app.name.chopped(QStringLiteral(".desktop").size());
-        const QStringList commands = valuesOf(entryPath, QStringLiteral("Exec"));
+        const QStringList commands = valuesOf(read, QStringLiteral("Exec"));
         if (!commands.isEmpty()) app.executable = programOf(commands.first(), exists);
         return app;
     }

@@ -39,23 +39,24 @@ public:
         return out;
     }
 
-    bool isLaunchItem(const QString& lowerPath) const override { return lowerPath.endsWith(u".plist"); }
+    bool isLaunchItem(const QString& lowerName) const override { return lowerName.endsWith(u".plist"); }
 
-    QStringList launchTargets(const QString& itemPath,
-                              const std::function<bool(const QString&)>&) const override {
-        return launchdTargets(readPlist(itemPath));
+    QStringList launchTargets(const QString&, const EntryReader& read, const FileExists&) const override {
+        const auto bytes = read({}, maxPlistBytes + 1);
+        return launchdTargets(bytes ? readPlist(*bytes) : std::nullopt);
     }
 
-    bool isAppEntry(const QString& lowerPath, bool isDirectory) const override {
-        return isDirectory && lowerPath.endsWith(u".app");
+    bool isAppEntry(const QString& lowerName, bool isDirectory) const override {
+        return isDirectory && lowerName.endsWith(u".app");
     }
 
-    std::optional<AppBundle> readApp(const QString& entryPath,
-                                     const std::function<bool(const QString&)>&) const override {
-        const auto info = readPlist(entryPath + "/Contents/Info.plist");
+    std::optional<AppBundle> readApp(const QString& entryName, const EntryReader& read,
+                                     const FileExists&) const override {
+        const auto bytes = read("Contents/Info.plist", maxPlistBytes + 1);
+        const auto info = bytes ? readPlist(*bytes) : std::nullopt;
         if (!info) return std::nullopt;
         AppBundle app;
-        app.name = entryPath.section(u'/', -1);
+        app.name = entryName;
         const QJsonValue id = info->value(QStringLiteral("CFBundleIdentifier"));
         if (id.isString()) app.bundleId = id.toString();
         const QJsonValue executable = info->value(QStringLiteral("CFBundleExecutable"));

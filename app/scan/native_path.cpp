@@ -1,5 +1,10 @@
 #include "scan/native_path.h"
 
+#include "scan/root_paths.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
 namespace scan {
 namespace {
 
@@ -66,6 +71,18 @@ QString displayPath(QByteArrayView bytes) {
 QByteArrayView nativeBasename(QByteArrayView path) {
     const qsizetype slash = path.lastIndexOf('/');
     return slash < 0 ? path : path.sliced(slash + 1);
+}
+
+QByteArray workingFolder() {
+    char* folder = ::getcwd(nullptr, 0);
+    const QByteArray bytes(folder);
+    std::free(folder);
+    return bytes;
+}
+
+QByteArray absolutePath(const QByteArray& path, const QByteArray& folder) {
+    const QByteArray joined = path.startsWith('/') ? path : folder + '/' + path;
+    return normalisedPath(joined).value_or(joined);
 }
 
 } // namespace scan

@@ -14,4 +14,9 @@ QString displayPath(QByteArrayView bytes);
 // The text after the last "/" (the whole path when there is none).
 QByteArrayView nativeBasename(QByteArrayView path);
 
+// The working folder as the system's bytes; empty when it has gone.
+QByteArray workingFolder();
+// A path given on a command line: taken from folder when it is relative, then normalised.
+QByteArray absolutePath(const QByteArray& path, const QByteArray& folder);
+
 } // namespace scan

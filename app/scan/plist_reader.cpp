@@ -1,6 +1,5 @@
 #include "scan/plist_reader.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -8,14 +7,11 @@
 #include <plist/plist.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 namespace scan {
 namespace {
 
-// A launch item or Info.plist is a few kilobytes; a bigger file is not read for targets.
-constexpr qint64 kMaxPlistBytes = 16 * 1024 * 1024;
 constexpr int kMaxDepth = 64;
 
 struct PlistFree {
@@ -92,7 +88,7 @@ private:
 } // namespace
 
 std::optional<QJsonObject> parsePlist(const QByteArray& bytes) {
-    if (bytes.isEmpty() || bytes.size() > kMaxPlistBytes) return std::nullopt;
+    if (bytes.isEmpty() || bytes.size() > maxPlistBytes) return std::nullopt;
     QByteArray xml = bytes;
     if (bytes.startsWith("bplist")) {
         plist_t raw = nullptr;
@@ -110,12 +106,15 @@ std::optional<QJsonObject> parsePlist(const QByteArray& bytes) {
     return json->toObject();
 }
 
-std::optional<QJsonObject> readPlist(const QString& path) {
+std::optional<QJsonObject> readPlist(const QByteArray& bytes) {
 #ifdef Q_OS_MACOS
+    if (bytes.isEmpty() || bytes.size() > maxPlistBytes) return std::nullopt;
     QProcess plutil;
     plutil.start(QStringLiteral("/usr/bin/plutil"),
                  {QStringLiteral("-convert"), QStringLiteral("json"), QStringLiteral("-o"),
-                  QStringLiteral("-"), QStringLiteral("--"), path});
+                  QStringLiteral("-"), QStringLiteral("--"), QStringLiteral("-")});
+    plutil.write(bytes);
+    plutil.closeWriteChannel();
     if (!plutil.waitForFinished(-1) || plutil.exitStatus() != QProcess::NormalExit || plutil.exitCode() != 0)
         return std::nullopt;
     const QByteArray out = plutil.readAllStandardOutput();
@@ -124,11 +123,7 @@ std::optional<QJsonObject> readPlist(const QString& path) {
     if (!document.isObject()) return std::nullopt;
     return document.object();
 #else
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error)) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPlistBytes) return std::nullopt;
-    return parsePlist(file.read(kMaxPlistBytes + 1));
+    return parsePlist(bytes);
 #endif
 }
 

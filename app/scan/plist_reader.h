@@ -6,10 +6,13 @@
 
 namespace scan {
 
-// A property list as the JSON object that "plutil -convert json" would print, or none for a
-// file that cannot be read, is not a dictionary, or holds values JSON cannot carry (data, dates).
-// On macOS it runs /usr/bin/plutil; elsewhere it reads XML and binary lists with libplist.
-std::optional<QJsonObject> readPlist(const QString& path);
+// A launch item or Info.plist is a few kilobytes; a bigger file is not read for targets.
+constexpr qint64 maxPlistBytes = 16 * 1024 * 1024;
+
+// A property list's bytes as the JSON object that "plutil -convert json" would print, or none for
+// bytes that do not read, are not a dictionary, or hold values JSON cannot carry (data, dates). On
+// macOS /usr/bin/plutil reads them from its standard input; elsewhere libplist and Qt's XML reader.
+std::optional<QJsonObject> readPlist(const QByteArray& bytes);
 
 // The libplist reading of bytes already in memory (also what the fuzz target drives).
 std::optional<QJsonObject> parsePlist(const QByteArray& bytes);

@@ -1,7 +1,7 @@
 #pragma once
 // Paths of a system read below a root folder (a mounted volume, a test tree). Every path the
 // scan derives from the system's own data (a launch item's program, a bundle's executable) is
-// normalised and kept below the root, and no symbolic link below the root is followed, so a
+// normalised and kept below the root (SystemTree then reads them without following a link), so a
 // crafted launch item or link cannot make the scan read a file outside it.
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,12 +20,5 @@ std::optional<QByteArray> mapUnderRoot(QByteArrayView root, QByteArrayView syste
 // A real path that already starts with the root (a bundle's folder + its relative executable):
 // normalised, and none when it leaves the root. Without a root the path unchanged.
 std::optional<QByteArray> keepUnderRoot(QByteArrayView root, QByteArrayView realPath);
-
-enum class NodeKind { None, File, Folder, Other };
-
-// What is at a real path below root, no symbolic link followed in any segment below the root;
-// a link anywhere on the way counts as Other. Throws std::system_error for errors other than a
-// missing entry. Without a root, links are resolved as the system resolves them.
-NodeKind nodeKind(QByteArrayView root, const QByteArray& realPath);
 
 } // namespace scan

@@ -1,5 +1,6 @@
 #include "scan/scam_rules.h"
 
+#include "scan/link_finder.h"
 #include "scan/text_patterns.h"
 
 #include <re2/re2.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,20 +79,6 @@ const RE2::Set& keywordPatterns() {
         return out;
     }();
     return *set;
-}
-
-// The link pattern, case-insensitive over ASCII letters only. The second branch also takes links
-// written with a scheme and a bare IPv4 host, so that the raw-address rule can see them.
-const RE2& urlPattern() {
-    static const RE2 re = [] {
-        const std::string notSpace = std::string("[^") + scan::kWhiteSpaceClass + "]";
-        const std::string scheme = "[hH][tT][tT][pP][sS]?://";
-        const std::string path = "(?:/" + notSpace + "*)?";
-        return RE2("(?:(?:" + scheme + ")?[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}" + path + ")|(?:" + scheme +
-                       "[0-9]{1,3}(?:\\.[0-9]{1,3}){3}" + path + ")",
-                   options());
-    }();
-    return re;
 }
 
 const RE2& rawIpHost() {
@@ -323,20 +311,12 @@ private:
 
 DistinctLinks linksIn(const std::string& utf8) {
     DistinctLinks links;
-    const re2::StringPiece input(utf8);
-    const RE2& re = urlPattern();
-    size_t pos = 0;
-    re2::StringPiece match;
+    const std::string_view input(utf8);
     // Each link is inserted once the next one is found, so that its slot arrives meanwhile.
     std::string_view pending;
     std::uint32_t pendingHash = 0;
-    while (pos < input.size() && re.Match(input, pos, input.size(), RE2::UNANCHORED, &match, 1)) {
-        pos = size_t(match.data() - input.data()) + match.size();
-        if (match.empty()) {
-            ++pos;
-            continue;
-        }
-        const std::string_view link = trimmedLink(std::string_view(match.data(), match.size()));
+    for (auto match = scan::findLink(input, 0); match; match = scan::findLink(input, match->end)) {
+        const std::string_view link = trimmedLink(input.substr(match->begin, match->end - match->begin));
         if (link.find('.') == std::string_view::npos) continue;
         const std::uint32_t hash = links.announce(link);
         if (!pending.empty()) links.insert(pending, pendingHash);
@@ -347,18 +327,38 @@ DistinctLinks linksIn(const std::string& utf8) {
     return links;
 }
 
-// Lowers the message's UTF-8 in place: plain ASCII text (most mail) byte by byte, any other text
-// by the full Unicode case mapping.
+// Lowers the message's UTF-8 in place: plain ASCII text (most mail) eight bytes at a time, any
+// other text by the full Unicode case mapping.
 void lowerCase(const QString& text, std::string& utf8) {
-    unsigned char high = 0;
-    for (char c : utf8)
-        high |= (unsigned char)c;
-    if (high & 0x80) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    const std::size_t words = utf8.size() / 8;
+    std::uint64_t high = 0;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + i * 8, 8);
+        high |= word;
+    }
+    for (std::size_t i = words * 8; i < utf8.size(); ++i)
+        high |= (unsigned char)utf8[i];
+    if (high & highBits) {
         utf8 = text.toLower().toStdString();
         return;
     }
-    for (char& c : utf8)
+    // Every byte is below 0x80, so adding to each cannot carry into the next: the high bit says
+    // whether a byte is at least 'A', and whether it is past 'Z'.
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + i * 8, 8);
+        const std::uint64_t fromA = word + ones * (0x80 - 'A');
+        const std::uint64_t pastZ = word + ones * (0x80 - 'Z' - 1);
+        word |= ((fromA & ~pastZ) & highBits) >> 2;
+        std::memcpy(utf8.data() + i * 8, &word, 8);
+    }
+    for (std::size_t i = words * 8; i < utf8.size(); ++i) {
+        char& c = utf8[i];
         c = char(c + (unsigned((unsigned char)c - 'A') < 26u ? 'a' - 'A' : 0));
+    }
 }
 
 } // namespace

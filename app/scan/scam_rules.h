@@ -1,6 +1,7 @@
 #pragma once
 // Offline scam signals of a pasted message: weighted keyword rules, the links it contains and
-// the rules on those links. Every pattern runs on RE2, so any text is rated in linear time.
+// the rules on those links. The keyword patterns run on RE2 and the links are found in one
+// forward pass, so any text is rated in linear time.
 #include "scan/scan_types.h"
 
 #include <QList>

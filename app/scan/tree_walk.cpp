@@ -19,8 +19,7 @@ using Dir = std::unique_ptr<DIR, DirCloser>;
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
-Dir openTop(const QByteArray& folder, bool followLink) {
-    const int fd = ::open(folder.constData(), kFolderFlags | (followLink ? 0 : O_NOFOLLOW));
+Dir adopt(int fd, const QByteArray& folder) {
     if (fd < 0) throw std::system_error(errno, std::generic_category(), folder.toStdString());
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
@@ -29,6 +28,13 @@ Dir openTop(const QByteArray& folder, bool followLink) {
         throw std::system_error(error, std::generic_category(), folder.toStdString());
     }
     return Dir(dir);
+}
+
+QByteArray withoutTrailingSlash(const QByteArray& folder) {
+    QByteArray path = folder;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
 }
 
 bool isDots(const char* name) {
@@ -83,20 +89,20 @@ void walkDir(Dir dir, QByteArray& path, TreeWalk& walk) {
 } // namespace
 
 void walkTree(const QByteArray& folder, bool followTopLink, TreeWalk& walk) {
-    Dir top = openTop(folder, followTopLink);
-    QByteArray path = folder;
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
+    walkTree(::open(folder.constData(), kFolderFlags | (followTopLink ? 0 : O_NOFOLLOW)), folder, walk);
+}
+
+void walkTree(int folderFd, const QByteArray& folder, TreeWalk& walk) {
+    Dir top = adopt(folderFd, folder);
+    QByteArray path = withoutTrailingSlash(folder);
     walkDir(std::move(top), path, walk);
 }
 
-void listFolder(const QByteArray& folder, bool followTopLink,
+void listFolder(int folderFd, const QByteArray& folder,
                 const std::function<void(const QByteArray& path, bool isFolder, bool isFile)>& entry) {
-    Dir dir = openTop(folder, followTopLink);
+    Dir dir = adopt(folderFd, folder);
     const int fd = ::dirfd(dir.get());
-    QByteArray path = folder;
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
+    const QByteArray path = withoutTrailingSlash(folder);
     for (;;) {
         errno = 0;
         const dirent* item = ::readdir(dir.get());

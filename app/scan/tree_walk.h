@@ -23,10 +23,14 @@ struct TreeWalk {
 // may be a symbolic link to a folder. Throws std::system_error when the folder itself cannot be
 // opened; every later failure ends up in walk.unreadable.
 void walkTree(const QByteArray& folder, bool followTopLink, TreeWalk& walk);
+// The same for a folder already opened (folderFd, taken over; -1 with errno set when opening
+// failed), listed under the path folder.
+void walkTree(int folderFd, const QByteArray& folder, TreeWalk& walk);
 
-// One level of a folder: calls entry(path, isFolder, isFile) for each entry, links seen as
-// neither. Throws std::system_error when the folder cannot be listed.
-void listFolder(const QByteArray& folder, bool followTopLink,
+// One level of a folder opened as folderFd (taken over, as above): calls entry(path, isFolder,
+// isFile) for each entry, links seen as neither. Throws std::system_error when the folder cannot
+// be listed.
+void listFolder(int folderFd, const QByteArray& folder,
                 const std::function<void(const QByteArray& path, bool isFolder, bool isFile)>& entry);
 
 } // namespace scan

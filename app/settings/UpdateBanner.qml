@@ -91,8 +91,11 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         glyph: Icons.close
         name: qsTr("Dismiss")
-        ToolTip.visible: hovered
-        ToolTip.text: name
         onClicked: banner.dismissed()
+
+        PelmoraToolTip {
+            visible: close.hovered
+            text: close.name
+        }
     }
 }

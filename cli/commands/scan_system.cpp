@@ -1,8 +1,9 @@
 // scan-system [--profile macos|linux] [--root DIR]: the device scan of the system's malware places.
 #include "scan_setup.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "scan/native_path.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,10 +15,12 @@ QCoro::Task<QJsonObject> scanSystem(cli::CliContext& ctx) {
             options.profile = scan::ScanProfile::named(args[++i]);
             if (!options.profile) ctx.usageError(QStringLiteral("--profile is macos or linux"));
         } else if (args[i] == u"--root" && i + 1 < args.size()) {
-            options.root = QDir(args[++i]).absolutePath();
+            options.root = scan::absolutePath(ctx.nativeArg(++i), scan::workingFolder());
             // A mistyped root would otherwise scan nothing and report the system clean.
-            if (!QFileInfo(options.root).isDir())
-                ctx.usageError(QStringLiteral("--root \"%1\" is not a folder").arg(options.root));
+            struct stat info {};
+            if (::stat(options.root.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+                ctx.usageError(
+                    QStringLiteral("--root \"%1\" is not a folder").arg(scan::displayPath(options.root)));
         } else {
             ctx.usageError(QStringLiteral("unknown argument \"%1\"").arg(args[i]));
         }

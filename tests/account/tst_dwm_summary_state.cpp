@@ -1,13 +1,10 @@
 // The home screen's dark web monitor summary against the devserver.
 #include "account/dwm_summary_state.h"
 #include "backend/brain.h"
-#include "platform/app_identity.h"
-#include "support/devserver_fixture.h"
+#include "support/signed_in_devserver.h"
 #include "support/wait_task.h"
 
-#include <QCoroTask>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 class DwmSummaryStateTest : public QObject {
@@ -17,20 +14,12 @@ private slots:
     void loadShowsTheMonitoredHits();
 
 private:
-    QTemporaryDir m_dir;
     std::unique_ptr<DevServerFixture> m_server;
 };
 
 void DwmSummaryStateTest::initTestCase() {
-    qputenv("HOME", m_dir.filePath("home").toUtf8());
-    qputenv("PELMORA_SESSION_STORE", "file");
-    AppIdentity::apply();
-    m_server = std::make_unique<DevServerFixture>();
-    test_support::waitTask([this]() -> QCoro::Task<> {
-        co_await Brain::instance().initialize();
-        co_await Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword());
-        co_await Brain::instance().addBreachEmail(m_server->demoEmail());
-    }());
+    m_server = test_support::signedInDevServer();
+    test_support::waitTask(Brain::instance().addBreachEmail(m_server->demoEmail()));
 }
 
 void DwmSummaryStateTest::loadShowsTheMonitoredHits() {

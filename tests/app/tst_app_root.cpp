@@ -123,10 +123,10 @@ private slots:
         QVERIFY(m_window);
         // A pick in the real window reaches its dialog instead of failing for want of a host.
         bool done = false;
-        std::optional<QString> picked = QStringLiteral("not answered");
+        std::optional<QByteArray> picked = QByteArray("not answered");
         // Coroutine lambdas take what they touch as parameters: their captures die with the lambda.
-        auto running = [](bool* done, std::optional<QString>* picked) -> QCoro::Task<> {
-            *picked = co_await FilePicker::instance().pickFile();
+        auto running = [](bool* done, std::optional<QByteArray>* picked) -> QCoro::Task<> {
+            *picked = co_await FilePicker::instance().pickNativeFile();
             *done = true;
         }(&done, &picked);
         auto* dialog = m_window->findChild<QObject*>(QStringLiteral("fileDialog"));

@@ -214,7 +214,13 @@ private slots:
         QCOMPARE(after.value("filesChecked").toInt(), 1);
     }
 
+    void scanSystemFollowsAutostartEntryUnderRoot_data() {
+        QTest::addColumn<bool>("latin1Root");
+        QTest::newRow("root") << false;
+        QTest::newRow("root named in Latin-1") << true; // "é" as the byte E9
+    }
     void scanSystemFollowsAutostartEntryUnderRoot() {
+        QFETCH(bool, latin1Root);
         QTemporaryDir root;
         CliRunner cli(m_fixture->devConfigPath());
         // The entry names its program by its absolute system path; --root maps it.
@@ -222,8 +228,26 @@ private slots:
               "[Desktop Entry]\nType=Application\nName=Updater\nExec=/opt/updater/bin/updaterd --quiet\n");
         write(root.filePath("opt/updater/bin/updaterd"), eicar);
         write(root.path() + cli.home() + "/Documents/letter.pdf", harmless);
-        const CliRun run = cli.run(
-            {"--json", "--data-dir", m_dataDir, "scan-system", "--profile", "linux", "--root", root.path()});
+        CliRun run;
+        if (latin1Root) {
+            QTemporaryDir parent;
+            const QByteArray renamed = QFile::encodeName(parent.path()) + "/r\xe9";
+            QCOMPARE(::rename(QFile::encodeName(root.path()).constData(), renamed.constData()), 0);
+            // The name's bytes reach the program through a shell: QProcess passes text only.
+            QProcess process;
+            process.setProcessEnvironment(cli.environment());
+            process.start(
+                "/bin/sh",
+                {"-c",
+                 R"sh(exec "$0" --json --data-dir "$1" scan-system --profile linux --root "$2/$(printf 'r\351')")sh",
+                 CliRunner::program(), m_dataDir, parent.path()});
+            QVERIFY2(process.waitForFinished(30000), "scan-system did not end");
+            run = {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+            QCOMPARE(::rename(renamed.constData(), QFile::encodeName(root.path()).constData()), 0);
+        } else {
+            run = cli.run({"--json", "--data-dir", m_dataDir, "scan-system", "--profile", "linux", "--root",
+                           root.path()});
+        }
         QVERIFY2(run.exitCode == 0, run.err.constData());
         const QJsonObject result = run.json();
         QCOMPARE(result.value("clean"), QJsonValue(false));
@@ -357,6 +381,7 @@ private slots:
         const QJsonObject checked = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
         QCOMPARE(checked.value("found"), QJsonValue(true));
         QCOMPARE(checked.value("sha256"), QJsonValue(eicarDigest));
+        QCOMPARE(::unlink(name.constData()), 0); // QTemporaryDir removes by text names only
     }
 
     // Eight sibling folders each with the test file, one of them unreadable: the other seven are

@@ -339,6 +339,43 @@ private slots:
         QCOMPARE(bobs.value(QStringLiteral("overall_status")).toString(), QStringLiteral("clean"));
     }
 
+    // An account named by --monitor-off starts with its monitor off and nothing watched; adding an
+    // address still works. Naming an account that does not exist stops the start.
+    void monitorOffWatchesNothing() {
+        const QString quiet = QStringLiteral("quiet@pelmora.test");
+        const QString password = QStringLiteral("quiet-password");
+        DevServerFixture fixture({{{quiet, password}}, 3600, 60, false}, {}, {},
+                                 [&](devserver::DevServerConfig& config) { config.monitorOff << quiet; });
+        HttpProbe probe(fixture.baseUrl(), fixture.anonKey());
+        const QString token = probe.signIn(quiet, password).value("access_token").toString();
+        const auto list = [&] {
+            return probe.post(QStringLiteral("/functions/v1/dwm-list"), {{"ack", false}}, token).object();
+        };
+        QJsonObject summary = list();
+        QCOMPARE(summary.value(QStringLiteral("enabled")), QJsonValue(false));
+        QVERIFY(summary.value(QStringLiteral("assets")).toArray().isEmpty());
+        QCOMPARE(summary.value(QStringLiteral("total_hits")).toInt(), 0);
+        QVERIFY(summary.value(QStringLiteral("overall_status")).isNull());
+        QCOMPARE(probe
+                     .post(QStringLiteral("/functions/v1/dwm-add-asset"),
+                           {{"kind", "email"}, {"email", "someone@breached.test"}}, token)
+                     .status,
+                 200);
+        summary = list();
+        QCOMPARE(summary.value(QStringLiteral("assets")).toArray().size(), 1);
+        QCOMPARE(summary.value(QStringLiteral("enabled")), QJsonValue(false));
+
+        try {
+            DevServerFixture unknown({{}, 3600, 60, false}, {}, {}, [&](devserver::DevServerConfig& config) {
+                config.monitorOff << QStringLiteral("nobody@pelmora.test");
+            });
+            QFAIL("started with --monitor-off naming no account");
+        } catch (const devserver::DevServerError& failure) {
+            QVERIFY2(QString::fromUtf8(failure.what()).contains(QStringLiteral("nobody@pelmora.test")),
+                     failure.what());
+        }
+    }
+
     void deletingTheAccountEndsEverything() {
         const QString frank = QStringLiteral("frank@pelmora.test");
         DevServerFixture fixture({{{frank, QStringLiteral("frank-password")}}, 3600, 60, false});

@@ -252,6 +252,8 @@ private slots:
                                                   "a@b.c:pw123456",
                                                   "--user",
                                                   "d@e.f:pw654321",
+                                                  "--monitor-off",
+                                                  " D@E.f",
                                                   "--token-lifetime",
                                                   "5",
                                                   "--otp-window",
@@ -289,6 +291,8 @@ private slots:
         QTest::newRow("missing value") << QStringList{"--port"} << QStringLiteral("needs a value");
         QTest::newRow("port range") << QStringList{"--port", "70000"} << QStringLiteral("--port");
         QTest::newRow("user form") << QStringList{"--user", "nobody"} << QStringLiteral("EMAIL:PASSWORD");
+        QTest::newRow("monitor-off form")
+            << QStringList{"--monitor-off", "nobody"} << QStringLiteral("e-mail address");
         QTest::newRow("lifetime zero")
             << QStringList{"--token-lifetime", "0"} << QStringLiteral("--token-lifetime");
         QTest::newRow("bad code") << QStringList{"--refuse-codes", "SGP"} << QStringLiteral("country code");
@@ -317,6 +321,7 @@ private slots:
             if (args.size() > 2) {
                 QCOMPARE(config.users.size(), size_t(2));
                 QCOMPARE(config.users[1].second, QStringLiteral("pw654321"));
+                QCOMPARE(config.monitorOff, QStringList{"d@e.f"});
                 QCOMPARE(config.tokenLifetime, 5);
                 QCOMPARE(config.otpWindow, 0);
                 QCOMPARE(config.refuseCodes, (QStringList{"SG", "RU"}));
@@ -346,6 +351,7 @@ private slots:
                                  "--port",
                                  "--data",
                                  "--user",
+                                 "--monitor-off",
                                  "--token-lifetime",
                                  "--otp-window",
                                  "--refuse-codes",

@@ -1,19 +1,21 @@
 // The home screen in an offscreen window, driven by its real state against the devserver and the
 // simulated tunnel: layout selection, the update banner and gate, what a selection while connected
-// changes, the map's repaints, the Threat Protection card, the home's messages, and what a screen
-// reader finds.
+// changes, the map's repaints, the Threat Protection card, the home's messages, the score ring's
+// movement, and what a screen reader finds.
 #include "backend/brain.h"
 #include "home/home_screen_state.h"
-#include "platform/app_identity.h"
+#include "home/score_ring.h"
 #include "platform/messenger.h"
+#include "platform/method_channel.h"
 #include "platform/url_opener.h"
 #include "settings/settings_store.h"
 #include "support/accessibility_walk.h"
-#include "support/devserver_fixture.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
+#include "support/signed_in_devserver.h"
 #include "support/wait_task.h"
 #include "ui/snack_bar.h"
+#include "ui/theme.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
@@ -21,11 +23,24 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace testing;
+
+namespace {
+
+// The home with the app root's snack bar host over it.
+constexpr auto homeWithSnackBarsQml = "Item {\n"
+                                      "  id: root\n"
+                                      "  required property HomeScreenState screenState\n"
+                                      "  HomeScreen { anchors.fill: parent; screenState: root.screenState }\n"
+                                      "  SnackBarHost {}\n"
+                                      "}\n";
+
+} // namespace
 
 class HomeScreenTest : public QObject {
     Q_OBJECT
@@ -39,6 +54,8 @@ private slots:
     void appsDestinationFollowsTheHome();
     void anotherLocationWhileConnected();
     void homeMessages();
+    void disconnectFailureShowsOnScreen();
+    void scoreRingMovesFromWhereItIs();
     void bottomNavigationDots();
     void screenReaderFindsEveryControl();
     void keyboardReachesTheControlsInReadingOrder();
@@ -59,22 +76,15 @@ private:
 
 void HomeScreenTest::initTestCase() {
     QVERIFY(m_dir.isValid());
-    qputenv("HOME", m_dir.filePath("home").toUtf8());
-    qputenv("PELMORA_SESSION_STORE", "file");
-    qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
-    qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath("run").toUtf8());
-    AppIdentity::apply();
     UrlOpener::instance().setLaunching(false);
     writeManifest({{"latest_build", 0}, {"min_build", 0}});
     const QString manifest = m_dir.filePath("version.json");
-    m_server = std::make_unique<DevServerFixture>(
-        DevServerFixture::Options{}, QString(), QString(),
+    m_server = test_support::signedInDevServer(
+        test_support::Tunnel::simulated,
         [manifest](devserver::DevServerConfig& config) { config.versionManifest = manifest; });
     qputenv("PELMORA_SITE_URL", m_server->baseUrl().toUtf8());
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     test_support::waitTask([](DevServerFixture* server) -> QCoro::Task<> {
-        co_await Brain::instance().initialize();
-        co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());
         co_await SettingsStore::instance().load();
         co_await SettingsStore::instance().setAutoConnect(false);
         co_await Brain::instance().addBreachEmail(server->demoEmail());
@@ -248,6 +258,85 @@ void HomeScreenTest::homeMessages() {
     test_support::waitTask(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
 }
 
+void HomeScreenTest::disconnectFailureShowsOnScreen() {
+    m_state = std::make_unique<HomeScreenState>();
+    m_state->open();
+    QVERIFY(m_qml->loadInline(homeWithSnackBarsQml, {{"screenState", QVariant::fromValue(m_state.get())}}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->autoConnectTried(), 5000);
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Secure my connection"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->connection()->isConnected(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(text("statusPillText"), QStringLiteral("Protected · United Kingdom"), 5000);
+    QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
+
+    // The tunnel plug-in goes away while the tunnel is up: nobody answers the stop request.
+    MethodChannel(QString::fromLatin1(WireguardPlugin::controlChannel)).setMethodCallHandler(nullptr);
+    const auto plugInBack = qScopeGuard([] { WireguardPlugin::registerWith(Messenger::defaultInstance()); });
+    QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Disconnect"))));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+    const QString message = shown.at(0).at(0).toString();
+    QCOMPARE(message,
+             QStringLiteral("Could not disconnect: MissingPluginException(No implementation found for "
+                            "method stop on channel pelmora/wireguard)"));
+    QCOMPARE(shown.at(0).at(1).value<SnackBar::Look>(), SnackBar::Error);
+    auto* bar = m_qml->find<QQuickItem>(QStringLiteral("snackBar"));
+    QVERIFY(bar);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->opacity() == 1, 5000);
+    QCOMPARE(bar->property("color").value<QColor>(), QColor::fromRgba(Palette::errorSnackBar));
+    QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), message);
+    // The tunnel is still up, and the home says so.
+    QVERIFY(m_state->connection()->isConnected());
+    QCOMPARE(text("statusPillText"), QStringLiteral("Protected · United Kingdom"));
+    saveScreenshot(m_qml->window(), QStringLiteral("home_disconnect_failed"));
+}
+
+// The ring moves to a new score from wherever it stands, on the shared curve, and stops on it.
+void HomeScreenTest::scoreRingMovesFromWhereItIs() {
+    m_state = std::make_unique<HomeScreenState>();
+    m_state->open();
+    show(m_state.get());
+    resize(430, 900);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->threatProtection()->enabled().has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->darkWeb()->on(), 5000);
+    auto* ring = qobject_cast<ScoreRing*>(itemNamed(m_qml->rootItem(), QStringLiteral("scoreRing")));
+    QVERIFY(ring);
+    const auto target = [this] { return m_state->look()->score().value("fraction").toDouble(); };
+    const double from = target();
+    QVERIFY(from > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ring->progress(), from, 5000);
+
+    // The move itself: the shared curve over the card's time.
+    QObject* behavior = nullptr;
+    for (QObject* child : ring->children())
+        if (child->inherits("QQuickBehavior")) behavior = child;
+    QVERIFY(behavior);
+    QObject* animation = behavior->property("animation").value<QObject*>();
+    QVERIFY(animation);
+    QCOMPARE(animation->property("duration").toInt(), 600);
+    QCOMPARE(animation->property("easing").value<QEasingCurve>(), pelmoraEasing());
+
+    QList<double> path;
+    const auto recording =
+        connect(ring, &ScoreRing::progressChanged, this, [&] { path << ring->progress(); });
+    m_state->threatProtection()->set(!*m_state->threatProtection()->enabled());
+    const double to = target();
+    QVERIFY(to > 0 && to != from);
+    QTRY_VERIFY_WITH_TIMEOUT(!path.isEmpty() && qFuzzyCompare(path.last(), to), 5000);
+    disconnect(recording);
+    // Every step lies between the old and the new score (a restart from empty would dip below
+    // both), moving one way only, with the steps in between drawn.
+    const double low = std::min(from, to) - 1e-9;
+    const double high = std::max(from, to) + 1e-9;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        QVERIFY2(path[i] >= low && path[i] <= high, qPrintable(QString::number(path[i])));
+        if (i > 0) QVERIFY(to > from ? path[i] >= path[i - 1] : path[i] <= path[i - 1]);
+    }
+    const auto between = std::count_if(
+        path.begin(), path.end(), [&](double p) { return !qFuzzyCompare(p, from) && !qFuzzyCompare(p, to); });
+    QVERIFY2(between >= 3, qPrintable(QString::number(between)));
+    m_state->threatProtection()->set(!*m_state->threatProtection()->enabled());
+    QTRY_COMPARE_WITH_TIMEOUT(ring->progress(), from, 5000);
+}
+
 void HomeScreenTest::bottomNavigationDots() {
     m_state = std::make_unique<HomeScreenState>();
     show(m_state.get());
@@ -319,8 +408,16 @@ void HomeScreenTest::keyboardReachesTheControlsInReadingOrder() {
     }
     QCOMPARE(m_state->connection()->selected().code, QStringLiteral("DE"));
     // Rail, top bar, hero, locations, then the cards.
-    const QStringList order{"VPN", "Apps", "Settings", "Notifications", "Profile", "Secure my connection",
-                            "United Kingdom", "Netherlands", "Threat blocking", "Open Dark Web Monitor"};
+    const QStringList order{"VPN",
+                            "Apps",
+                            "Settings",
+                            "Notifications",
+                            "Profile",
+                            "Secure my connection",
+                            "United Kingdom",
+                            "Netherlands",
+                            "Threat blocking",
+                            "Open Dark Web Monitor"};
     qsizetype at = -1;
     for (const QString& name : order) {
         const qsizetype next = reached.indexOf(name, at + 1);

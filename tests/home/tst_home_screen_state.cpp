@@ -2,11 +2,10 @@
 // devserver and the simulated tunnel.
 #include "backend/brain.h"
 #include "home/home_screen_state.h"
-#include "platform/app_identity.h"
 #include "platform/messenger.h"
 #include "scan/malware_db.h"
 #include "settings/settings_store.h"
-#include "support/devserver_fixture.h"
+#include "support/signed_in_devserver.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/recents_store.h"
@@ -17,7 +16,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using Dest = HomeNavigation::PelmoraRailDest;
@@ -35,21 +33,13 @@ private slots:
     void qmlBindsEachPiece();
 
 private:
-    QTemporaryDir m_dir;
     std::unique_ptr<DevServerFixture> m_server;
 };
 
 void HomeScreenStateTest::initTestCase() {
-    qputenv("HOME", m_dir.filePath("home").toUtf8());
-    qputenv("PELMORA_SESSION_STORE", "file");
-    qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
-    qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath("run").toUtf8());
-    AppIdentity::apply();
-    m_server = std::make_unique<DevServerFixture>();
+    m_server = test_support::signedInDevServer(test_support::Tunnel::simulated);
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     test_support::waitTask([this]() -> QCoro::Task<> {
-        co_await Brain::instance().initialize();
-        co_await Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword());
         co_await SettingsStore::instance().load();
         co_await SettingsStore::instance().setAutoConnect(false);
         co_await Brain::instance().addBreachEmail(m_server->demoEmail());

@@ -1,5 +1,6 @@
 // The sign-in screen as a screen reader meets it: every control named and answering Press as a
-// click, its fields named by their hints and its headings readable, on each step.
+// click, its fields named by their hints (the password field too, which hands out only mask
+// characters) and its headings readable, on each step.
 #include "account/auth_screen_state.h"
 #include "support/accessibility_walk.h"
 #include "support/qml_fixture.h"
@@ -32,7 +33,14 @@ private slots:
         QVERIFY(!accessibleTexts(qml.window()).isEmpty());
 
         state->goToSignIn();
-        QTRY_VERIFY_WITH_TIMEOUT(accessibleControl(qml.window(), QStringLiteral("you@example.com")).object, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(accessibleControl(qml.window(), QStringLiteral("you@example.com")).object,
+                                 5000);
+        state->setPassword(QStringLiteral("hunter22"));
+        const AccessibleControl password = accessibleControl(qml.window(), QStringLiteral("Password"));
+        QVERIFY(password.object);
+        QVERIFY(password.passwordField);
+        QCOMPARE(QAccessible::queryAccessibleInterface(password.object)->text(QAccessible::Value),
+                 QString(8, QChar(u'•')));
         check("email");
         QVERIFY(accessibleTexts(qml.window()).size() >= 1);
         // Press on "Sign in" does what a click does: an empty form says what is missing.

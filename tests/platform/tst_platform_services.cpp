@@ -15,6 +15,7 @@
 #include "support/wait_task.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -139,23 +140,23 @@ private slots:
 
     void filePicker() {
         FilePicker& picker = FilePicker::instance();
-        QVERIFY_THROWS_EXCEPTION(PlatformException, test_support::waitTask(picker.pickFile()));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, test_support::waitTask(picker.pickNativeFile()));
         picker.attachHost();
         QSignalSpy requests(&picker, &FilePicker::requested);
         QTemporaryDir dir;
 
-        auto chosen = picker.pickFolder(QStringLiteral("Choose a folder"));
+        auto chosen = picker.pickNativeFolder(QStringLiteral("Choose a folder"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).value<FilePicker::Mode>(), FilePicker::Mode::Folder);
-        QVERIFY_THROWS_EXCEPTION(PlatformException, test_support::waitTask(picker.pickFile()));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, test_support::waitTask(picker.pickNativeFile()));
         picker.complete(QUrl::fromLocalFile(dir.path()));
-        QCOMPARE(test_support::waitTask(std::move(chosen)), std::optional(dir.path()));
+        QCOMPARE(test_support::waitTask(std::move(chosen)), std::optional(QFile::encodeName(dir.path())));
 
-        auto cancelled = picker.pickFile();
+        auto cancelled = picker.pickNativeFile();
         picker.cancel();
         QCOMPARE(test_support::waitTask(std::move(cancelled)), std::nullopt);
 
-        auto orphaned = picker.pickFile();
+        auto orphaned = picker.pickNativeFile();
         picker.detachHost();
         QCOMPARE(test_support::waitTask(std::move(orphaned)), std::nullopt);
     }
@@ -187,9 +188,9 @@ private slots:
         QCOMPARE(test_support::signalValues<QUrl>(opened),
                  QList<QUrl>{QUrl("https://pelmora.example/terms")});
         QVERIFY(test_support::waitTask([]() -> QCoro::Task<bool> {
-            auto pending = FilePicker::instance().pickFile();
+            auto pending = FilePicker::instance().pickNativeFile();
             FilePicker::instance().cancel();
-            const std::optional<QString> path = co_await pending;
+            const std::optional<QByteArray> path = co_await pending;
             co_return !path.has_value();
         }()));
     }

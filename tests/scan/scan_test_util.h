@@ -10,10 +10,14 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <exception>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 inline QByteArray filterBytes(quint32 builtAt, const QStringList& digests = {}, unsigned k = 3,
                               quint32 m = 4096) {
@@ -28,6 +32,23 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
+
+// A file at a path given as the system's bytes (a name that is not UTF-8).
+inline void writeNativeFile(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+// A temporary folder that also goes when it holds names that are not UTF-8, which QTemporaryDir
+// (removing by text names) leaves behind.
+struct NativeTempDir : QTemporaryDir {
+    ~NativeTempDir() {
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(path()).toStdString(), error);
+    }
+};
 
 inline QByteArray readFile(const QString& path) {
     QFile file(path);

@@ -5,6 +5,7 @@
 #include "scan/root_paths.h"
 #include "scan/scanner_exception.h"
 #include "scan/scanner_service.h"
+#include "scan/system_tree.h"
 #include "scan_test_util.h"
 #include "support/scripted_server.h"
 
@@ -33,8 +34,8 @@ void put(const QString& path, const QByteArray& bytes) {
     writeFile(path, bytes);
 }
 
-// A property list dictionary of text values and text lists, written as XML or binary.
-void putPlist(const QString& path, const QVariantMap& values, bool binary) {
+// A property list dictionary of text values and text lists, as XML or binary.
+QByteArray plistBytes(const QVariantMap& values, bool binary) {
     plist_t dict = plist_new_dict();
     for (auto it = values.begin(); it != values.end(); ++it) {
         plist_t node;
@@ -55,14 +56,20 @@ void putPlist(const QString& path, const QVariantMap& values, bool binary) {
         plist_to_bin(dict, &out, &size);
     else
         plist_to_xml(dict, &out, &size);
-    put(path, QByteArray(out, qsizetype(size)));
+    const QByteArray bytes(out, qsizetype(size));
     free(out);
     plist_free(dict);
+    return bytes;
+}
+
+void putPlist(const QString& path, const QVariantMap& values, bool binary) {
+    put(path, plistBytes(values, binary));
 }
 
 // A file at a path given as bytes.
 void putNative(const QByteArray& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(QFile::decodeName(path)).absolutePath());
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0755); // a folder already there stays
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
@@ -77,7 +84,7 @@ QStringList names(const QList<DeviceThreat>& threats) {
 }
 
 struct Rig {
-    QTemporaryDir dir;
+    NativeTempDir dir;
     QString root = dir.filePath("root");
     ScriptedServer server;
     std::unique_ptr<MalwareDb> db;
@@ -86,7 +93,7 @@ struct Rig {
 
     explicit Rig(QByteArray indicators =
                      R"({"builtAt": 1, "pathSubstrings": ["/evil/"], "bundleIds": ["com.bad.app"]})") {
-        writeFile(dir.filePath("seed.bin"), filterBytes(1, {sha256Of(kBad)}, 7, 1 << 16));
+        writeFile(dir.filePath("seed.bin"), filterBytes(1, {sha256Of(kBad), kEicar}, 7, 1 << 16));
         writeFile(dir.filePath("seed.json"), indicators);
         db = std::make_unique<MalwareDb>(
             MalwareDb::Config{[this] { return dir.filePath("cache"); }, [this] { return server.baseUrl(); },
@@ -99,7 +106,7 @@ struct Rig {
     DeviceScanService service(std::shared_ptr<const scan::ScanProfile> profile, QString home = "/Users/ann") {
         QProcessEnvironment env;
         if (!home.isEmpty()) env.insert("HOME", home);
-        return DeviceScanService(*db, *scanner, {std::move(profile), root, env});
+        return DeviceScanService(*db, *scanner, {std::move(profile), QFile::encodeName(root), env});
     }
     QString at(const QString& systemPath) const { return root + systemPath; }
 };
@@ -224,6 +231,38 @@ private slots:
                  QJsonArray{sha256Of(kBad)});
     }
 
+    // The count of files to check is known soon after the listing, not only once the last file
+    // has been opened: big files keep the workers busy long after the listing ended.
+    void progressCountsBeforeTheLastFileIsOpened() {
+        Rig rig;
+        const QString folder = rig.dir.filePath("big");
+        QVERIFY(QDir().mkpath(folder));
+        constexpr int files = 32;
+        for (int i = 0; i < files; ++i) {
+            QFile file(folder + QStringLiteral("/part%1.bin").arg(i));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(64ll * 1024 * 1024)); // sparse: no disk used
+        }
+        put(folder + "/empty.bin", ""); // never counted
+        auto service = rig.service(scan::ScanProfile::forLinux());
+        QList<std::pair<qint64, qint64>> progress;
+        const DeviceScanResult result =
+            test_support::waitTask(service.scanFolder(folder,
+                                                      [&](qint64 done, qint64 total) {
+                                                          progress.append({done, total});
+                                                      }),
+                                   std::chrono::seconds(60));
+        QCOMPARE(result.filesChecked, files);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), std::make_pair(qint64(files), qint64(files)));
+        // Before every file was opened, at most the workers' share could still be unchecked.
+        QVERIFY2(
+            progress.first().first <= files / 2,
+            qPrintable(QStringLiteral("first delivery %1 of %2").arg(progress.first().first).arg(files)));
+        for (const auto& [done, total] : progress)
+            QVERIFY(done <= total);
+    }
+
     void folderScanMissingAndEmpty() {
         Rig rig;
         auto service = rig.service(scan::ScanProfile::forMacos());
@@ -315,6 +354,48 @@ private slots:
         QVERIFY2(name == "invoice\\xE9.com: Known malware" || name == "caf\\xE9.sh: Known malware",
                  qPrintable(name));
         QCOMPARE(scan::displayPath("a\\b\xe9\xc3\xa9\xff"), QString("a\\\\b\\xE9\u00e9\\xFF"));
+    }
+
+    // Launch items and applications whose own name is not UTF-8 are read, and so are their targets.
+    void latin1LaunchItems_data() {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QByteArray>("item"); // below the root
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("target"); // below the root, holding EICAR
+        QTest::addColumn<QStringList>("threats");
+        QTest::addColumn<int>("checked");
+        const QStringList starter{"starter: Known malware"};
+        QTest::newRow("autostart entry")
+            << "linux" << QByteArray("/home/bo/.config/autostart/caf\xe9.desktop")
+            << QByteArray("[Desktop Entry]\nExec=/opt/latin/starter --quiet\n")
+            << QByteArray("/opt/latin/starter") << starter << 2;
+        QTest::newRow("application entry") << "linux" << QByteArray("/usr/share/applications/caf\xe9.desktop")
+                                           << QByteArray("[Desktop Entry]\nExec=/opt/latin/starter\n")
+                                           << QByteArray("/opt/latin/starter") << starter << 1;
+        QTest::newRow("launch agent") << "macos" << QByteArray("/Library/LaunchAgents/caf\xe9.plist")
+                                      << plistBytes({{"Program", "/opt/latin/starter"}}, false)
+                                      << QByteArray("/opt/latin/starter") << starter << 2;
+        QTest::newRow("bundle") << "macos" << QByteArray("/Applications/Caf\xe9.app/Contents/Info.plist")
+                                << plistBytes({{"CFBundleIdentifier", "com.bad.app"},
+                                               {"CFBundleExecutable", "starter"}},
+                                              true)
+                                << QByteArray("/Applications/Caf\xe9.app/Contents/MacOS/starter")
+                                << QStringList{"starter: Known malware", "Caf\\xE9.app: Known-bad app"} << 1;
+    }
+    void latin1LaunchItems() {
+        QFETCH(QString, profile);
+        QFETCH(QByteArray, item);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, target);
+        Rig rig;
+        const QByteArray root = QFile::encodeName(rig.root);
+        putNative(root + item, content);
+        putNative(root + target, kEicarBytes);
+        auto service =
+            rig.service(scan::ScanProfile::named(profile), profile == "linux" ? "/home/bo" : "/Users/ann");
+        const DeviceScanResult result = test_support::waitTask(service.scanSystem({}));
+        QTEST(names(result.threats), "threats");
+        QTEST(int(result.filesChecked), "checked");
     }
 
     // A run ends when its workers have let go of it: back-to-back runs of one file each, where
@@ -458,6 +539,29 @@ private slots:
         const DeviceScanResult result = test_support::waitTask(service.scanSystem({}));
         QCOMPARE(names(result.threats), QStringList{});
         QVERIFY(rig.server.requestsTo(kScanFile).isEmpty());
+    }
+
+    // The root is opened once and every path is walked from it: a folder on the way swapped for a
+    // link out between the check and the read is not followed, and a root swapped meanwhile is
+    // still the folder that was opened.
+    void rootSwappedAfterTheCheck() {
+        NativeTempDir dir;
+        const QByteArray root = QFile::encodeName(dir.filePath("root"));
+        const QByteArray outside = QFile::encodeName(dir.filePath("outside"));
+        putNative(root + "/opt/x/run", "inside");
+        putNative(outside + "/x/run", kBad);
+        const scan::SystemTree tree(root);
+        const QByteArray run = tree.map("/opt/x/run").value_or(QByteArray());
+        QCOMPARE(tree.kind(run), scan::NodeKind::File);
+        QCOMPARE(::rename(root + "/opt", root + "/opt.old"), 0);
+        QCOMPARE(::symlink(outside, root + "/opt"), 0);
+        QCOMPARE(readFile(QFile::decodeName(run)), kBad); // what a read by the path would reach
+        QCOMPARE(tree.read(run, 1024), std::nullopt);
+        QCOMPARE(tree.openFile(run), -1);
+        QCOMPARE(tree.kind(run), scan::NodeKind::None);
+        QCOMPARE(::rename(root, root + ".old"), 0);
+        QCOMPARE(::symlink(outside, root), 0);
+        QCOMPARE(tree.read(root + "/opt.old/x/run", 1024), QByteArray("inside"));
     }
 
     void rootMapping_data() {

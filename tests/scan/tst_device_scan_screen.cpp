@@ -53,9 +53,9 @@ struct Rig {
         DeviceScanService::Options options;
         options.profile = platform == DeviceScanPlatform::Mac ? scan::ScanProfile::forMacos()
                                                               : scan::ScanProfile::forLinux();
-        options.root = dir.filePath(QStringLiteral("root"));
+        options.root = QFile::encodeName(dir.filePath(QStringLiteral("root")));
         options.environment = environment;
-        QDir().mkpath(options.root + QStringLiteral("/home/ann/Downloads"));
+        QDir().mkpath(dir.filePath(QStringLiteral("root/home/ann/Downloads")));
         service =
             std::make_unique<DeviceScanService>(MalwareDb::instance(), ScannerService::instance(), options);
         auto pick = [this]() -> QCoro::Task<std::optional<QByteArray>> { co_return picked; };

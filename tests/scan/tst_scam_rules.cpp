@@ -1,6 +1,13 @@
+#include "scan/link_finder.h"
 #include "scan/scam_rules.h"
+#include "scan/text_patterns.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <re2/re2.h>
+
+#include <string>
+#include <vector>
 
 Q_DECLARE_METATYPE(ScanVerdict)
 
@@ -14,6 +21,37 @@ const QString L = QStringLiteral("Contains a link");
 const QString S = QStringLiteral("Uses a shortened link that hides its real destination");
 const QString P = QStringLiteral("Link uses a lookalike (punycode) domain");
 const QString R = QStringLiteral("Link points to a raw IP address, not a real site");
+
+// The link pattern as a regular expression, the reference the scanner is held to.
+const RE2& linkPattern() {
+    static const RE2 re = [] {
+        const std::string notSpace = std::string("[^") + scan::kWhiteSpaceClass + "]";
+        const std::string scheme = "[hH][tT][tT][pP][sS]?://";
+        const std::string path = "(?:/" + notSpace + "*)?";
+        return RE2("(?:(?:" + scheme + ")?[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}" + path + ")|(?:" + scheme +
+                   "[0-9]{1,3}(?:\\.[0-9]{1,3}){3}" + path + ")");
+    }();
+    return re;
+}
+
+std::vector<std::string> matchesByPattern(const std::string& text) {
+    std::vector<std::string> out;
+    const re2::StringPiece input(text);
+    re2::StringPiece match;
+    size_t pos = 0;
+    while (pos < input.size() && linkPattern().Match(input, pos, input.size(), RE2::UNANCHORED, &match, 1)) {
+        out.emplace_back(match.data(), match.size());
+        pos = size_t(match.data() - input.data()) + match.size();
+    }
+    return out;
+}
+
+std::vector<std::string> matchesByScanner(const std::string& text) {
+    std::vector<std::string> out;
+    for (auto m = scan::findLink(text, 0); m; m = scan::findLink(text, m->end))
+        out.push_back(text.substr(m->begin, m->end - m->begin));
+    return out;
+}
 
 QList<UrlScanResult> results(const QList<ScanVerdict>& verdicts) {
     QList<UrlScanResult> out;
@@ -114,6 +152,68 @@ private slots:
         QTEST(rules.reasons(), "reasons");
         QTEST(rules.urls(), "urls");
         QTEST(rules.escalateWith({}), "verdict");
+    }
+
+    // The scanner gives exactly the pattern's leftmost-first matches: named traps, then random
+    // texts over the characters that decide a match.
+    void linksAreThePatternsMatches_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"a.com",
+                                 ".com",
+                                 "a.c",
+                                 "a.co1",
+                                 "a.com.x",
+                                 "a.com.x.org",
+                                 "-.-.ab",
+                                 "a..bc",
+                                 "http://a.com",
+                                 "HtTpS://a.b.cd/x y",
+                                 "xhttp://a.com",
+                                 "xhttps://1.2.3.4",
+                                 "http://http://a.com",
+                                 "https://1.2.3.4567/p",
+                                 "http://1234.5.6.7",
+                                 "http://1.2.3.4/x",
+                                 "http://1.2.3.a.com",
+                                 "https//a.com",
+                                 "http:/a.com",
+                                 "a.com/\xc2\xa0"
+                                 "b",
+                                 "a.com/x\xe2\x80\x8ay",
+                                 "a.com/\xe2\x80\x8by",
+                                 "a.com,b.org;c.net)",
+                                 "x@y.com:80/p",
+                                 "a.bc\xc3\xa9"
+                                 "d.com",
+                                 "1.2.3.4",
+                                 "http://",
+                                 "a.com/\xef\xbb\xbf"
+                                 "z",
+                                 "ab.cd.e/f"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+        QRandomGenerator rng(42);
+        const QStringList alphabet{"a",      "Z",      "h",      "H",      "t",      "T",     "p",
+                                   "P",      "s",      "S",      "1",      "9",      ".",     "-",
+                                   ":",      "/",      "@",      " ",      ",",      ")",     "\u00a0",
+                                   "\u2009", "\u205f", "\u202f", "\u0085", "\u00e9", "\u3000"};
+        for (int i = 0; i < 2000; ++i) {
+            QString text;
+            const int length = int(rng.bounded(40));
+            for (int j = 0; j < length; ++j) {
+                // Whole pieces of a link now and then, so that long matches are common.
+                if (rng.bounded(8) == 0)
+                    text +=
+                        QStringList{"http://", "https://", ".com", "1.2.3.", "ab.cd"}.at(int(rng.bounded(5)));
+                else
+                    text += alphabet.at(int(rng.bounded(alphabet.size())));
+            }
+            QTest::addRow("random %d", i) << text;
+        }
+    }
+    void linksAreThePatternsMatches() {
+        QFETCH(QString, text);
+        const std::string utf8 = text.toStdString();
+        QCOMPARE(matchesByScanner(utf8), matchesByPattern(utf8));
     }
 
     void escalateWith_data() {

@@ -8,6 +8,7 @@
 #include "platform/app_identity.h"
 #include "platform/deep_links.h"
 #include "platform/feedback.h"
+#include "platform/file_picker.h"
 #include "scan/malware_db.h"
 #include "scan/scanner_service.h"
 #include "scan/shared_scan.h"
@@ -29,7 +30,7 @@ namespace {
 const QByteArray kScanUrl = "/functions/v1/scan-url";
 const QString kScam = QStringLiteral("final notice: pay the customs fee by bitcoin, otp inside");
 
-std::optional<QString> noFile() {
+std::optional<QByteArray> noFile() {
     return std::nullopt;
 }
 } // namespace
@@ -50,10 +51,9 @@ private slots:
 private:
     std::unique_ptr<ScannerScreenState> scripted(std::optional<ScanRequest> request = std::nullopt,
                                                  ScannerScreenState::FilePick pick = {});
-    std::unique_ptr<ScannerScreenState> real(ScannerScreenState::FilePick pick);
     void screenshot(ScannerScreenDriver& driver, const QString& name);
 
-    QTemporaryDir m_dir;
+    NativeTempDir m_dir;
     std::unique_ptr<DevServerFixture> m_devserver;
     ScriptedServer* m_scripted = nullptr;
     std::unique_ptr<FunctionsOver> m_functions;
@@ -74,16 +74,15 @@ void ScannerScreenTest::initTestCase() {
     m_scriptedScanner = std::make_unique<ScannerService>(MalwareDb::instance(), m_functions->caller());
     writeFile(m_dir.filePath("eicar.com"), kEicarBytes);
     writeFile(m_dir.filePath("notes.pdf"), "plain harmless text\n");
+    writeNativeFile(QFile::encodeName(m_dir.path()) + "/invoice\xe9.com", kEicarBytes);
+    // The window's picker, answered as its dialog answers.
+    FilePicker::instance().attachHost();
 }
 
 std::unique_ptr<ScannerScreenState> ScannerScreenTest::scripted(std::optional<ScanRequest> request,
                                                                 ScannerScreenState::FilePick pick) {
-    if (!pick) pick = []() -> QCoro::Task<std::optional<QString>> { co_return noFile(); };
+    if (!pick) pick = []() -> QCoro::Task<std::optional<QByteArray>> { co_return noFile(); };
     return std::make_unique<ScannerScreenState>(std::move(request), *m_scriptedScanner, std::move(pick));
-}
-
-std::unique_ptr<ScannerScreenState> ScannerScreenTest::real(ScannerScreenState::FilePick pick) {
-    return std::make_unique<ScannerScreenState>(std::nullopt, ScannerService::instance(), std::move(pick));
 }
 
 void ScannerScreenTest::screenshot(ScannerScreenDriver& driver, const QString& name) {
@@ -93,7 +92,7 @@ void ScannerScreenTest::screenshot(ScannerScreenDriver& driver, const QString& n
 
 void ScannerScreenTest::resultCards_data() {
     QTest::addColumn<QString>("tool");         // the chip to select
-    QTest::addColumn<QString>("input");        // text typed, or the file picked
+    QTest::addColumn<QString>("input");        // text typed, or the file picked (its name's bytes in Latin-1)
     QTest::addColumn<QByteArray>("linkReply"); // the scripted "scan-url" answer, if any
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QString>("title");
@@ -157,6 +156,10 @@ void ScannerScreenTest::resultCards_data() {
                                 << "Malware detected"
                                 << "This file matches known malware (EICAR-Test-File). Delete it."
                                 << QStringList{};
+    QTest::newRow("EICAR file, Latin-1 name")
+        << "fileChip" << QString::fromLatin1("invoice\xe9.com") << QByteArray() << "malicious"
+        << "Malware detected"
+        << "This file matches known malware (EICAR-Test-File). Delete it." << QStringList{};
     QTest::newRow("clean file")
         << "fileChip"
         << "notes.pdf" << QByteArray() << "clean"
@@ -184,9 +187,8 @@ void ScannerScreenTest::resultCards() {
     else if (!linkReply.isEmpty())
         m_scripted->script("POST", kScanUrl, ScriptedServer::json(200, linkReply));
 
-    const QString picked = m_dir.filePath(input);
-    auto pick = [picked]() -> QCoro::Task<std::optional<QString>> { co_return picked; };
-    ScannerScreenDriver driver(tool == QLatin1String("fileChip") ? real(pick) : scripted());
+    const bool file = tool == QLatin1String("fileChip");
+    ScannerScreenDriver driver(file ? std::make_unique<ScannerScreenState>() : scripted());
     QVERIFY(driver.screen);
     QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
     QVERIFY(driver.press(tool));
@@ -203,6 +205,12 @@ void ScannerScreenTest::resultCards() {
         button = QStringLiteral("checkFileButton");
     }
     QVERIFY(driver.press(button));
+    if (file) {
+        QTRY_VERIFY_WITH_TIMEOUT(FilePicker::instance().pending(), 5000);
+        const QByteArray picked = QFile::encodeName(m_dir.path()) + '/' + input.toLatin1();
+        FilePicker::instance().complete(
+            QUrl(QStringLiteral("file://") + QString::fromLatin1(picked.toPercentEncoding("/"))));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(driver.state->hasResult(), 15000);
     QVERIFY(!driver.state->busy());
     QCOMPARE(driver.state->resultVerdict(), verdict);

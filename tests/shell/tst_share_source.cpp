@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(LaunchRequest)
 
@@ -49,33 +51,49 @@ class TestShareSource : public QObject {
 
 private slots:
     void launchRequests_data() {
-        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArrayList>("arguments");
         QTest::addColumn<LaunchRequest>("expected");
-        QTest::newRow("message") << QStringList{"--scan-text", "Pay now\nor else"}
-                                 << shared("message", "Pay now\nor else");
-        QTest::newRow("message, joined") << QStringList{"--scan-text=hi"} << shared("message", "hi");
-        QTest::newRow("web link") << QStringList{"--scan", "https://evil.example/a?b=1"}
-                                  << shared("link", "https://evil.example/a?b=1");
+        QTest::addColumn<QByteArray>("path"); // a file's bytes as the scanner gets them
+        QTest::newRow("message") << QByteArrayList{"--scan-text", "Pay now\nor else"}
+                                 << shared("message", "Pay now\nor else") << QByteArray();
+        QTest::newRow("message, joined")
+            << QByteArrayList{"--scan-text=hi"} << shared("message", "hi") << QByteArray();
+        QTest::newRow("web link") << QByteArrayList{"--scan", "https://evil.example/a?b=1"}
+                                  << shared("link", "https://evil.example/a?b=1") << QByteArray();
         QTest::newRow("relative file")
-            << QStringList{"--scan", "sub/../setup.exe"} << shared("file", "/srv/here/setup.exe");
-        QTest::newRow("absolute file")
-            << QStringList{"--scan=/tmp/a b.pdf"} << shared("file", "/tmp/a b.pdf");
-        QTest::newRow("file link") << QStringList{"--scan", "file:///tmp/a%20b.pdf"}
-                                   << shared("file", "/tmp/a b.pdf");
-        QTest::newRow("open with") << QStringList{"file:///tmp/x.apk"} << shared("file", "/tmp/x.apk");
-        QTest::newRow("scan link alone") << QStringList{"dovuvevude://scan"} << LaunchRequest{scanLink, {}};
-        QTest::newRow("nothing") << QStringList{} << LaunchRequest{};
-        QTest::newRow("option without a value") << QStringList{"--scan"} << LaunchRequest{};
+            << QByteArrayList{"--scan", "sub/../setup.exe"} << shared("file", "/srv/here/setup.exe")
+            << QByteArray("/srv/here/setup.exe");
+        QTest::newRow("absolute file") << QByteArrayList{"--scan=/tmp/a b.pdf"}
+                                       << shared("file", "/tmp/a b.pdf") << QByteArray("/tmp/a b.pdf");
+        QTest::newRow("file link") << QByteArrayList{"--scan", "file:///tmp/a%20b.pdf"}
+                                   << shared("file", "/tmp/a b.pdf") << QByteArray("/tmp/a b.pdf");
+        // Bytes that are not UTF-8 travel beside the text, which shows them as \xHH.
+        const QByteArray latin1Path("/srv/here/invoice\xe9.com");
+        LaunchRequest latin1 = shared("file", "/srv/here/invoice\\xE9.com");
+        latin1.shared->insert(QStringLiteral("nativePath"), QString::fromLatin1(latin1Path.toBase64()));
+        QTest::newRow("Latin-1 file") << QByteArrayList{"--scan", "invoice\xe9.com"} << latin1 << latin1Path;
+        QTest::newRow("Latin-1 file link")
+            << QByteArrayList{"--scan", "file:///srv/here/invoice%E9.com"} << latin1 << latin1Path;
+        QTest::newRow("open with") << QByteArrayList{"file:///tmp/x.apk"} << shared("file", "/tmp/x.apk")
+                                   << QByteArray("/tmp/x.apk");
+        QTest::newRow("scan link alone")
+            << QByteArrayList{"dovuvevude://scan"} << LaunchRequest{scanLink, {}} << QByteArray();
+        QTest::newRow("nothing") << QByteArrayList{} << LaunchRequest{} << QByteArray();
+        QTest::newRow("option without a value")
+            << QByteArrayList{"--scan"} << LaunchRequest{} << QByteArray();
     }
 
     void launchRequests() {
-        QFETCH(QStringList, arguments);
+        QFETCH(QByteArrayList, arguments);
         QFETCH(LaunchRequest, expected);
-        const LaunchRequest request = launchRequest(arguments, QStringLiteral("/srv/here"));
+        QFETCH(QByteArray, path);
+        const LaunchRequest request = launchRequest(arguments, "/srv/here");
         QCOMPARE(request.link, expected.link);
         QCOMPARE(request.shared, expected.shared);
-        // What a later launch sends reads back as the same request.
-        QCOMPARE(decodeLaunch(encodeLaunch(request)), request);
+        // What a later launch sends reads back as the same request, a file with its bytes.
+        const LaunchRequest received = decodeLaunch(encodeLaunch(request));
+        QCOMPARE(received, request);
+        if (!path.isEmpty()) QCOMPARE(sharedFilePath(*received.shared), path);
     }
 
     void plainLinkLineIsALink() {
@@ -152,6 +170,24 @@ private slots:
         QVERIFY2(fileLaunch->waitForFinished(processTimeoutMs) && fileLaunch->exitCode() == 0,
                  fileLaunch->readAllStandardError().constData());
         QVERIFY2(waitForLog("check finished: malicious Malware detected"), log.constData());
+
+        // A Latin-1 name ("é" as the byte E9): its bytes reach the program through a shell, since
+        // QProcess passes text only, and must reach the check unchanged.
+        const QByteArray latin1 = QFile::encodeName(root.path()) + "/invoice\xe9.com";
+        const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, eicar().constData(), size_t(eicar().size())), ssize_t(eicar().size()));
+        ::close(fd);
+        log.clear();
+        QProcess latin1Launch;
+        latin1Launch.setProcessEnvironment(environment);
+        latin1Launch.start(QStringLiteral("/bin/sh"),
+                           {"-c", R"sh(exec "$0" --scan "$1/$(printf 'invoice\351.com')")sh",
+                            PELMORA_BINARY_DIR "/shell/pelmora-vpn", root.path()});
+        QVERIFY2(latin1Launch.waitForFinished(processTimeoutMs) && latin1Launch.exitCode() == 0,
+                 latin1Launch.readAllStandardError().constData());
+        QVERIFY2(waitForLog("check finished: malicious Malware detected"), log.constData());
+        QCOMPARE(::unlink(latin1.constData()), 0); // QTemporaryDir removes by text names only
         stop(*running);
     }
 };

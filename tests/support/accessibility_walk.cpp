@@ -1,6 +1,7 @@
 #include "support/accessibility_walk.h"
 
 #include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
 #include <QQuickWindow>
 #include <functional>
 
@@ -42,6 +43,17 @@ bool offersPress(QAccessibleInterface* node) {
     return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
 }
 
+// What a reader can get of the field's characters: its value and its text.
+bool showsTypedText(const AccessibleControl& control) {
+    QAccessibleInterface* node =
+        control.object ? QAccessible::queryAccessibleInterface(control.object) : nullptr;
+    const QString typed = control.object ? control.object->property("text").toString() : QString();
+    if (!node || typed.isEmpty()) return false;
+    QAccessibleTextInterface* text = node->textInterface();
+    return node->text(QAccessible::Value).contains(typed) ||
+           (text && text->text(0, text->characterCount()).contains(typed));
+}
+
 } // namespace
 
 QList<AccessibleControl> accessibleControls(QQuickWindow* window) {
@@ -81,9 +93,9 @@ QStringList accessibilityProblems(const QList<AccessibleControl>& controls) {
     QStringList problems;
     for (const AccessibleControl& control : controls) {
         const QString what = QStringLiteral("role %1 \"%2\"").arg(int(control.role)).arg(control.name);
-        // Qt 6.4 clears the accessible name of a field in password mode when accessibility comes on.
-        if (control.name.trimmed().isEmpty() && !control.passwordField)
-            problems << what + QStringLiteral(": no name");
+        if (control.name.trimmed().isEmpty()) problems << what + QStringLiteral(": no name");
+        if (control.passwordField && showsTypedText(control))
+            problems << what + QStringLiteral(": shows the typed password");
         // A text field is acted on by typing; every other control must answer Press.
         if (!control.hasPress && control.role != QAccessible::EditableText)
             problems << what + QStringLiteral(": no Press action");

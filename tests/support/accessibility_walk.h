@@ -30,8 +30,8 @@ AccessibleControl accessibleControl(QQuickWindow* window, const QString& name);
 // Performs the accessibility Press action on the control, as a screen reader would; false when
 // the control has none.
 bool accessiblePress(const AccessibleControl& control);
-// "role name" lines of the controls without a name or without a Press action (empty when all
-// are well), for a failure message. A password field is let off the name: Qt 6.4 clears it.
+// "role name" lines of the controls without a name, without a Press action, or (a password field)
+// showing its typed text to the reader (empty when all are well), for a failure message.
 QStringList accessibilityProblems(const QList<AccessibleControl>& controls);
 
 } // namespace testing

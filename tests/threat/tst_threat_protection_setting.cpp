@@ -1,13 +1,10 @@
 // The home screen's Threat Protection switch against the devserver.
 #include "backend/brain.h"
-#include "platform/app_identity.h"
-#include "support/devserver_fixture.h"
+#include "support/signed_in_devserver.h"
 #include "support/wait_task.h"
 #include "threat/threat_protection_setting.h"
 
-#include <QCoroTask>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 class ThreatProtectionSettingTest : public QObject {
@@ -20,20 +17,12 @@ private slots:
     void saveFailureReverts();
 
 private:
-    QTemporaryDir m_dir;
     std::unique_ptr<DevServerFixture> m_server;
 };
 
 void ThreatProtectionSettingTest::initTestCase() {
-    qputenv("HOME", m_dir.filePath("home").toUtf8());
-    qputenv("PELMORA_SESSION_STORE", "file");
-    AppIdentity::apply();
-    m_server = std::make_unique<DevServerFixture>();
-    test_support::waitTask([this]() -> QCoro::Task<> {
-        co_await Brain::instance().initialize();
-        co_await Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword());
-        co_await Brain::instance().setThreatProtection(false);
-    }());
+    m_server = test_support::signedInDevServer();
+    test_support::waitTask(Brain::instance().setThreatProtection(false));
 }
 
 void ThreatProtectionSettingTest::loadReadsTheAccount() {

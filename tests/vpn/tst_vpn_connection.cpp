@@ -2,14 +2,13 @@
 #include "backend/brain.h"
 #include "backend/function_exception.h"
 #include "database.h"
-#include "platform/app_identity.h"
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
 #include "records/format_exception.h"
 #include "settings/settings_store.h"
-#include "support/devserver_fixture.h"
 #include "support/signal_values.h"
+#include "support/signed_in_devserver.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/brain_vpn.h"
@@ -25,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -53,24 +51,14 @@ private slots:
 private:
     void disconnectTunnel();
 
-    QTemporaryDir m_dir;
     std::unique_ptr<DevServerFixture> m_server;
 };
 
 void VpnConnectionTest::initTestCase() {
-    qputenv("HOME", m_dir.filePath("home").toUtf8());
-    qputenv("PELMORA_SESSION_STORE", "file");
-    qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
-    qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath("run").toUtf8());
-    AppIdentity::apply();
-    m_server = std::make_unique<DevServerFixture>();
+    m_server = test_support::signedInDevServer(test_support::Tunnel::simulated);
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("simulated"));
-    test_support::waitTask([this]() -> QCoro::Task<> {
-        co_await Brain::instance().initialize();
-        co_await Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword());
-        co_await SettingsStore::instance().load();
-    }());
+    test_support::waitTask(SettingsStore::instance().load());
 }
 
 void VpnConnectionTest::stageBeforeInitializeIsDisconnected() {

@@ -1,7 +1,8 @@
 // pelmora-tour [--out DIR] [--only TEXT]: starts a devserver and the simulated tunnel, runs the app
 // root with the same start-up as pelmora-vpn, offscreen, signs in as the demo account and runs every
-// registered step (or those whose name contains TEXT), writing their PNGs to DIR. Exits 1 when a
-// step could not reach its state.
+// registered step (or those whose name contains TEXT), writing their PNGs to DIR. Steps may sign in
+// to a second account, whose dark web monitor is off. Run as root, it gives up reading folders
+// whatever their mode first. Exits 1 when a step could not reach its state.
 #include "tour.h"
 
 #include "backend/brain.h"
@@ -18,10 +19,43 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
+
+// Root reads every folder whatever its mode; without these two capabilities it obeys the mode as
+// any user does, so a folder the scan must not read stays unreadable. The app needs neither. Done
+// before any thread starts, so that every thread of the run goes without them.
+void dropReadOverride() {
+    if (::geteuid() != 0) return;
+    const int capabilities[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+    for (const int capability : capabilities) {
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) // programs it starts stay without them
+            std::fprintf(stderr, "tour: capability %d stays in the bounding set: %s\n", capability,
+                         std::strerror(errno));
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    __u32 mask = 0;
+    for (const int capability : capabilities)
+        mask |= 1u << capability;
+    const bool read = ::syscall(SYS_capget, &header, data) == 0;
+    if (read) {
+        data[0].effective &= ~mask;
+        data[0].permitted &= ~mask;
+        data[0].inheritable &= ~mask;
+    }
+    if (!read || ::syscall(SYS_capset, &header, data) != 0)
+        std::fprintf(stderr, "tour: folders stay readable whatever their mode: %s\n", std::strerror(errno));
+}
 
 QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devserver::DevServer* server,
                       QString outputDir, QString manifestPath, QString only) {
@@ -30,7 +64,10 @@ QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devse
         QQuickWindow* window = co_await pelmora::runApp(
             *engine, *messenger, [](QQuickWindow* w) { w->resize(tour::Tour::desktopSize); });
         tour::Tour tour(window, *server, outputDir, manifestPath);
-        co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());
+        // Built outside the co_await: GCC 12 destroys a co_await expression's temporaries twice.
+        const QString email = server->demoEmail();
+        const QString password = server->demoPassword();
+        co_await Brain::instance().signIn(email, password);
         co_await tour.waitFor(
             [&tour] {
                 try {
@@ -72,6 +109,7 @@ QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devse
 } // namespace
 
 int main(int argc, char** argv) {
+    dropReadOverride();
     // A private home for the run: preferences, recents, the session and the simulated tunnel's
     // state never mix with the user's own.
     QTemporaryDir home;
@@ -106,6 +144,10 @@ int main(int argc, char** argv) {
     config.port = 0;
     config.dataDir = home.filePath(QStringLiteral("devserver"));
     config.versionManifest = manifestPath;
+    // The states without the dark web layer belong to an account whose monitor is off.
+    const QString quiet = QStringLiteral("quiet@pelmora.test");
+    config.users.emplace_back(quiet, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    config.monitorOff << quiet;
     devserver::DevServer server(config);
     try {
         server.start();

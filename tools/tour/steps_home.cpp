@@ -1,11 +1,14 @@
 // The home screen's states: idle, connecting, connected, another location while connected, every
-// rail destination and tab, the score card, the locations page, the update banner and the gate.
+// rail destination and tab, a rail tooltip, the score card in its states, the locations page, the
+// update banner and the gate.
 #include "tour.h"
 
 #include "backend/brain.h"
 #include "dev_server.h"
 #include "home/home_screen_state.h"
 #include "navigation/navigator.h"
+#include "records/dwm_records.h"
+#include "threat/threat_protection_setting.h"
 #include "vpn/vpn_connection.h"
 
 #include <QCoroTask>
@@ -67,6 +70,53 @@ QCoro::Task<> shotScore(tour::Tour& tour, QString name) {
     flickable->setProperty("contentY", 0);
 }
 
+bool signedIn(tour::Tour& tour) {
+    try {
+        tour.homeScreen();
+        return true;
+    } catch (const tour::TourError&) {
+        return false;
+    }
+}
+
+// Signs out and in again as the account given, to a new home screen without the gate, disconnected.
+QCoro::Task<> signInAs(tour::Tour& tour, QString email, QString password) {
+    co_await disconnectAndWait(tour);
+    co_await Brain::instance().signOut();
+    tour::Tour* t = &tour;
+    co_await tour.waitFor([t] { return !signedIn(*t); }, QStringLiteral("the sign-in screen"));
+    co_await Brain::instance().signIn(email, password);
+    co_await tour.waitFor(
+        [t] {
+            try {
+                return !home(*t)->updateNotice()->showsGate();
+            } catch (const tour::TourError&) {
+                return false;
+            }
+        },
+        QStringLiteral("a new home screen"));
+}
+
+QCoro::Task<> signInAsDemo(tour::Tour& tour) {
+    const QString email = tour.server().demoEmail();
+    const QString password = tour.server().demoPassword();
+    co_await signInAs(tour, email, password);
+}
+
+// The shared tooltip's popup when it is open with this text.
+bool toolTipShown(tour::Tour& tour, const QString& text) {
+    for (QQuickItem* layer : tour.window()->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay")) continue;
+        for (QQuickItem* popupItem : layer->childItems()) {
+            QObject* popup = popupItem->parent();
+            if (popup && popup->inherits("QQuickToolTip") && popup->property("opened").toBool() &&
+                popup->property("text").toString() == text)
+                return true;
+        }
+    }
+    return false;
+}
+
 QCoro::Task<> checkForUpdate(tour::Tour& tour, QJsonObject entry) {
     tour.writeManifest(entry);
     co_await home(tour)->updateNotice()->check();
@@ -112,6 +162,25 @@ PELMORA_TOUR_STEP(140, "home.rail", [](tour::Tour& tour) -> QCoro::Task<> {
     navigation->selectDest(HomeNavigation::PelmoraRailDest::vpn);
 });
 
+// A rail destination's name, shown once the pointer has rested on it for 350 ms.
+PELMORA_TOUR_STEP(145, "home.rail-tooltip", [](tour::Tour& tour) -> QCoro::Task<> {
+    QQuickItem* button =
+        tour.item(QStringLiteral("railButton%1").arg(int(HomeNavigation::PelmoraRailDest::darkWeb)));
+    const QString label = button->property("name").toString();
+    if (label.isEmpty()) throw tour::TourError("the rail's dark web button has no name");
+    tour.hover(button);
+    co_await tour.waitFor([button] { return button->property("hovered").toBool(); },
+                          QStringLiteral("the pointer over the rail button"));
+    tour::Tour* t = &tour;
+    const QString* text = &label;
+    co_await tour.waitFor([t, text] { return toolTipShown(*t, *text); },
+                          QStringLiteral("the rail's tooltip"));
+    co_await tour.shotAsIs(QStringLiteral("home-rail-tooltip-desktop"));
+    tour.unhover();
+    co_await tour.waitFor([t, text] { return !toolTipShown(*t, *text); },
+                          QStringLiteral("the tooltip to go"));
+});
+
 PELMORA_TOUR_STEP(150, "home.tabs", [](tour::Tour& tour) -> QCoro::Task<> {
     HomeNavigation* navigation = home(tour)->navigation();
     co_await tour.resize(tour::Tour::phoneSize);
@@ -124,7 +193,8 @@ PELMORA_TOUR_STEP(150, "home.tabs", [](tour::Tour& tour) -> QCoro::Task<> {
     navigation->switchTab(HomeNavigation::homeTab);
 });
 
-// The demo account watches an address, so the Dark Web Monitor layer is on throughout.
+// The score with the dark web layer on belongs to the demo account, which watches an address; the
+// states without it to the second account, whose monitor is off.
 PELMORA_TOUR_STEP(160, "home.score", [](tour::Tour& tour) -> QCoro::Task<> {
     HomeScreenState* state = home(tour);
     co_await connectAndWait(tour);
@@ -136,6 +206,24 @@ PELMORA_TOUR_STEP(160, "home.score", [](tour::Tour& tour) -> QCoro::Task<> {
     co_await shotScore(tour, QStringLiteral("home-score-dark-web-only"));
     state->threatProtection()->set(true);
     co_await shotScore(tour, QStringLiteral("home-score-threat-and-dark-web"));
+
+    // Built outside the co_await: GCC 12 destroys a co_await expression's temporaries twice.
+    const QString quietEmail = tour.quietEmail();
+    const QString quietPassword = tour.quietPassword();
+    co_await signInAs(tour, quietEmail, quietPassword);
+    const DwmSummary summary = co_await Brain::instance().listBreaches();
+    if (!summary.assets.isEmpty() || summary.enabled)
+        throw tour::TourError("the second account's dark web monitor is on");
+    state = home(tour);
+    ThreatProtectionSetting* threat = state->threatProtection();
+    co_await tour.waitFor([threat] { return threat->enabled().has_value(); },
+                          QStringLiteral("the second account's Threat Protection switch"));
+    threat->set(false);
+    co_await shotScore(tour, QStringLiteral("home-score-nothing-on"));
+    if (state->darkWeb()->on()) throw tour::TourError("the home counts the dark web monitor as on");
+    co_await connectAndWait(tour);
+    co_await shotScore(tour, QStringLiteral("home-score-vpn-only"));
+    co_await signInAsDemo(tour);
 });
 
 PELMORA_TOUR_STEP(170, "home.locations", [](tour::Tour& tour) -> QCoro::Task<> {
@@ -173,27 +261,7 @@ PELMORA_TOUR_STEP(190, "home.update-gate", [](tour::Tour& tour) -> QCoro::Task<>
     co_await tour.shot(QStringLiteral("home-update-gate"));
     // Later steps start from a home screen without the gate: sign in again to a new one.
     tour.writeManifest({{QStringLiteral("latest_build"), 0}, {QStringLiteral("min_build"), 0}});
-    co_await Brain::instance().signOut();
-    co_await tour.waitFor(
-        [&tour] {
-            try {
-                tour.homeScreen();
-                return false;
-            } catch (const tour::TourError&) {
-                return true;
-            }
-        },
-        QStringLiteral("the sign-in screen"));
-    co_await Brain::instance().signIn(tour.server().demoEmail(), tour.server().demoPassword());
-    co_await tour.waitFor(
-        [&tour] {
-            try {
-                return !home(tour)->updateNotice()->showsGate();
-            } catch (const tour::TourError&) {
-                return false;
-            }
-        },
-        QStringLiteral("a new home screen"));
+    co_await signInAsDemo(tour);
 });
 
 } // namespace

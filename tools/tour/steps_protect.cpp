@@ -1,6 +1,7 @@
-// The protection screens' states: Threat Protection (off, protecting, waiting for the VPN), the
-// scanner with each tool and each result, a scan link run, and the device scan idle, clean, with
-// an EICAR hit, after the file cap and failing.
+// The protection screens' states: Threat Protection (off, protecting, waiting for the VPN, saving),
+// the scanner with each tool and each result, a scan link run, and the device scan idle, finding
+// files, part way, clean, with an EICAR hit, with folders it cannot read, after the file cap and
+// failing.
 #include "tour.h"
 
 #include "home/home_screen_state.h"
@@ -8,12 +9,14 @@
 #include "platform/deep_links.h"
 #include "platform/file_picker.h"
 #include "scan/device_scan_screen_state.h"
+#include "scan/device_scan_service.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/shared_scan.h"
 #include "threat/threat_protection_screen_state.h"
 #include "vpn/vpn_connection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -107,6 +110,43 @@ QCoro::Task<> scanFolder(tour::Tour& tour, DeviceScanScreenState* state, QString
     co_await tour.shot(name);
 }
 
+// Part way through hashing: the total is known and some files, not all, are checked.
+bool partWay(const DeviceScanScreenState* state) {
+    return state->busy() && state->total() > 0 && state->done() > 0 && state->done() < state->total();
+}
+
+QString sized(const QString& name, QSize size) {
+    return name + (size == tour::Tour::desktopSize ? QStringLiteral("-desktop") : QStringLiteral("-phone"));
+}
+
+QCoro::Task<> scanEnded(tour::Tour& tour, DeviceScanScreenState* state) {
+    co_await tour.waitFor([state] { return !state->busy(); }, QStringLiteral("the scan to end"), 180000);
+}
+
+// Files of the largest size the scan hashes, as holes: no disk is used, yet each takes its time.
+void putLarge(const QString& folder, int count) {
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder + QStringLiteral("/backup-%1.iso").arg(i, 2, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(DeviceScanService::sizeLimit))
+            throw tour::TourError("cannot make " + file.fileName().toStdString());
+    }
+}
+
+// Gives the folders back their owner's access when it goes, so that the scratch folder can be removed.
+struct FolderLock {
+    QStringList folders;
+    ~FolderLock() {
+        for (const QString& folder : folders)
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+QStringList lockedFolders(const QString& tree) {
+    return {tree + QStringLiteral("/private"), tree + QStringLiteral("/archive/2023")};
+}
+
 // Built outside the coroutines: GCC 12 mishandles braced lists inside a coroutine body.
 QList<std::pair<QString, QString>> messages() {
     return {
@@ -140,6 +180,33 @@ PELMORA_TOUR_STEP(400, "threat.states", [](tour::Tour& tour) -> QCoro::Task<> {
     co_await threatShot(tour, true, true, QStringLiteral("threat-protecting"));
     co_await threatShot(tour, true, false, QStringLiteral("threat-off"));
     co_await threatShot(tour, false, true, QStringLiteral("threat-back-on"));
+    Navigator::instance().popToRoot();
+});
+
+// The main button while the switch is saved: the devserver holds the save until both sizes are
+// taken, then answers it.
+PELMORA_TOUR_STEP(405, "threat.saving", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await setTunnel(tour, true);
+    co_await openPage(tour, Route::ThreatProtection, QVariantMap());
+    auto* state = pageState<ThreatProtectionScreenState>();
+    co_await tour.waitFor([state] { return state->enabled().has_value() && !state->saving(); },
+                          QStringLiteral("the switch"));
+    if (*state->enabled() != true) {
+        state->toggle();
+        co_await tour.waitFor([state] { return !state->saving(); }, QStringLiteral("the save"));
+    }
+    {
+        tour::Outage outage(tour, tour::Outage::Unanswered);
+        state->toggle();
+        co_await tour.waitFor([state] { return state->saving(); }, QStringLiteral("the save to start"));
+        co_await tour.shot(QStringLiteral("threat-saving"));
+        if (!state->saving()) throw tour::TourError("the save ended while the devserver held it");
+    }
+    co_await tour.waitFor([state] { return !state->saving(); }, QStringLiteral("the held save"));
+    if (state->enabled() != false) throw tour::TourError("the held save did not turn Threat Protection off");
+    state->toggle();
+    co_await tour.waitFor([state] { return !state->saving() && state->enabled() == true; },
+                          QStringLiteral("Threat Protection on again"));
     Navigator::instance().popToRoot();
 });
 
@@ -213,5 +280,67 @@ PELMORA_TOUR_STEP(440, "device-scan.states", [](tour::Tour& tour) -> QCoro::Task
     co_await scanFolder(tour, state, big, QStringLiteral("device-scan-cap"));
     co_await scanFolder(tour, state, scratch().filePath(QStringLiteral("missing")),
                         QStringLiteral("device-scan-error"));
+    Navigator::instance().popToRoot();
+});
+
+// A scan of this computer while it finds files and part way through checking them. The tour's home
+// is the scanned home: its Documents hold large files, so that checking them takes a while, and
+// many folders, so that finding them does too.
+PELMORA_TOUR_STEP(450, "device-scan.progress", [](tour::Tour& tour) -> QCoro::Task<> {
+    const QString documents = qEnvironmentVariable("HOME") + QStringLiteral("/Documents");
+    putLarge(documents, 128);
+    for (int i = 0; i < 4000; ++i)
+        QDir().mkpath(documents + QStringLiteral("/archive/%1").arg(i));
+    co_await openPage(tour, Route::DeviceScan, QVariantMap());
+    auto* state = pageState<DeviceScanScreenState>();
+    QElapsedTimer clock;
+    const QElapsedTimer* started = &clock;
+    for (const QSize size : {tour::Tour::desktopSize, tour::Tour::phoneSize}) {
+        co_await tour.resize(size);
+        co_await scanEnded(tour, state);
+        state->primaryScan();
+        clock.start();
+        if (!state->busy() || !state->progressIndeterminate())
+            throw tour::TourError("the scan did not start by finding files");
+        // Shot again while it still finds files, up to the moment the moving bar is well inside
+        // its track: the last shot taken stands.
+        for (qint64 last = -1; state->busy() && state->progressIndeterminate() && last < 400;) {
+            last = clock.elapsed();
+            tour.shotNow(sized(QStringLiteral("device-scan-collecting"), size));
+            const qint64 next = last + 40;
+            co_await tour.waitFor(
+                [state, started, next] {
+                    return started->elapsed() >= next || !state->progressIndeterminate();
+                },
+                QStringLiteral("the scan to find files"));
+        }
+        co_await tour.waitFor([state] { return partWay(state) || !state->busy(); },
+                              QStringLiteral("the scan to be part way"), 180000);
+        if (!partWay(state)) throw tour::TourError("the scan ended before it was saved part way");
+        tour.shotNow(sized(QStringLiteral("device-scan-in-progress"), size));
+    }
+    co_await scanEnded(tour, state);
+    QDir(documents).removeRecursively();
+    Navigator::instance().popToRoot();
+});
+
+// Folders of mode 000 in the picked folder: the scan checks the rest and names them.
+PELMORA_TOUR_STEP(460, "device-scan.unreadable", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await openPage(tour, Route::DeviceScan, QVariantMap());
+    auto* state = pageState<DeviceScanScreenState>();
+    const QString tree = scratch().filePath(QStringLiteral("projects"));
+    put(tree + QStringLiteral("/build.sh"), "make\n");
+    put(tree + QStringLiteral("/tools/deploy.sh"), "rsync -a out/ host:\n");
+    FolderLock lock;
+    lock.folders = lockedFolders(tree);
+    for (const QString& folder : lock.folders) {
+        put(folder + QStringLiteral("/notes.sh"), "echo\n");
+        if (!QFile::setPermissions(folder, QFileDevice::Permissions()))
+            throw tour::TourError("cannot lock " + folder.toStdString());
+        if (QDir(folder).isReadable())
+            throw tour::TourError("a folder of mode 000 stays readable: this user reads every folder");
+    }
+    co_await scanFolder(tour, state, tree, QStringLiteral("device-scan-unreadable"));
+    if (state->resultNotes().isEmpty()) throw tour::TourError("the scan named no unreadable folder");
     Navigator::instance().popToRoot();
 });

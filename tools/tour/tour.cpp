@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSaveFile>
 #include <QTcpServer>
 #include <chrono>
@@ -28,6 +29,15 @@ QTcpServer* listenerOf(devserver::DevServer& server) {
     return listener;
 }
 
+// By the item tree: a view's delegates are not the QObject children of the window.
+QQuickItem* itemBelow(QQuickItem* parent, const QString& objectName) {
+    for (QQuickItem* child : parent->childItems()) {
+        if (child->objectName() == objectName) return child;
+        if (QQuickItem* found = itemBelow(child, objectName)) return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir, QString manifestPath)
@@ -38,6 +48,7 @@ Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir
 
 QQuickItem* Tour::item(const QString& objectName) const {
     auto* found = m_window->findChild<QQuickItem*>(objectName);
+    if (!found) found = itemBelow(m_window->contentItem(), objectName);
     if (!found) throw TourError("no item named " + objectName.toStdString());
     return found;
 }
@@ -66,6 +77,10 @@ QCoro::Task<> Tour::settle(int ms) {
 
 QCoro::Task<> Tour::shotAsIs(QString name) {
     co_await settle(150);
+    shotNow(name);
+}
+
+void Tour::shotNow(const QString& name) {
     const QImage image = m_window->grabWindow();
     if (image.isNull()) throw TourError("the window gave no image for " + name.toStdString());
     const QString path = QDir(m_outputDir).filePath(name + QStringLiteral(".png"));
@@ -122,6 +137,37 @@ void Tour::press(Qt::Key key) {
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window, &down);
     QCoreApplication::sendEvent(m_window, &up);
+}
+
+void Tour::hover(QQuickItem* item) {
+    const QPointF local = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = m_window->mapToGlobal(local);
+    QEnterEvent enter(local, local, global);
+    QCoreApplication::sendEvent(m_window, &enter);
+    QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &move);
+}
+
+void Tour::unhover() {
+    const QPointF outside(-1, -1);
+    QMouseEvent move(QEvent::MouseMove, outside, outside, m_window->mapToGlobal(outside), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &move);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_window, &leave);
+}
+
+QString Tour::quietEmail() const {
+    const QStringList& quiet = m_server.config().monitorOff;
+    if (quiet.isEmpty()) throw TourError("the devserver has no account with its monitor off");
+    return quiet.first();
+}
+
+QString Tour::quietPassword() const {
+    const QString email = quietEmail();
+    for (const auto& [user, password] : m_server.config().users)
+        if (user == email) return password;
+    throw TourError("the devserver has no password for " + email.toStdString());
 }
 
 QCoro::Task<> Tour::dismissDialog() {

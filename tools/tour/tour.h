@@ -52,6 +52,9 @@ public:
     QCoro::Task<> shot(QString name);
     // Saves the window at its current size as <name>.png.
     QCoro::Task<> shotAsIs(QString name);
+    // The same at once, letting no event run first: for a state that lasts only until the next
+    // reply or progress report reaches the app. The window renders what its items show now.
+    void shotNow(const QString& name);
     // Polls until the condition holds; throws TourError naming `what` after the timeout. Both are
     // taken by reference: GCC 12 destroys the temporaries of a co_await expression twice, so the
     // caller's own objects are used and nothing is copied into that expression.
@@ -65,6 +68,13 @@ public:
     // Gives the field the focus and types the text into it key by key, as a user would.
     void type(QQuickItem* field, const QString& text);
     void press(Qt::Key key);
+    // Moves the pointer over the item's centre, or out of the window, with mouse events on the window.
+    void hover(QQuickItem* item);
+    void unhover();
+
+    // A second account, whose dark web monitor is off and watches nothing.
+    QString quietEmail() const;
+    QString quietPassword() const;
     // Closes the question on screen (a Dialogs one) as Escape would, and waits until it has gone.
     QCoro::Task<> dismissDialog();
 
