@@ -55,6 +55,14 @@ QColor HomeLook::statusTone(const ConnectionView& c) {
     return Theme::color(Palette::statusBad);
 }
 
+QString HomeLook::pillText(const ConnectionView& c, const QString& blocked) {
+    return blocked.isEmpty() ? pillText(c) : blocked;
+}
+
+QColor HomeLook::statusTone(const ConnectionView& c, const QString& blocked) {
+    return blocked.isEmpty() ? statusTone(c) : blockedTone();
+}
+
 QColor HomeLook::blockedTone() {
     return Theme::color(Palette::statusBusy);
 }

@@ -60,6 +60,10 @@ public:
     // The rules, by state; the pill and the hero test "connected" first, the buttons "busy" first.
     static QString pillText(const ConnectionView& c);
     static QColor statusTone(const ConnectionView& c);
+    // The pill with the kill switch's blocked text (VpnConnection::blockedText), which comes first
+    // in amber; the status icon reads the same.
+    static QString pillText(const ConnectionView& c, const QString& blocked);
+    static QColor statusTone(const ConnectionView& c, const QString& blocked);
     static QString heroTitle(const ConnectionView& c);
     static QString heroSubtitle(const ConnectionView& c);
     static QString buttonState(const ConnectionView& c);
@@ -75,8 +79,8 @@ public:
     QString selectedCode() const { return m_connection.selected().code; }
     QString selectedName() const { return m_connection.selected().name; }
     // While the kill switch holds traffic back, the pill and the card say so in amber.
-    QString pillText() const { return blocked() ? m_connection.blockedText() : pillText(view()); }
-    QColor statusTone() const { return blocked() ? blockedTone() : statusTone(view()); }
+    QString pillText() const { return pillText(view(), m_connection.blockedText()); }
+    QColor statusTone() const { return statusTone(view(), m_connection.blockedText()); }
     QString heroTitle() const { return heroTitle(view()); }
     QString heroSubtitle() const { return heroSubtitle(view()); }
     QString buttonState() const { return buttonState(view()); }

@@ -1,7 +1,14 @@
 #pragma once
+// Which tunnels get the kill switch: only those that route every address into the tunnel. Built
+// into the core library too, so the app and the root-run helper decide alike.
 
 #include <QString>
+#include <QStringList>
 
-// True when a wg-quick text routes all traffic into the tunnel: its AllowedIPs hold both
-// 0.0.0.0/0 and ::/0. Only such a tunnel gets the kill switch.
+// True when the prefixes (AllowedIPs entries, "address/length" or a bare address) together
+// cover the whole IPv4 space and the whole IPv6 space, however they are split up. An entry that
+// is not a prefix covers nothing.
+bool coversAllAddresses(const QStringList& prefixes);
+
+// The same for a wg-quick text: the AllowedIPs of all its peers together.
 bool carriesAllTraffic(const QString& wgQuickConfig);

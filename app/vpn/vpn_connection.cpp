@@ -59,8 +59,10 @@ VpnConnection::VpnConnection(QObject* parent)
 
 QString VpnConnection::blockedText() const {
     const KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
-    return KillSwitchSetting::blockedText(m_stage, killSwitch.enabled() && killSwitch.tunnelWanted(),
-                                          m_dropped);
+    // Between the two halves of a switch of location the table holds traffic back until the next
+    // tunnel is there: that reads as coming back.
+    return KillSwitchSetting::blockedText(m_switching ? VpnStage::reconnect : m_stage,
+                                          killSwitch.enabled() && killSwitch.tunnelWanted(), m_dropped);
 }
 
 void VpnConnection::open() {
@@ -152,7 +154,11 @@ QCoro::Task<> VpnConnection::startConnect() {
         failure = friendlyConnectError(error);
     }
     if (!self || !failure) co_return;
-    setStarting(false);
+    {
+        Change change(*this);
+        m_switching = false;
+        m_starting = false;
+    }
     if (failure->log)
         Brain::instance().logError(QStringLiteral("connect"), failure->log->first, failure->log->second);
     Feedback::instance().heavyImpact();
@@ -166,6 +172,8 @@ void VpnConnection::handleStage(VpnStage stage) {
     m_starting = false;
     if (stage == VpnStage::reconnect || stage == VpnStage::noConnection) m_dropped = true;
     if (stage == VpnStage::connected) m_dropped = false;
+    // The next tunnel's own stages take over from the switch.
+    if (stage != VpnStage::disconnecting && stage != VpnStage::disconnected) m_switching = false;
     if (isConnected() && !wasConnected) {
         m_connectedAt = QDateTime::currentDateTime();
         setElapsed(0);
@@ -203,8 +211,12 @@ void VpnConnection::switchLocation(const QString& code) {
 
 QCoro::Task<> VpnConnection::reconnectTask() {
     QPointer self = this;
+    {
+        Change change(*this);
+        m_switching = true;
+    }
     try {
-        co_await VpnService::instance().disconnect();
+        co_await VpnService::instance().stopForSwitch();
     } catch (const std::exception&) {
         // The new connection replaces whatever the old one left behind.
     }

@@ -106,4 +106,6 @@ private:
     bool m_autoConnectTried = false;
     // The tunnel fell away (reconnect, no connection) since it was last connected.
     bool m_dropped = false;
+    // A switch of location has stopped the tunnel and the next one reports no stage yet.
+    bool m_switching = false;
 };

@@ -112,6 +112,14 @@ QCoro::Task<> VpnService::disconnect() {
     co_await channel.invokeMethod(method);
 }
 
+QCoro::Task<> VpnService::stopForSwitch() {
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("switching"), true);
+    const MethodChannel channel = control();
+    const QString method = QStringLiteral("stop");
+    co_await channel.invokeMethod(method, arguments);
+}
+
 QCoro::Task<bool> VpnService::setKillSwitch(bool enabled) {
     KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
     co_await killSwitch.load();

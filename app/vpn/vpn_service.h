@@ -29,6 +29,9 @@ public:
     QCoro::Task<> connect(QString serverAddress, QString wgQuickConfig, QString location = {});
     // A deliberate disconnect: no tunnel is wanted any more, so the kill switch's table goes too.
     QCoro::Task<> disconnect();
+    // The stop of a location switch: the tunnel is still wanted, so the kill switch's table stays
+    // until the next connect replaces it.
+    QCoro::Task<> stopForSwitch();
 
     // Turns the kill switch on or off and tells the tunnel. Turning it on while a tunnel that
     // does not carry all traffic is up is refused: the setting goes back to off and this throws

@@ -1,13 +1,36 @@
-// logout: signs out everywhere, then here.
+// logout: stops the tunnel as the app's sign-out does, which also lifts the kill switch's table,
+// then signs out everywhere, then here.
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "tunnel_backend.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/vpn_service.h"
+#include "vpn_common.h"
+#include "wireguard_plugin.h"
 
 namespace {
+
+// Only when there is something to stop, so a plain sign-out never asks for the helper.
+bool tunnelToStop() {
+    return cli::latestStage() != VpnStage::disconnected || WireguardPlugin::backend().killSwitchActive() ||
+           KillSwitchSetting::instance().tunnelWanted();
+}
 
 QCoro::Task<QJsonObject> logout(cli::CliContext& ctx) {
     if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("logout takes no arguments"));
     co_await cli::ensureBackend();
+    co_await cli::ensureTunnel();
+    if (tunnelToStop()) {
+        std::optional<QString> failure;
+        try {
+            co_await VpnService::instance().disconnect();
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        // The session ends regardless, as in the app.
+        if (failure) ctx.note(QStringLiteral("The tunnel did not confirm its stop: %1").arg(*failure));
+    }
     co_await Brain::instance().signOut();
     ctx.say(QStringLiteral("Signed out."));
     co_return QJsonObject{};

@@ -58,7 +58,7 @@ QCoro::Task<> serve(TunnelEngine& engine, KillSwitch& killSwitch, qint64 id, Met
             co_await engine.start(std::move(request));
             envelope = StandardCodec::encodeSuccessEnvelope({});
         } else if (call.method == QLatin1String("stop")) {
-            co_await engine.stop();
+            co_await engine.stop(args.value(QStringLiteral("switching")).toBool());
             envelope = StandardCodec::encodeSuccessEnvelope({});
         } else if (call.method == QLatin1String("stage")) {
             envelope = StandardCodec::encodeSuccessEnvelope(engine.stage());

@@ -40,9 +40,14 @@ QStringList LinuxBackend::helperCommand(const QString& runtimeDir, const QString
         return command;
     }
     // Unprivileged, only the installed helper that the polkit policy names is ever asked for.
+    return pkexecCommand(QStringLiteral(PELMORA_INSTALLED_HELPER));
+}
+
+QStringList LinuxBackend::pkexecCommand(const QString& helper) {
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty()) throw HelperPathCheck::Refusal("pkexec is not installed");
-    return {pkexec, HelperPathCheck::requireExactForRoot(QStringLiteral(PELMORA_INSTALLED_HELPER))};
+    // No options: under pkexec the helper takes its fixed folder, name and timings.
+    return {pkexec, HelperPathCheck::requireExactForRoot(helper)};
 }
 
 LinuxBackend::LinuxBackend(QString runtimeDir, QString interfaceName, QObject* parent)
@@ -197,8 +202,9 @@ QCoro::Task<> LinuxBackend::start(TunnelStartRequest request) {
     co_await call(method, arguments);
 }
 
-QCoro::Task<> LinuxBackend::stop() {
+QCoro::Task<> LinuxBackend::stop(bool switching) {
     const QString method = QStringLiteral("stop");
-    const QVariantMap none;
-    co_await call(method, none);
+    QVariantMap arguments;
+    if (switching) arguments.insert(QStringLiteral("switching"), true);
+    co_await call(method, arguments);
 }

@@ -24,7 +24,7 @@ public:
     QString name() const override { return QStringLiteral("linux"); }
     QString stage() const override;
     QCoro::Task<> start(TunnelStartRequest request) override;
-    QCoro::Task<> stop() override;
+    QCoro::Task<> stop(bool switching) override;
     std::optional<TunnelRecord> record() const override;
     // Starts the helper only when there may be a table to keep or remove; a helper started later
     // hears the flags before anything else.
@@ -37,6 +37,9 @@ public:
     // PELMORA_TUNNEL_RECONNECT_LIMIT (seconds) shorten the helper's timings for tests. Throws
     // HelperPathCheck::Refusal with the reason when the helper may not run as root or cannot be started.
     static QStringList helperCommand(const QString& runtimeDir, const QString& interfaceName);
+    // The unprivileged form: pkexec with exactly this helper path (the installed one, which the
+    // polkit policy names) and nothing else. Throws HelperPathCheck::Refusal.
+    static QStringList pkexecCommand(const QString& helper);
 
 private:
     QCoro::Task<QVariant> call(QString method, QVariantMap arguments);

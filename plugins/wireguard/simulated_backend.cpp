@@ -129,7 +129,8 @@ QCoro::Task<QVariantMap> SimulatedBackend::initialize(QVariantMap flags) {
     co_return answer;
 }
 
-QCoro::Task<> SimulatedBackend::stop() {
+QCoro::Task<> SimulatedBackend::stop(bool switching) {
+    Q_UNUSED(switching); // no table here
     const auto previous = readState(statePath());
     SimulatedState state;
     state.up = false;

@@ -30,7 +30,7 @@ public:
     QString name() const override { return QStringLiteral("simulated"); }
     QString stage() const override;
     QCoro::Task<> start(TunnelStartRequest request) override;
-    QCoro::Task<> stop() override;
+    QCoro::Task<> stop(bool switching) override;
     std::optional<TunnelRecord> record() const override;
     QCoro::Task<QVariantMap> initialize(QVariantMap flags) override;
 

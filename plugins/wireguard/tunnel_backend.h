@@ -36,7 +36,9 @@ public:
     // Complete when the request is accepted; what follows is reported as stages.
     // Failures are PlatformException.
     virtual QCoro::Task<> start(TunnelStartRequest request) = 0;
-    virtual QCoro::Task<> stop() = 0;
+    // switching: a start for another location follows at once, so what guards the tunnel (the
+    // kill switch's table) stays in place; otherwise the stop is deliberate and lifts it.
+    virtual QCoro::Task<> stop(bool switching) = 0;
     // The record of the tunnel that is up (or coming up), if any.
     virtual std::optional<TunnelRecord> record() const = 0;
     // "initialize" with the app's kill-switch flags ("killSwitch", "tunnelWanted",

@@ -1,6 +1,7 @@
 #include "tunnel_config.h"
 
 #include "platform/platform_exception.h"
+#include "vpn/tunnel_coverage.h"
 
 #include <QStringList>
 
@@ -63,7 +64,7 @@ TunnelConfig TunnelConfig::parse(const QString& text) {
 }
 
 bool TunnelConfig::carriesAllTraffic() const {
-    return allowedIps.contains(QLatin1String("0.0.0.0/0")) && allowedIps.contains(QLatin1String("::/0"));
+    return coversAllAddresses(allowedIps);
 }
 
 QString redactSecret(QString text, const Sensitive& secret) {

@@ -15,7 +15,7 @@ struct TunnelConfig {
     // Every AllowedIPs entry of every [Peer], as written.
     QStringList allowedIps;
 
-    // True when the tunnel carries all traffic: AllowedIPs hold 0.0.0.0/0 and ::/0.
+    // True when the tunnel carries all traffic: AllowedIPs cover every IPv4 and IPv6 address.
     bool carriesAllTraffic() const;
 
     // Throws PlatformException("invalid_config", reason).

@@ -1,5 +1,6 @@
 #include "tunnel_engine.h"
 
+#include "endpoint_pin.h"
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
@@ -147,8 +148,8 @@ QCoro::Task<> TunnelEngine::start(TunnelStartRequest request) {
     co_await awaitSettled(generation);
 }
 
-QCoro::Task<> TunnelEngine::stop() {
-    const quint64 generation = setGoal(Goal{std::nullopt, QStringLiteral("disconnected"), {}});
+QCoro::Task<> TunnelEngine::stop(bool switching) {
+    const quint64 generation = setGoal(Goal{std::nullopt, QStringLiteral("disconnected"), {}, switching});
     co_await awaitSettled(generation);
 }
 
@@ -185,7 +186,7 @@ QCoro::Task<> TunnelEngine::drive() {
             if (goal.start)
                 co_await bringUp(driven, *goal.start, goal.secret);
             else
-                co_await takeDown(driven, goal.endStage);
+                co_await takeDown(driven, goal.endStage, goal.switching);
         } catch (const std::exception& failure) {
             qCWarning(lcTunnel).noquote() << "tunnel step failed:" << failure.what();
             if (self && current(driven) && m_settled < driven)
@@ -206,6 +207,8 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     }
     m_secret = std::move(secret);
     try {
+        // The table and wg-quick use the one address resolved here.
+        request.wgQuickConfig = EndpointPin::pin(request.wgQuickConfig);
         writeFiles(request);
         if (m_hooks.beforeUp) m_hooks.beforeUp(TunnelConfig::parse(request.wgQuickConfig));
     } catch (const std::exception& failure) {
@@ -238,7 +241,7 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     watchHandshake();
 }
 
-QCoro::Task<> TunnelEngine::takeDown(quint64 generation, QString endStage) {
+QCoro::Task<> TunnelEngine::takeDown(quint64 generation, QString endStage, bool switching) {
     QPointer self = this;
     if (tunnelPresent()) {
         // A failure keeps its busy stage until the tunnel is gone.
@@ -248,8 +251,11 @@ QCoro::Task<> TunnelEngine::takeDown(quint64 generation, QString endStage) {
     }
     m_phase = Phase::Idle;
     startPolling(idlePoll);
-    // Only a deliberate stop lifts what guards the tunnel; a failure leaves it in place.
-    if (endStage == QLatin1String("disconnected") && m_hooks.afterStop) {
+    // Only a deliberate stop lifts what guards the tunnel; a failure leaves it in place, and so
+    // does a switch, whose next start replaces it without a gap.
+    if (switching) {
+        qCInfo(lcTunnel) << "stopped for a switch of location: the guards stay";
+    } else if (endStage == QLatin1String("disconnected") && m_hooks.afterStop) {
         try {
             m_hooks.afterStop();
         } catch (const std::exception& failure) {

@@ -55,8 +55,9 @@ public:
     // Complete once the configuration is checked and written (or a later command took over);
     // the interface comes up afterwards.
     QCoro::Task<> start(TunnelStartRequest request);
-    // Complete once the interface is gone (or a later command took over).
-    QCoro::Task<> stop();
+    // Complete once the interface is gone (or a later command took over). switching: a start for
+    // another location follows, so the after-stop hook (which lifts the kill switch) is skipped.
+    QCoro::Task<> stop(bool switching);
 
 signals:
     void stageChanged(const QString& code);
@@ -71,13 +72,14 @@ private:
         std::optional<TunnelStartRequest> start;
         QString endStage;
         QString secret;
+        bool switching = false;
     };
 
     quint64 setGoal(Goal goal);
     QCoro::Task<> awaitSettled(quint64 generation);
     QCoro::Task<> drive();
     QCoro::Task<> bringUp(quint64 generation, TunnelStartRequest request, QString secret);
-    QCoro::Task<> takeDown(quint64 generation, QString endStage);
+    QCoro::Task<> takeDown(quint64 generation, QString endStage, bool switching);
     QCoro::Task<> removeTunnel();
     bool current(quint64 generation) const { return generation == m_generation; }
     void settle(quint64 generation, std::optional<PlatformException> failure = std::nullopt);

@@ -58,8 +58,8 @@ QCoro::Task<> initializeTask(QVariantMap args, MethodResult result) {
     }
 }
 
-QCoro::Task<> stopTask() {
-    co_await WireguardPlugin::backend().stop();
+QCoro::Task<> stopTask(QVariantMap args) {
+    co_await WireguardPlugin::backend().stop(args.value(QStringLiteral("switching")).toBool());
 }
 
 void handle(const MethodCall& call, MethodResult result) {
@@ -68,7 +68,7 @@ void handle(const MethodCall& call, MethodResult result) {
     } else if (call.method == QLatin1String("start")) {
         answer(startTask(call.arguments.toMap()), result);
     } else if (call.method == QLatin1String("stop")) {
-        answer(stopTask(), result);
+        answer(stopTask(call.arguments.toMap()), result);
     } else if (call.method == QLatin1String("stage")) {
         result.success(WireguardPlugin::backend().stage());
     } else {

@@ -155,6 +155,24 @@ private slots:
         QVERIFY(wrong.exitCode != 0);
     }
 
+    // Signing out stops the tunnel first, as the app's sign-out does.
+    void logoutStopsTheTunnel() {
+        CliRunner cli(m_fixture->devConfigPath());
+        QTemporaryDir runtime;
+        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
+        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
+        const CliRun login =
+            cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
+        QVERIFY2(login.exitCode == 0, login.err.constData());
+        QCOMPARE(cli.run({"--json", "connect", "GB"}).exitCode, 0);
+        const CliRun logout = cli.run({"--json", "logout"});
+        QVERIFY2(logout.exitCode == 0, logout.err.constData());
+        QCOMPARE(logout.json(), QJsonObject());
+        QTRY_COMPARE_WITH_TIMEOUT(cli.run({"--json", "status"}).json().value("stage").toString(),
+                                  QStringLiteral("disconnected"), 5000);
+        QCOMPARE(cli.run({"--json", "whoami"}).exitCode, 1);
+    }
+
     void connectSignedOutFails() {
         CliRunner cli(m_fixture->devConfigPath());
         QTemporaryDir runtime;

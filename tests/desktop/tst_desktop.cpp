@@ -20,6 +20,7 @@
 #include "tunnel_paths.h"
 #include "tunnel_record.h"
 #include "ui/theme.h"
+#include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_connection.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
@@ -191,7 +192,12 @@ private slots:
         m_window.hide();
     }
 
-    void cleanup() { m_presence.reset(); }
+    void cleanup() {
+        m_presence.reset();
+        KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+        if (killSwitch.enabled()) test_support::waitTask(killSwitch.setEnabled(false));
+        if (killSwitch.tunnelWanted()) test_support::waitTask(killSwitch.setTunnelWanted(false));
+    }
 
     // Stages as the tunnel reports them, the window not in front.
     void stageSequences_data() {
@@ -252,6 +258,38 @@ private slots:
                      QStringLiteral("com.brantlow.dovuvevude"));
             QVERIFY(notice[QStringLiteral("body")].toString().contains(QLatin1String("United Kingdom")));
         }
+        report(VpnStage::disconnected);
+    }
+
+    // While the kill switch holds traffic back the icon reads what the pill reads, in amber;
+    // turning the switch off shows the plain stage again.
+    void blockedStates_data() {
+        QTest::addColumn<QStringList>("stages");
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("unblocked");
+        QTest::newRow("reconnecting") << QStringList{"connected", "reconnect"}
+                                      << QStringLiteral("Blocked — reconnecting…") << connecting;
+        QTest::newRow("given up") << QStringList{"connected", "reconnect", "no_connection"}
+                                  << QStringLiteral("Blocked — not connected") << unprotected;
+    }
+
+    void blockedStates() {
+        QFETCH(QStringList, stages);
+        QFETCH(QString, blocked);
+        QFETCH(QString, unblocked);
+        report(VpnStage::disconnected);
+        KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+        test_support::waitTask(killSwitch.setEnabled(true));
+        test_support::waitTask(killSwitch.setTunnelWanted(true));
+        startPresence(false);
+        for (const QString& code : std::as_const(stages))
+            report(*VpnStages::fromCode(code));
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), blocked, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(snapshot()[QStringLiteral("dotColour")].toString(),
+                                  colourOf(Palette::statusBusy), waitMs);
+        QCOMPARE(menuLines().first(), blocked + QStringLiteral(" (off)"));
+        test_support::waitTask(killSwitch.setEnabled(false));
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unblocked, waitMs);
         report(VpnStage::disconnected);
     }
 

@@ -58,7 +58,8 @@ QVariant HelperProcess::answer(qint64 id) const {
 }
 
 QVariant HelperProcess::call(const QString& method, const QVariantMap& arguments, int timeoutMs) {
-    const qint64 id = send({method}, arguments, 0, arguments).first();
+    const qint64 id = m_nextId++;
+    m_process.write(HelperWire::request(id, StandardCodec::encodeMethodCall({method, arguments})));
     if (!answered({id}, timeoutMs)) throw std::runtime_error("no answer to " + method.toStdString());
     return answer(id);
 }

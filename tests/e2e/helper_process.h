@@ -21,7 +21,7 @@ public:
     bool answered(const QList<qint64>& ids, int timeoutMs);
     // The decoded answer; throws the call's failure.
     QVariant answer(qint64 id) const;
-    // Sends one call and waits for its answer; throws the call's failure or std::runtime_error.
+    // Sends one call with these arguments and waits for its answer; throws the call's failure or std::runtime_error.
     QVariant call(const QString& method, const QVariantMap& arguments, int timeoutMs = 30000);
     QString stageAnswer();
     bool reaches(const QString& stage, int timeoutMs);

@@ -1,8 +1,9 @@
 // The kill switch end to end: the real helper in a client namespace with a full tunnel to the
 // exit peer, and an "internet" host that is reachable only outside the tunnel. While the switch
-// guards the tunnel nothing reaches that host, through drops, the engine giving up and a crash of
-// the helper; a deliberate disconnect lets traffic flow again. The host's own rules, routes and
-// resolver are compared before and after.
+// guards the tunnel nothing reaches that host, through drops, the engine giving up, a switch of
+// location and a crash of the helper; a deliberate disconnect or a sign-out lets traffic flow
+// again. The host's own rules, routes and resolver are compared before and after.
+#include "build_config.h"
 #include "dev_server.h"
 #include "e2e_network.h"
 #include "helper_process.h"
@@ -13,6 +14,7 @@
 #include "platform/messenger.h"
 #include "platform/platform_exception.h"
 #include "support/wait_task.h"
+#include "table_watch.h"
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
 #include "vpn/kill_switch_setting.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,10 +73,13 @@ class KillSwitchE2eTest : public QObject {
 private slots:
     void initTestCase();
     void guardsThroughDropsUntilDisconnect();
+    void switchReplacesTheTableWithoutAGap();
+    void hostnameEndpointIsResolvedOnce();
     void crashedHelperLeavesTheTable_data();
     void crashedHelperLeavesTheTable();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
+    void cliLogoutLiftsTheTable();
     void cleanup();
     void cleanupTestCase();
 
@@ -82,6 +88,9 @@ private:
     QStringList answeredAttempts(bool bound) const;
     QVariantMap startArguments(const QString& config) const;
     std::unique_ptr<HelperProcess> helper(const QStringList& options = {}) const;
+    // The full tunnel to the same exit peer through a second endpoint (its IPv6 address on the
+    // link), as another location would be; answers the config and that address.
+    std::pair<QString, QString> otherEndpointConfig() const;
 
     QTemporaryDir m_dir;
     E2eNetwork m_net;
@@ -130,6 +139,20 @@ std::unique_ptr<HelperProcess> KillSwitchE2eTest::helper(const QStringList& opti
         !process->reported(QStringLiteral("connected"), 1))
         qWarning("the helper reported no first stage");
     return process;
+}
+
+std::pair<QString, QString> KillSwitchE2eTest::otherEndpointConfig() const {
+    const QString tag = m_net.clientNs.section('-', -1);
+    const QString subnet = m_net.exitEndpoint.section('.', 2, 2);
+    const QString address = QStringLiteral("fd00:231:%1::1").arg(subnet);
+    if (runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "-6", "addr", "replace", address + "/64",
+                    "dev", "pve" + tag, "nodad"}) != 0 ||
+        runCommand({"ip", "-6", "addr", "replace", QStringLiteral("fd00:231:%1::2/64").arg(subnet), "dev",
+                    exitVeth(), "nodad"}) != 0)
+        qWarning("the second endpoint could not be set up");
+    QString config = m_fullConfig;
+    config.replace(m_net.exitEndpoint, QStringLiteral("[%1]:51820").arg(address));
+    return {config, address};
 }
 
 QStringList KillSwitchE2eTest::answeredAttempts(bool bound) const {
@@ -204,6 +227,78 @@ void KillSwitchE2eTest::guardsThroughDropsUntilDisconnect() {
     QVERIFY(!tablePresent());
     QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(m_dir.filePath("run"))));
     QCOMPARE(answeredAttempts(false), all);
+}
+
+// A location switch while connected: the stop keeps the table, nothing gets out while no tunnel
+// is up, and the next start replaces the table with the new endpoint in one transaction, so at no
+// point is it missing.
+void KillSwitchE2eTest::switchReplacesTheTableWithoutAGap() {
+    const auto [switched, address] = otherEndpointConfig();
+    auto h = helper();
+    h->call(QStringLiteral("initialize"), flags(true, true));
+    h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QVERIFY(tablePresent());
+
+    TableWatch watch(true);
+    h->call(QStringLiteral("stop"), {{QStringLiteral("switching"), true}});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
+    QVERIFY2(tablePresent(), qPrintable(h->log()));
+    QCOMPARE(answeredAttempts(false), QStringList());
+    h->clearStages();
+    h->call(QStringLiteral("start"), startArguments(switched));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QByteArray table;
+    runCommand({"nft", "list", "table", "inet", "pelmora"}, &table);
+    QVERIFY2(table.contains(address.toLatin1()), table.constData());
+    QVERIFY2(!table.contains(m_net.exitEndpoint.section(':', 0, 0).toLatin1()), table.constData());
+    QVERIFY2(QTest::qWaitFor([&] { return watch.transactions() > 0; }, 5000), "nft monitor saw nothing");
+    QCOMPARE(watch.gaps(), QStringList());
+
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
+    QVERIFY(!tablePresent());
+}
+
+// A hostname endpoint with two addresses: the helper resolves it once, and the table, the
+// configuration wg-quick is handed and the interface's peer all name the same address.
+void KillSwitchE2eTest::hostnameEndpointIsResolvedOnce() {
+    if (QFile::symLinkTarget(QStringLiteral("/proc/self/ns/mnt")) ==
+        QFile::symLinkTarget(QStringLiteral("/proc/1/ns/mnt")))
+        QSKIP("needs a mount namespace of its own for its hosts file");
+    const QString v6 = otherEndpointConfig().second;
+    const QString v4 = m_net.exitEndpoint.section(':', 0, 0);
+    const QString name = QStringLiteral("pelmora-exit.test");
+    QFile hosts(m_dir.filePath("hosts"));
+    QVERIFY(hosts.open(QIODevice::WriteOnly));
+    hosts.write(QStringLiteral("%1 %3\n%2 %3\n").arg(v4, v6, name).toLatin1());
+    hosts.close();
+    QCOMPARE(runCommand({"mount", "--bind", hosts.fileName(), "/etc/hosts"}), 0);
+    const auto unmount = qScopeGuard([] { runCommand({"umount", "/etc/hosts"}); });
+    QString config = m_fullConfig;
+    config.replace(m_net.exitEndpoint, name + QStringLiteral(":51820"));
+
+    auto h = helper();
+    h->call(QStringLiteral("initialize"), flags(true, true));
+    h->call(QStringLiteral("start"), startArguments(config));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    QFile handed(TunnelPaths::configPath(m_dir.filePath("run"), m_interface));
+    QVERIFY(handed.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(handed.readAll());
+    QVERIFY2(!text.contains(name), "the hostname reached wg-quick");
+    QByteArray table;
+    runCommand({"nft", "list", "table", "inet", "pelmora"}, &table);
+    QByteArray peers;
+    runCommand({"wg", "show", m_interface, "endpoints"}, &peers);
+    for (const QString& address : {v4, v6}) {
+        const bool used = table.contains(address.toLatin1());
+        QCOMPARE(text.contains(address), used);
+        QCOMPARE(peers.contains(address.toLatin1()), used);
+    }
+    QVERIFY2(table.contains(v4.toLatin1()) != table.contains(v6.toLatin1()), table.constData());
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 10000));
 }
 
 void KillSwitchE2eTest::crashedHelperLeavesTheTable_data() {
@@ -302,11 +397,74 @@ void KillSwitchE2eTest::appRefusesSplitTunnel() {
         qPrintable(lastStage));
     QVERIFY(KillSwitchSetting::instance().tunnelWanted());
     QVERIFY(WireguardPlugin::backend().killSwitchActive());
+
+    // The home's switch of location: its stop keeps the table, the connect replaces it.
+    const auto [switched, address] = otherEndpointConfig();
+    TableWatch watch(true);
+    test_support::waitTask(vpn.stopForSwitch());
+    QVERIFY(QTest::qWaitFor([&] { return lastStage == QLatin1String("disconnected"); }, 10000));
+    QVERIFY(tablePresent());
+    QVERIFY(KillSwitchSetting::instance().tunnelWanted());
+    test_support::waitTask(
+        vpn.connect(QStringLiteral("[%1]:51820").arg(address), switched, QStringLiteral("FR")));
+    QVERIFY2(QTest::qWaitFor([&] { return lastStage == QLatin1String("connected"); }, 20000),
+             qPrintable(lastStage));
+    QVERIFY(QTest::qWaitFor([&] { return watch.transactions() > 0; }, 5000));
+    QCOMPARE(watch.gaps(), QStringList());
+    QVERIFY(tablePresent());
+
     test_support::waitTask(vpn.disconnect());
     QVERIFY(QTest::qWaitFor([&] { return lastStage == QLatin1String("disconnected"); }, 10000));
     QVERIFY(!tablePresent());
     QVERIFY(!KillSwitchSetting::instance().tunnelWanted());
     QVERIFY(!WireguardPlugin::backend().killSwitchActive());
+}
+
+// pelmora-cli against a devserver handing out full tunnels to the exit peer: signing out stops the
+// tunnel and lifts the table, as a deliberate disconnect does.
+void KillSwitchE2eTest::cliLogoutLiftsTheTable() {
+    devserver::DevServerConfig config;
+    config.port = 0;
+    config.dataDir = m_dir.filePath("devserver");
+    config.exitInterface = m_net.exitInterface;
+    config.exitNetns = m_net.exitNs;
+    config.exitEndpoint = m_net.exitEndpoint;
+    config.exitPublicKey = m_net.exitPublicKey;
+    // A pool of its own, so the peers it adds never take the tunnel address of this test's key;
+    // a handshake needs no route back.
+    config.addressPool = QStringLiteral("10.234.%1.0/24").arg(m_net.exitEndpoint.section('.', 2, 2));
+    config.allowedIps = QStringLiteral("0.0.0.0/0, ::/0");
+    devserver::DevServer server(config);
+    server.start();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_dir.filePath("cli-home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath("cli-home/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath("cli-home/data"));
+    env.insert(QStringLiteral("PELMORA_SESSION_STORE"), QStringLiteral("file"));
+    env.insert(QStringLiteral("PELMORA_DEV_CONFIG"), server.devConfigPath());
+    // The devserver in this process answers while the command runs.
+    const auto cli = [&env](const QStringList& args, const QByteArray& input) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli"), args);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QCOMPARE(cli({"login", server.demoEmail()}, server.demoPassword().toUtf8() + '\n'), 0);
+    QCOMPARE(cli({"killswitch", "on"}, {}), 0);
+    QCOMPARE(cli({"connect", "DE"}, {}), 0);
+    QVERIFY(tablePresent());
+    QCOMPARE(cli({"logout"}, {}), 0);
+    QVERIFY(!tablePresent());
+    QVERIFY(!TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(cli({"whoami"}, {}) != 0);
 }
 
 void KillSwitchE2eTest::cleanup() {

@@ -52,6 +52,8 @@ void KillSwitchSettingTest::fullTunnel_data() {
                                             << true;
     QTest::newRow("on two lines, other case") << head + "[peer]\nallowedips = 0.0.0.0/0\nAllowedIPs=::/0\n"
                                               << true;
+    QTest::newRow("halves, two peers")
+        << head + "[Peer]\nAllowedIPs = 0.0.0.0/1, ::/1\n[Peer]\nAllowedIPs = 128.0.0.0/1, 8000::/1\n" << true;
     QTest::newRow("IPv4 only") << head + "[Peer]\nAllowedIPs = 0.0.0.0/0\n" << false;
     QTest::newRow("split: the pool only") << head + "[Peer]\nAllowedIPs = 10.232.5.0/24\n" << false;
     QTest::newRow("in a comment") << head + "[Peer]\nAllowedIPs = 10.1.0.0/16 # 0.0.0.0/0, ::/0\n" << false;

@@ -14,6 +14,7 @@
 #include "vpn/brain_vpn.h"
 #include "vpn/connect_flow.h"
 #include "vpn/elapsed_format.h"
+#include "vpn/kill_switch_setting.h"
 #include "vpn/recents_store.h"
 #include "vpn/vpn_connection.h"
 #include "vpn/vpn_service.h"
@@ -21,8 +22,11 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 class VpnConnectionTest : public QObject {
     Q_OBJECT
@@ -39,6 +43,7 @@ private slots:
     void fmtElapsed_data();
     void fmtElapsed();
     void switchWhileConnectedReconnects();
+    void switchKeepsTheKillSwitchGuard();
     void disconnectFailureShowsAndLogs();
     void unknownRememberedCodeShowsAsUnitedKingdom();
     void elapsedTickNotifiesOnlyElapsed();
@@ -258,6 +263,39 @@ void VpnConnectionTest::switchWhileConnectedReconnects() {
     QVERIFY(at(VpnStage::preparing)->second - seen.first().second >= VpnConnection::switchPauseMs - 50);
     QCOMPARE(WireguardPlugin::backend().record()->location, QStringLiteral("DE"));
     QCOMPARE(connection.recents().first().code, QStringLiteral("DE"));
+    disconnectTunnel();
+}
+
+// A switch is no deliberate disconnect: the tunnel stays wanted while it is down, so the table
+// stays, and the pill reads that it is coming back rather than that it is not connected.
+void VpnConnectionTest::switchKeepsTheKillSwitchGuard() {
+    KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+    VpnConnection connection;
+    connection.open();
+    QTRY_VERIFY(connection.autoConnectTried());
+    connection.toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
+    // As a connect over a full tunnel with the switch on leaves it.
+    test_support::waitTask(killSwitch.setEnabled(true));
+    test_support::waitTask(killSwitch.setTunnelWanted(true));
+    QStringList texts;
+    std::optional<bool> wantedWhenDown;
+    // Declared after what its signals reach, so it runs while they still exist.
+    const auto restore = qScopeGuard([killSwitch = &killSwitch] {
+        test_support::waitTask(killSwitch->setEnabled(false));
+        test_support::waitTask(killSwitch->setTunnelWanted(false));
+    });
+    connect(&connection, &VpnConnection::blockedTextChanged, this,
+            [&] { texts << connection.blockedText(); });
+    connect(&VpnService::instance(), &VpnService::stages, &connection, [&](VpnStage stage) {
+        if (stage == VpnStage::disconnected && !wantedWhenDown) wantedWhenDown = killSwitch.tunnelWanted();
+    });
+    connection.switchLocation(QStringLiteral("DE"));
+    QTRY_VERIFY_WITH_TIMEOUT(wantedWhenDown.has_value(), 5000);
+    QCOMPARE(*wantedWhenDown, true);
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
+    QVERIFY2(texts.contains(QStringLiteral("Blocked — reconnecting…")), qPrintable(texts.join(" | ")));
+    QVERIFY2(!texts.contains(QStringLiteral("Blocked — not connected")), qPrintable(texts.join(" | ")));
     disconnectTunnel();
 }
 

@@ -213,7 +213,7 @@ void VpnServiceTest::simulatedTunnelFollowsItsClock() {
 
     const qint64 stopAt = start + 10'000;
     tunnel.setClock([stopAt] { return stopAt; });
-    test_support::waitTask(tunnel.stop());
+    test_support::waitTask(tunnel.stop(false));
     QCOMPARE(tunnel.stage(), u"disconnecting"_s);
     tunnel.setClock([at = stopAt + SimulatedBackend::teardownTime.count()] { return at; });
     QCOMPARE(tunnel.stage(), u"disconnected"_s);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +129,24 @@ private slots:
         QCOMPARE(HelperPathCheck::requireExactForRoot(real), real);
         QVERIFY_THROWS_EXCEPTION(HelperPathCheck::Refusal,
                                  HelperPathCheck::requireExactForRoot(fixture.link()));
+    }
+
+    // Without root the app asks pkexec for the exact path and passes no options of its own; a path
+    // through a link, or one that someone other than root could change, is refused.
+    void unprivilegedCommandIsPkexecWithTheExactPath() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty())
+            QSKIP("pkexec is not installed");
+        Fixture fixture;
+        QVERIFY(make(fixture.folder(), true, 0755, true));
+        QVERIFY(make(fixture.helper(), false, 0755, true));
+        QVERIFY(make(fixture.root.filePath(QStringLiteral("links")), true, 0755, true));
+        QVERIFY(QFile::link(fixture.helper(), fixture.link()));
+        const QString real = QFileInfo(fixture.helper()).canonicalFilePath();
+        QCOMPARE(LinuxBackend::pkexecCommand(real),
+                 (QStringList{QStandardPaths::findExecutable(QStringLiteral("pkexec")), real}));
+        QVERIFY_THROWS_EXCEPTION(HelperPathCheck::Refusal, LinuxBackend::pkexecCommand(fixture.link()));
+        QVERIFY(QFile::setPermissions(real, QFile::permissions(real) | QFileDevice::WriteOther));
+        QVERIFY_THROWS_EXCEPTION(HelperPathCheck::Refusal, LinuxBackend::pkexecCommand(real));
     }
 
     // $PELMORA_TUNNEL_HELPER is held to the same rules, and the app runs the resolved path.

@@ -1,6 +1,7 @@
 // The kill switch's table as the helper writes it: each variant is checked by nft itself
 // (`nft -c`, in a network namespace of its own so nothing can reach this machine's rules), and
 // what it lets through is read back from the text.
+#include "endpoint_pin.h"
 #include "kill_switch.h"
 #include "kill_switch_rules.h"
 #include "tunnel_config.h"
@@ -33,6 +34,23 @@ Check nftCheck(const QString& text) {
     return {nft.exitStatus() == QProcess::NormalExit ? nft.exitCode() : -1, nft.readAll()};
 }
 
+// Every IPv4 address but those of 10.1.2.0/24, as the 24 prefixes that make up the rest.
+QString allIpv4ButOne24() {
+    const quint32 missing = 0x0a010200;
+    QStringList prefixes;
+    for (int length = 1; length <= 24; ++length) {
+        const quint32 bit = 1u << (32 - length);
+        const quint32 sibling = (missing ^ bit) & ~(bit - 1);
+        prefixes << QStringLiteral("%1.%2.%3.%4/%5")
+                        .arg(sibling >> 24)
+                        .arg((sibling >> 16) & 0xff)
+                        .arg((sibling >> 8) & 0xff)
+                        .arg(sibling & 0xff)
+                        .arg(length);
+    }
+    return prefixes.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class KillSwitchRulesTest : public QObject {
@@ -47,6 +65,8 @@ private slots:
     void resolvesEndpoint();
     void fullTunnel_data();
     void fullTunnel();
+    void pinsEndpoint_data();
+    void pinsEndpoint();
 };
 
 void KillSwitchRulesTest::tableIsValid_data() {
@@ -188,15 +208,52 @@ void KillSwitchRulesTest::fullTunnel_data() {
     QTest::newRow("both defaults among others") << "10.8.0.0/24,0.0.0.0/0,::/0" << true;
     QTest::newRow("IPv4 only") << "0.0.0.0/0" << false;
     QTest::newRow("the pool only") << "10.232.5.0/24" << false;
+    QTest::newRow("halves") << "0.0.0.0/1, 128.0.0.0/1, ::/1, 8000::/1" << true;
+    QTest::newRow("overlapping pieces")
+        << "0.0.0.0/2, 0.0.0.0/1, 64.0.0.0/2, 128.0.0.0/1, ::/0, ::/1" << true;
+    QTest::newRow("host bits ignored") << "128.9.9.9/1, 0.0.0.0/1, 8000::1/1, ::/1" << true;
+    QTest::newRow("one /24 missing") << allIpv4ButOne24() + ", ::/0" << false;
+    QTest::newRow("that /24 given back") << allIpv4ButOne24() + ", 10.1.2.0/24, ::/0" << true;
+    QTest::newRow("the upper IPv6 half missing") << "0.0.0.0/0, ::/1" << false;
+    QTest::newRow("not a prefix") << "0.0.0.0/0, ::/0x" << false;
 }
 
 void KillSwitchRulesTest::fullTunnel() {
     QFETCH(QString, allowedIps);
     QFETCH(bool, full);
-    const QString text = QStringLiteral("[Interface]\nPrivateKey = k\n[Peer]\nPublicKey = p\nAllowedIPs = %1\n"
-                                        "Endpoint = 198.51.100.7:51820\n")
-                             .arg(allowedIps);
+    const QString text =
+        QStringLiteral("[Interface]\nPrivateKey = k\n[Peer]\nPublicKey = p\nAllowedIPs = %1\n"
+                       "Endpoint = 198.51.100.7:51820\n")
+            .arg(allowedIps);
     QCOMPARE(TunnelConfig::parse(text).carriesAllTraffic(), full);
+}
+
+// wg-quick gets the address the table was built for: the endpoint line of the first peer becomes
+// numeric, and nothing else in the text changes.
+void KillSwitchRulesTest::pinsEndpoint_data() {
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QStringList>("pinned");
+    QTest::newRow("hostname") << "localhost:51820" << QStringList{"127.0.0.1:51820", "[::1]:51820"};
+    QTest::newRow("IPv4 as it is") << "198.51.100.7:51820" << QStringList{"198.51.100.7:51820"};
+    QTest::newRow("IPv6 canonical") << "[2001:DB8:0::7]:4500" << QStringList{"[2001:db8::7]:4500"};
+}
+
+void KillSwitchRulesTest::pinsEndpoint() {
+    QFETCH(QString, endpoint);
+    QFETCH(QStringList, pinned);
+    const QString text =
+        QStringLiteral("[Interface]\nPrivateKey = k\n# Endpoint = %1\n\n[Peer]\nPublicKey = p\n"
+                       "endpoint=%1 # the server\nAllowedIPs = 0.0.0.0/0, ::/0\n\n[Peer]\n"
+                       "PublicKey = q\nEndpoint = %1\n")
+            .arg(endpoint);
+    const QStringList before = text.split('\n');
+    const QStringList after = EndpointPin::pin(text).split('\n');
+    QCOMPARE(after.size(), before.size());
+    const int line = 6;
+    QVERIFY2(after.at(line).startsWith(QLatin1String("Endpoint = ")), qPrintable(after.at(line)));
+    QVERIFY2(pinned.contains(after.at(line).section('=', 1).trimmed()), qPrintable(after.at(line)));
+    for (int i = 0; i < before.size(); ++i)
+        if (i != line) QCOMPARE(after.at(i), before.at(i));
 }
 
 QTEST_GUILESS_MAIN(KillSwitchRulesTest)

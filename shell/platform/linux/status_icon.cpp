@@ -67,7 +67,8 @@ void StatusIcon::follow() {
     m_connection = ShownConnection::instance().connection();
     if (m_connection)
         for (const auto signal : {&VpnConnection::stageChanged, &VpnConnection::startingChanged,
-                                  &VpnConnection::selectedChanged, &VpnConnection::recentsChanged})
+                                  &VpnConnection::selectedChanged, &VpnConnection::recentsChanged,
+                                  &VpnConnection::blockedTextChanged})
             m_followed.append(connect(m_connection, signal, this, &StatusIcon::refresh));
     refresh();
 }
@@ -78,8 +79,9 @@ void StatusIcon::refresh() {
                                     ? ConnectionView{m_connection->isConnected(), m_connection->isBusy(),
                                                      m_connection->selected().name, QString()}
                                     : ConnectionView{false, false, QString(), QString()};
-    const QString line = HomeLook::pillText(view);
-    const QColor tone = HomeLook::statusTone(view);
+    const QString blocked = m_connection ? m_connection->blockedText() : QString();
+    const QString line = HomeLook::pillText(view, blocked);
+    const QColor tone = HomeLook::statusTone(view, blocked);
     if (tone != m_tone || m_tray.icon().isNull()) m_tray.setIcon(iconFor(tone));
     m_tone = tone;
     m_tray.setToolTip(line);
