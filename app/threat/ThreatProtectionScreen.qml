@@ -15,7 +15,11 @@ FocusScope {
     objectName: "threatProtectionScreen"
     focus: true
 
-    Component.onCompleted: root.screenState.open()
+    Component.onCompleted: {
+        root.screenState.setShown(root.visible);
+        root.screenState.open();
+    }
+    onVisibleChanged: root.screenState.setShown(root.visible)
     Component.onDestruction: root.screenState.close()
 
     PelmoraBackground {

@@ -36,7 +36,7 @@ ThreatProtectionScreenState::~ThreatProtectionScreenState() {
 void ThreatProtectionScreenState::open() {
     if (m_open) return;
     m_open = true;
-    m_pulse->start();
+    updatePulse();
     m_stages =
         connect(&VpnService::instance(), &VpnService::stages, this, &ThreatProtectionScreenState::setStage);
     emit openChanged();
@@ -47,9 +47,25 @@ void ThreatProtectionScreenState::open() {
 void ThreatProtectionScreenState::close() {
     if (!m_open) return;
     m_open = false;
-    m_pulse->stop();
+    updatePulse();
     disconnect(m_stages);
     emit openChanged();
+}
+
+void ThreatProtectionScreenState::setShown(bool shown) {
+    if (shown == m_shown) return;
+    m_shown = shown;
+    updatePulse();
+    emit openChanged();
+}
+
+// Sixty steps a second cost a tenth of a core: only while someone can see them.
+void ThreatProtectionScreenState::updatePulse() {
+    if (m_open && m_shown) {
+        if (m_pulse->state() != QAbstractAnimation::Running) m_pulse->start();
+    } else {
+        m_pulse->stop();
+    }
 }
 
 bool ThreatProtectionScreenState::pulsing() const {

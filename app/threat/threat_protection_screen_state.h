@@ -44,6 +44,8 @@ public:
     Q_INVOKABLE void open();
     // The screen is gone: the pulse stops and the stages are no longer followed.
     Q_INVOKABLE void close();
+    // Whether the screen can be seen: a hidden rail destination stays open but its halo rests.
+    Q_INVOKABLE void setShown(bool shown);
     Q_INVOKABLE void toggle();
     // The security tools are being laid out; call protection has nothing to add to them here.
     Q_INVOKABLE void layOutSecurityTools();
@@ -72,6 +74,7 @@ signals:
     void openChanged();
 
 private:
+    void updatePulse();
     void setStage(VpnStage stage);
     void setSaving(bool saving);
     QCoro::Task<> readStage();
@@ -84,4 +87,5 @@ private:
     qreal m_glow = 0;
     bool m_saving = false;
     bool m_open = false;
+    bool m_shown = true;
 };

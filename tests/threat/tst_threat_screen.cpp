@@ -187,6 +187,13 @@ void ThreatScreenTest::embeddedHasNoBackButtonAndThePageClosesWithIt() {
         ThreatScreenDriver embedded(true);
         QVERIFY(embedded.screen);
         QVERIFY(!embedded.item("backButton")->isVisible());
+        // A hidden destination stays open; its halo rests until it is seen again.
+        QVERIFY(embedded.state->pulsing());
+        embedded.screen->setProperty("visible", false);
+        QVERIFY(!embedded.state->pulsing());
+        QVERIFY(embedded.state->isOpen());
+        embedded.screen->setProperty("visible", true);
+        QVERIFY(embedded.state->pulsing());
     }
     testing::QmlFixture fixture;
     QVERIFY(fixture.loadInline("PelmoraNavigator { initialItem: Item {} }"));
