@@ -54,12 +54,14 @@ PelmoraBackground {
             objectName: "destThreat"
             route: Route.ThreatProtection
             focus: desktop.dest === HomeNavigation.PelmoraRailDest.threat
+            wanted: desktop.dest === HomeNavigation.PelmoraRailDest.threat
         }
 
         RouteView {
             objectName: "destDarkWeb"
             route: Route.Security
             focus: desktop.dest === HomeNavigation.PelmoraRailDest.darkWeb
+            wanted: desktop.dest === HomeNavigation.PelmoraRailDest.darkWeb
             onScreenStateChanged: desktop.state.watchSecurity(screenState)
         }
 
@@ -67,6 +69,7 @@ PelmoraBackground {
             objectName: "destSecurity"
             route: Route.DeviceScan
             focus: desktop.dest === HomeNavigation.PelmoraRailDest.security
+            wanted: desktop.dest === HomeNavigation.PelmoraRailDest.security
         }
 
         RouteView {
@@ -75,6 +78,7 @@ PelmoraBackground {
             // The products pane shows and reloads the home's Threat Protection setting.
             args: ({home: desktop.state})
             focus: desktop.dest === HomeNavigation.PelmoraRailDest.apps
+            wanted: desktop.dest === HomeNavigation.PelmoraRailDest.apps
         }
     }
 }

@@ -27,12 +27,14 @@ FocusScope {
             objectName: "tabThreat"
             route: Route.ThreatProtection
             focus: shell.tab === 1
+            wanted: shell.tab === 1
         }
 
         RouteView {
             objectName: "tabDarkWeb"
             route: Route.Security
             focus: shell.tab === 2
+            wanted: shell.tab === 2
             onScreenStateChanged: shell.state.watchSecurity(screenState)
         }
 
@@ -40,6 +42,7 @@ FocusScope {
             objectName: "tabProfile"
             route: Route.Profile
             focus: shell.tab === 3
+            wanted: shell.tab === 3
         }
     }
 

@@ -1,19 +1,22 @@
 import QtQuick
 import Pelmora
 
-// A route's screen shown inside another screen (a rail destination, a tab): made once with its
-// own state and kept alive while hidden.
+// A route's screen shown inside another screen (a rail destination, a tab): made with its own
+// state the first time it is wanted, and kept alive while hidden after that.
 FocusScope {
     id: view
 
     required property int route
     property var args: ({})
+    // A view nobody has asked for yet costs nothing: the window's first frame does not wait for it.
+    property bool wanted: true
     readonly property Item screen: loader.item as Item
     readonly property QtObject screenState: holder.state
 
     QtObject {
         id: holder
         property QtObject state: null
+        property bool made: false
     }
 
     Loader {
@@ -22,7 +25,10 @@ FocusScope {
         focus: true
     }
 
-    Component.onCompleted: {
+    function make() {
+        if (holder.made || !view.wanted)
+            return
+        holder.made = true
         holder.state = Navigator.makeState(view.route, view.args, view)
         const properties = Object.assign({}, view.args)
         if (holder.state)
@@ -33,4 +39,7 @@ FocusScope {
             properties.label = Navigator.label(view.route)
         loader.setSource(Navigator.source(view.route), properties)
     }
+
+    onWantedChanged: view.make()
+    Component.onCompleted: view.make()
 }

@@ -182,8 +182,13 @@ void HomeScreenTest::appsDestinationFollowsTheHome() {
     resize(1180, 760);
     auto* apps = m_qml->find<QQuickItem>("destApps");
     QVERIFY(apps);
+    // Made the first time it is chosen, and kept after that.
+    QVERIFY(!apps->property("screenState").value<QObject*>());
+    m_state->navigation()->selectDest(HomeNavigation::PelmoraRailDest::apps);
     QObject* products = apps->property("screenState").value<QObject*>();
     QVERIFY(products);
+    m_state->navigation()->selectDest(HomeNavigation::PelmoraRailDest::vpn);
+    QCOMPARE(apps->property("screenState").value<QObject*>(), products);
     QCOMPARE(products->property("threatBadge").toString(), QStringLiteral("Idle"));
     m_state->threatProtection()->set(false);
     QCOMPARE(products->property("threatBadge").toString(), QStringLiteral("Off"));
