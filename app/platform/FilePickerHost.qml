@@ -1,32 +1,23 @@
 import QtQuick
-import QtQuick.Dialogs
 import Pelmora
 
-// The dialogs behind FilePicker; place one in the main window.
+// The dialogs behind FilePicker; place one in the main window. The dialog module is loaded with
+// the first pick, so the window's first frame does not wait for it.
 Item {
     id: host
 
-    FileDialog {
-        id: fileDialog
-        objectName: "fileDialog"
-        fileMode: FileDialog.OpenFile
-        onAccepted: FilePicker.complete(selectedFile)
-        onRejected: FilePicker.cancel()
-    }
-
-    FolderDialog {
-        id: folderDialog
-        objectName: "folderDialog"
-        onAccepted: FilePicker.complete(selectedFolder)
-        onRejected: FilePicker.cancel()
+    Loader {
+        id: dialogs
+        active: false
+        source: Qt.resolvedUrl("FilePickerDialogs.qml")
     }
 
     Connections {
         target: FilePicker
-        function onRequested(mode, title) {
-            const dialog = mode === FilePicker.Folder ? folderDialog : fileDialog
-            dialog.title = title
-            dialog.open()
+        function onRequested(mode: int, title: string) {
+            dialogs.active = true
+            const shown = dialogs.item as FilePickerDialogs
+            shown.show(mode, title)
         }
     }
 
