@@ -65,10 +65,8 @@ private slots:
     void connectStatusDisconnect() {
         CliRunner cli(m_fixture->devConfigPath());
         QTemporaryDir runtime;
-        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
-        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
-        const CliRun login =
-            cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
+        useSimulatedTunnel(cli, runtime);
+        const CliRun login = signIn(cli);
         QVERIFY2(login.exitCode == 0, login.err.constData());
 
         const QJsonObject down{{"stage", "disconnected"}};
@@ -125,8 +123,7 @@ private slots:
     void killSwitch() {
         CliRunner cli(m_fixture->devConfigPath());
         QTemporaryDir runtime;
-        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
-        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
+        useSimulatedTunnel(cli, runtime);
         const auto expect = [&](const QStringList& args, const QJsonObject& expected) {
             const CliRun run = cli.run(QStringList{"--json", "killswitch"} + args);
             QVERIFY2(run.exitCode == 0, run.err.constData());
@@ -139,8 +136,7 @@ private slots:
         expect({"status"}, on);
         expect({"off"}, off);
 
-        const CliRun login =
-            cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
+        const CliRun login = signIn(cli);
         QVERIFY2(login.exitCode == 0, login.err.constData());
         QCOMPARE(cli.run({"--json", "connect", "GB"}).exitCode, 0);
         const CliRun refused = cli.run({"--json", "killswitch", "on"});
@@ -159,10 +155,8 @@ private slots:
     void logoutStopsTheTunnel() {
         CliRunner cli(m_fixture->devConfigPath());
         QTemporaryDir runtime;
-        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
-        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
-        const CliRun login =
-            cli.run({"--json", "login", m_fixture->demoEmail()}, m_fixture->demoPassword().toUtf8() + '\n');
+        useSimulatedTunnel(cli, runtime);
+        const CliRun login = signIn(cli);
         QVERIFY2(login.exitCode == 0, login.err.constData());
         QCOMPARE(cli.run({"--json", "connect", "GB"}).exitCode, 0);
         const CliRun logout = cli.run({"--json", "logout"});
@@ -176,8 +170,7 @@ private slots:
     void connectSignedOutFails() {
         CliRunner cli(m_fixture->devConfigPath());
         QTemporaryDir runtime;
-        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
-        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
+        useSimulatedTunnel(cli, runtime);
         const CliRun run = cli.run({"--json", "connect", "GB"});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.json(), (QJsonObject{{"error", "no_session"}, {"status", 401}}));
@@ -225,6 +218,14 @@ private slots:
     }
 
 private:
+    static void useSimulatedTunnel(CliRunner& cli, const QTemporaryDir& runtime) {
+        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
+        cli.environment().insert("PELMORA_TUNNEL_DIR", runtime.path());
+    }
+    CliRun signIn(CliRunner& cli) const {
+        return cli.run({"--json", "login", m_fixture->demoEmail()},
+                       m_fixture->demoPassword().toUtf8() + '\n');
+    }
     std::unique_ptr<DevServerFixture> m_fixture;
 };
 

@@ -42,6 +42,12 @@ struct Fixture {
     QString folder() const { return root.filePath(QStringLiteral("bin")); }
     QString helper() const { return folder() + QLatin1Char('/') + QLatin1String(helperName); }
     QString link() const { return root.filePath(QStringLiteral("links/helper")); }
+    // A root-owned helper that passes every check, and a link to it.
+    bool makeSoundHelperAndLink() const {
+        return make(folder(), true, 0755, true) && make(helper(), false, 0755, true) &&
+               make(root.filePath(QStringLiteral("links")), true, 0755, true) &&
+               QFile::link(helper(), link());
+    }
 };
 
 } // namespace
@@ -121,10 +127,7 @@ private slots:
 
     void pkexecTakesOnlyTheExactPath() {
         Fixture fixture;
-        QVERIFY(make(fixture.folder(), true, 0755, true));
-        QVERIFY(make(fixture.helper(), false, 0755, true));
-        QVERIFY(make(fixture.root.filePath(QStringLiteral("links")), true, 0755, true));
-        QVERIFY(QFile::link(fixture.helper(), fixture.link()));
+        QVERIFY(fixture.makeSoundHelperAndLink());
         const QString real = QFileInfo(fixture.helper()).canonicalFilePath();
         QCOMPARE(HelperPathCheck::requireExactForRoot(real), real);
         QVERIFY_THROWS_EXCEPTION(HelperPathCheck::Refusal,
@@ -137,10 +140,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty())
             QSKIP("pkexec is not installed");
         Fixture fixture;
-        QVERIFY(make(fixture.folder(), true, 0755, true));
-        QVERIFY(make(fixture.helper(), false, 0755, true));
-        QVERIFY(make(fixture.root.filePath(QStringLiteral("links")), true, 0755, true));
-        QVERIFY(QFile::link(fixture.helper(), fixture.link()));
+        QVERIFY(fixture.makeSoundHelperAndLink());
         const QString real = QFileInfo(fixture.helper()).canonicalFilePath();
         QCOMPARE(LinuxBackend::pkexecCommand(real),
                  (QStringList{QStandardPaths::findExecutable(QStringLiteral("pkexec")), real}));
