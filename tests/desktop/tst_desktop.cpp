@@ -287,7 +287,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), blocked, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(snapshot()[QStringLiteral("dotColour")].toString(),
                                   colourOf(Palette::statusBusy), waitMs);
-        QCOMPARE(menuLines().first(), blocked + QStringLiteral(" (off)"));
+        // The menu's layout is sent on its own, a moment after the icon's tooltip.
+        QTRY_COMPARE_WITH_TIMEOUT(menuLines().first(), blocked + QStringLiteral(" (off)"), waitMs);
         test_support::waitTask(killSwitch.setEnabled(false));
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unblocked, waitMs);
         report(VpnStage::disconnected);
