@@ -77,8 +77,9 @@ public:
     QString readSecret(const QString& prompt);
     // One line from the terminal (with echo) or standard input, without its line end.
     QString readLine(const QString& prompt);
-    // All of standard input with one trailing line end removed.
-    QString readAllStdin();
+    // All of standard input with one trailing line end removed; InputRefused when it holds more
+    // than limit bytes.
+    QString readAllStdin(qint64 limit);
 
     // Throws a usage failure for this command.
     [[noreturn]] void usageError(const QString& message) const;

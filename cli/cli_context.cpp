@@ -1,6 +1,7 @@
 #include "cli_command.h"
 
 #include "platform/app_dirs.h"
+#include "platform/bounded_read.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -146,9 +147,11 @@ QString CliContext::readLine(const QString& prompt) {
     return withoutLineEnd(line);
 }
 
-QString CliContext::readAllStdin() {
-    std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    return withoutLineEnd(all);
+QString CliContext::readAllStdin(qint64 limit) {
+    QByteArray all = BoundedRead(limit).all(STDIN_FILENO);
+    if (all.endsWith('\n')) all.chop(1);
+    if (all.endsWith('\r')) all.chop(1);
+    return QString::fromUtf8(all);
 }
 
 void CliContext::usageError(const QString& message) const {
