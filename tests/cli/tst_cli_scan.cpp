@@ -121,6 +121,8 @@ private slots:
                                         << QJsonObject{{"verdict", "suspicious"}, {"category", "scam"}};
         QTest::newRow("clean") << "https://www.example.org/"
                                << QJsonObject{{"verdict", "clean"}, {"category", QJsonValue()}};
+        QTest::newRow("no scheme, sent as typed")
+            << "scam.example/deal" << QJsonObject{{"verdict", "suspicious"}, {"category", "scam"}};
     }
 
     void link() {
@@ -168,6 +170,9 @@ private slots:
         QTest::newRow("unknown profile") << QStringList{"scan-system", "--profile", "amiga"} << "usage";
         QTest::newRow("missing root")
             << QStringList{"scan-system", "--root", "/nonexistent/pelmora/root"} << "usage";
+        // No scheme and no host: nothing to look up.
+        QTest::newRow("link of a word") << QStringList{"link", "notaurl"} << "not_a_link";
+        QTest::newRow("link of words") << QStringList{"link", "not a link"} << "not_a_link";
     }
 
     void failures() {
