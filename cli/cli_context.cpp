@@ -31,6 +31,17 @@ QString withoutLineEnd(std::string text) {
     return QString::fromStdString(text);
 }
 
+// One line of standard input without its end; InputRefused when it runs past limit bytes (an
+// endless stream has no line end).
+std::string boundedLine(qint64 limit) {
+    std::string line;
+    for (int c = std::cin.get(); c != EOF && c != '\n'; c = std::cin.get()) {
+        if (qint64(line.size()) >= limit) throw InputRefused::tooLarge(limit);
+        line.push_back(char(c));
+    }
+    return line;
+}
+
 // Turns terminal echo off for its lifetime.
 class EchoOff {
 public:
@@ -134,7 +145,7 @@ QString CliContext::readSecret(const QString& prompt) {
     std::string line;
     {
         EchoOff quiet;
-        std::getline(std::cin, line);
+        line = boundedLine(lineLimit);
     }
     standardError() << Qt::endl;
     return withoutLineEnd(line);
@@ -142,9 +153,7 @@ QString CliContext::readSecret(const QString& prompt) {
 
 QString CliContext::readLine(const QString& prompt) {
     if (stdinIsTerminal() && !prompt.isEmpty()) standardError() << prompt << Qt::flush;
-    std::string line;
-    std::getline(std::cin, line);
-    return withoutLineEnd(line);
+    return withoutLineEnd(boundedLine(lineLimit));
 }
 
 QString CliContext::readAllStdin(qint64 limit) {

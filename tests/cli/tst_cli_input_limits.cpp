@@ -1,5 +1,5 @@
-// Local input is read in bounded blocks: standard input of message and password-check, and the
-// file or standard input of filter build. Each case runs under a hard address-space limit, so
+// Local input is read in bounded blocks: standard input of message and password-check, login's
+// lines, and the file or standard input of filter build. Each case runs under a hard address-space limit, so
 // that a reader that takes everything fails here instead of filling the machine's memory.
 #include "cli_runner.h"
 #include "support/devserver_fixture.h"
@@ -19,6 +19,7 @@ namespace {
 constexpr qint64 MiB = 1024 * 1024;
 constexpr qint64 messageLimit = 16 * MiB;
 constexpr qint64 passwordLimit = 4 * 1024;
+constexpr qint64 lineLimit = 4 * 1024;
 constexpr qint64 filterLimit = 512 * MiB;
 
 const QByteArray digest =
@@ -86,38 +87,49 @@ private slots:
     void standardInput_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<Source>("source");
-        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("input");     // for a pipe
         QTest::addColumn<QJsonObject>("expected"); // the --json object printed
         const QJsonObject tooLarge{{"error", "input too large"}, {"status", QJsonValue()}};
         const QStringList message{"--json", "message", "--offline", "-"};
-        QTest::newRow("message at the limit") << message << Source::Pipe << messageLimit
+        QTest::newRow("message at the limit") << message << Source::Pipe << QByteArray(messageLimit, 'a')
                                               << QJsonObject{{"verdict", "clean"},
                                                              {"score", 0},
                                                              {"reasons", QJsonArray()},
                                                              {"urls", QJsonArray()},
                                                              {"urlResults", QJsonArray()}};
-        QTest::newRow("message over the limit") << message << Source::Pipe << messageLimit + 1 << tooLarge;
-        QTest::newRow("message from /dev/zero") << message << Source::DevZero << qint64(0) << tooLarge;
+        QTest::newRow("message over the limit")
+            << message << Source::Pipe << QByteArray(messageLimit + 1, 'a') << tooLarge;
+        QTest::newRow("message from /dev/zero") << message << Source::DevZero << QByteArray() << tooLarge;
         const QStringList password{"--json", "password-check"};
         // Taken, then refused for want of a session: the read ended and the command went on.
-        QTest::newRow("password at the limit") << password << Source::Pipe << passwordLimit
+        QTest::newRow("password at the limit") << password << Source::Pipe << QByteArray(passwordLimit, 'a')
                                                << QJsonObject{{"error", "no_session"}, {"status", 401}};
-        QTest::newRow("password over the limit") << password << Source::Pipe << passwordLimit + 1 << tooLarge;
-        QTest::newRow("password from /dev/zero") << password << Source::DevZero << qint64(0) << tooLarge;
+        QTest::newRow("password over the limit")
+            << password << Source::Pipe << QByteArray(passwordLimit + 1, 'a') << tooLarge;
+        QTest::newRow("password from /dev/zero") << password << Source::DevZero << QByteArray() << tooLarge;
+        // A line (a password, a code) of login: the server's refusal at the limit, past it none asked.
+        const QStringList login{"--json", "login", "demo@pelmora.test"};
+        QTest::newRow("login line at the limit")
+            << login << Source::Pipe << QByteArray(lineLimit, 'a') + '\n'
+            << QJsonObject{{"error", "Invalid login credentials"}, {"status", 400}};
+        QTest::newRow("login line over the limit")
+            << login << Source::Pipe << QByteArray(lineLimit + 1, 'a') + '\n'
+            << tooLarge;
+        QTest::newRow("login line from /dev/zero") << login << Source::DevZero << QByteArray() << tooLarge;
         QTest::newRow("filter digests from /dev/zero")
             << QStringList{"--json",     "filter", "build", "--hash-count", "3",  "--bits", "1024",
                            "--built-at", "1",      "-",     "-o",           "OUT"}
-            << Source::DevZero << qint64(0) << tooLarge;
+            << Source::DevZero << QByteArray() << tooLarge;
     }
     void standardInput() {
         QFETCH(QStringList, args);
         QFETCH(Source, source);
-        QFETCH(qint64, size);
+        QFETCH(QByteArray, input);
         QFETCH(QJsonObject, expected);
         QTemporaryDir out;
         args.replaceInStrings(QStringLiteral("OUT"), out.filePath("filter.plmb"));
         // A few times the largest limit: a reader that never stops runs into it at once.
-        const CliRun run = runLimited(args, 2048 * MiB, source, QByteArray(size, 'a'));
+        const CliRun run = runLimited(args, 2048 * MiB, source, input);
         QCOMPARE(run.json(), expected);
         QCOMPARE(run.exitCode, expected.contains("error") ? 1 : 0);
         if (expected == QJsonObject{{"error", "input too large"}, {"status", QJsonValue()}})
