@@ -130,8 +130,11 @@ private slots:
             QVERIFY2(run.exitCode == 0, run.err.constData());
             QCOMPARE(run.json(), expected);
         };
-        const QJsonObject off{{"enabled", false}, {"active", false}};
-        const QJsonObject on{{"enabled", true}, {"active", false}};
+        const QString refusal =
+            QStringLiteral("The kill switch needs a tunnel that carries all your traffic.");
+        const QJsonObject off{{"enabled", false}, {"active", false}, {"reason", QJsonValue()}};
+        const QJsonObject on{{"enabled", true}, {"active", false}, {"reason", "No tunnel is up to guard."}};
+        const QJsonObject unguarded{{"enabled", true}, {"active", false}, {"reason", refusal}};
         expect({"status"}, off);
         expect({"on"}, on);
         expect({"status"}, on);
@@ -147,6 +150,18 @@ private slots:
                  refused.err.constData());
         expect({"status"}, off);
         QCOMPARE(cli.run({"--json", "disconnect"}).exitCode, 0);
+
+        // On first, then a tunnel that routes only its pool: the switch guards nothing, and says so.
+        expect({"on"}, on);
+        QCOMPARE(cli.run({"--json", "connect", "GB"}).exitCode, 0);
+        expect({"status"}, unguarded);
+        const CliRun human = cli.run({"killswitch", "status"});
+        QCOMPARE(human.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(human.out).trimmed(),
+                 "The kill switch is on but guards nothing. " + refusal);
+        QCOMPARE(cli.run({"--json", "disconnect"}).exitCode, 0);
+        expect({"status"}, on);
+        expect({"off"}, off);
 
         const CliRun wrong = cli.run({"--json", "killswitch", "maybe"});
         QVERIFY(wrong.exitCode != 0);
