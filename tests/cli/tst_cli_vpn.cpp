@@ -153,7 +153,9 @@ private slots:
 
         // On first, then a tunnel that routes only its pool: the switch guards nothing, and says so.
         expect({"on"}, on);
-        QCOMPARE(cli.run({"--json", "connect", "GB"}).exitCode, 0);
+        const CliRun connected = cli.run({"--json", "connect", "GB"});
+        QCOMPARE(connected.exitCode, 0);
+        QVERIFY2(connected.err.contains(refusal.toUtf8()), connected.err.constData());
         expect({"status"}, unguarded);
         const CliRun human = cli.run({"killswitch", "status"});
         QCOMPARE(human.exitCode, 0);
