@@ -218,8 +218,10 @@ private slots:
         if (!possible) {
             tempFolder = temp.path() + QStringLiteral("/plain-file");
             QVERIFY(QFile(tempFolder).open(QIODevice::WriteOnly));
-        } else if (const auto why = test_support::squat(squatted, kind)) {
-            QSKIP(qPrintable(*why));
+        } else {
+            const test_support::SquatResult made = test_support::squat(squatted, kind);
+            if (!made.skip.isEmpty()) QSKIP(qPrintable(made.skip));
+            QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
         }
         const QString before = test_support::describeFolder(squatted);
         CliRunner cli(m_fixture->devConfigPath());

@@ -158,7 +158,9 @@ private slots:
         const test_support::ScratchTemp temp;
         QVERIFY(temp.isValid());
         const QString squatted = temp.runtimeFolder();
-        if (const auto why = test_support::squat(squatted, kind)) QSKIP(qPrintable(*why));
+        const test_support::SquatResult made = test_support::squat(squatted, kind);
+        if (!made.skip.isEmpty()) QSKIP(qPrintable(made.skip));
+        QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
         const QString before = test_support::describeFolder(squatted);
         const EnvironmentChange environment{{"XDG_RUNTIME_DIR", std::nullopt}, {"TMPDIR", temp.path()}};
 

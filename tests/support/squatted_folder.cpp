@@ -7,15 +7,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <stdexcept>
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace test_support {
 
-ScratchTemp::ScratchTemp() {
+ScratchTemp::ScratchTemp()
+    : m_dir(QStringLiteral("/tmp/pelmora-squat-XXXXXX")) {
     if (m_dir.isValid()) ::chmod(QFile::encodeName(m_dir.path()).constData(), 01777);
 }
 
@@ -33,14 +32,15 @@ QStringList ScratchTemp::fallbacks() const {
     return found;
 }
 
-std::optional<QString> squat(const QString& path, Squat kind) {
+SquatResult squat(const QString& path, Squat kind) {
     const QByteArray native = QFile::encodeName(path);
     switch (kind) {
     case Squat::OtherUser: {
-        if (::geteuid() != 0) return QStringLiteral("making a folder as another user needs root");
+        if (::geteuid() != 0) return {QStringLiteral("making a folder as another user needs root"), {}};
         const passwd* nobody = ::getpwnam("nobody");
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (!nobody || setpriv.isEmpty()) return QStringLiteral("no user \"nobody\" or no setpriv here");
+        if (!nobody || setpriv.isEmpty())
+            return {QStringLiteral("no user \"nobody\" or no setpriv here"), {}};
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(setpriv,
@@ -49,21 +49,23 @@ std::optional<QString> squat(const QString& path, Squat kind) {
                        QStringLiteral("mkdir"), QStringLiteral("-m"), QStringLiteral("0700"), path});
         if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() != 0)
-            throw std::runtime_error("nobody could not make the folder: " + process.readAll().toStdString());
-        return std::nullopt;
+            return {{},
+                    QStringLiteral("nobody could not make the folder: ") +
+                        QString::fromUtf8(process.readAll())};
+        return {};
     }
     case Squat::SymbolicLink: {
         const QByteArray target = native + ".target";
         if (::mkdir(target.constData(), 0700) != 0 || ::symlink(target.constData(), native.constData()) != 0)
-            throw std::runtime_error("cannot make the link");
-        return std::nullopt;
+            return {{}, QStringLiteral("cannot make the link")};
+        return {};
     }
     case Squat::OpenToAll:
         if (::mkdir(native.constData(), 0700) != 0 || ::chmod(native.constData(), 0777) != 0)
-            throw std::runtime_error("cannot make the open folder");
-        return std::nullopt;
+            return {{}, QStringLiteral("cannot make the open folder")};
+        return {};
     }
-    return std::nullopt;
+    return {};
 }
 
 QString describeFolder(const QString& path) {

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <optional>
-
 namespace test_support {
 
 enum class Squat {
@@ -14,8 +12,9 @@ enum class Squat {
     OpenToAll,    // ours, mode 0777
 };
 
-// A folder under the real temporary folder that stands in for it (TMPDIR), writable by everyone
-// and sticky like /tmp, so that another user can make a folder in it.
+// A folder that stands in for the temporary folder (TMPDIR), writable by everyone and sticky like
+// /tmp, so that another user can make a folder in it. It is made in /tmp itself under a random
+// name: the test's own TMPDIR may be closed to other users.
 class ScratchTemp {
 public:
     ScratchTemp();
@@ -30,9 +29,13 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Makes the folder at path as squat says. Answers why it cannot here (to skip with), or nothing.
-// Throws std::runtime_error when it fails.
-std::optional<QString> squat(const QString& path, Squat kind);
+struct SquatResult {
+    QString skip;    // why it cannot be made here (to skip with); empty when it was tried
+    QString failure; // why it could not be made; empty when it was made or skipped
+};
+
+// Makes the folder at path as kind says.
+SquatResult squat(const QString& path, Squat kind);
 
 // What a squatted folder is: owner, mode and kind, to show it was left as it was.
 QString describeFolder(const QString& path);
