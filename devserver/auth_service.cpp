@@ -126,7 +126,8 @@ private:
                            QStringLiteral("Invalid login credentials"));
     }
 
-    // Tries are limited before any key is derived, so a refused try costs nothing.
+    // Tries are limited before any key is derived, so a refused try costs nothing. A try that
+    // waits for a place goes on where the try that freed it settled: on this state's thread.
     QFuture<HttpResponse> passwordGrant(const QJsonObject& body) {
         QString email, password;
         if (!textMember(body, "email", email) || !textMember(body, "password", password))
@@ -134,19 +135,30 @@ private:
         if (email.isEmpty())
             return QtFuture::makeReadyFuture(invalid(QStringLiteral("missing email or phone")));
         ServerState& state = m_ctx.state;
-        const QString client = m_ctx.request.client;
-        if (!state.signIns().admit(email, client))
-            return QtFuture::makeReadyFuture(m_reply.error(429, QStringLiteral("over_request_rate_limit"),
-                                                           QStringLiteral("Request rate limit reached")));
-        const auto user = state.userByEmail(email);
-        if (!user || password.isEmpty()) return QtFuture::makeReadyFuture(wrongCredentials(m_reply));
-        const QString userId = user->value(QStringLiteral("id")).toString();
-        return state.afterPasswordCheck(*user, password,
-                                        [reply = m_reply, &state, email, client, userId](bool matches) {
-                                            if (!matches) return wrongCredentials(reply);
-                                            state.signIns().forgive(email, client);
-                                            return reply.ok(state.signIn(userId));
-                                        });
+        return state.signIns()
+            .admit(email, m_ctx.request.client)
+            .then([reply = m_reply, &state, email, password](SignInLimiter::Admission admission) {
+                if (!admission)
+                    return QtFuture::makeReadyFuture(
+                        reply.error(429, QStringLiteral("over_request_rate_limit"),
+                                    QStringLiteral("Request rate limit reached")));
+                const auto user = state.userByEmail(email);
+                if (!user || password.isEmpty()) {
+                    admission->failed();
+                    return QtFuture::makeReadyFuture(wrongCredentials(reply));
+                }
+                const QString userId = user->value(QStringLiteral("id")).toString();
+                return state.afterPasswordCheck(*user, password,
+                                                [reply, &state, userId, admission](bool matches) {
+                                                    if (!matches) {
+                                                        admission->failed();
+                                                        return wrongCredentials(reply);
+                                                    }
+                                                    admission->succeeded();
+                                                    return reply.ok(state.signIn(userId));
+                                                });
+            })
+            .unwrap();
     }
 
     HttpResponse refreshGrant(const QJsonObject& body) {

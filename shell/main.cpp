@@ -29,7 +29,15 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::identifier));
     const AppDelegate delegate(application);
 
-    SingleInstance instance;
+    // The runtime folder holds the instance's name; where none can be had the start ends here.
+    QString instanceName;
+    try {
+        instanceName = SingleInstance::defaultServerName();
+    } catch (const std::exception& failure) {
+        pelmora::reportStartFailure(failure.what());
+        return 1;
+    }
+    SingleInstance instance(instanceName);
     // The arguments' own bytes (Qt's options already taken out): a path to scan keeps them.
     QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)

@@ -13,5 +13,6 @@ ProductRow {
     upcoming: !screenState.killSwitchInSuite
     badgeText: screenState.killSwitchBadge
     badgeColor: screenState.killSwitchBadgeColor
+    note: screenState.killSwitchNote
     onActivated: screenState.killSwitchTap()
 }

@@ -9,6 +9,8 @@ FocusScope {
 
     property string title
     property string subtitle
+    // A warning under the subtitle, in amber; none when empty.
+    property string note
     property string glyph
     // The tile's colours, top left to bottom right.
     property var tile: []
@@ -25,7 +27,7 @@ FocusScope {
 
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.description: subtitle
+    Accessible.description: note.length > 0 ? subtitle + "\n" + note : subtitle
     Accessible.onPressAction: row.activated()
     Keys.onReturnPressed: row.activated()
     Keys.onEnterPressed: row.activated()
@@ -132,6 +134,18 @@ FocusScope {
             color: row.upcoming ? Theme.textFaint : Theme.textMuted
             font.family: Theme.fontFamily
             font.pixelSize: Units.fontFootnote
+            wrapMode: Text.WordWrap
+        }
+
+        Text {
+            objectName: "productRowNote"
+            width: parent.width
+            visible: row.note.length > 0
+            text: row.note
+            color: Theme.statusBusy
+            font.family: Theme.fontFamily
+            font.pixelSize: Units.fontFootnote
+            font.weight: Font.DemiBold
             wrapMode: Text.WordWrap
         }
     }

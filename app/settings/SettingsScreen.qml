@@ -67,6 +67,7 @@ FocusScope {
                     visible: root.screenState.killSwitch.available
                     title: qsTr("Kill switch")
                     subtitle: qsTr("Block internet traffic if the VPN drops unexpectedly.")
+                    note: root.screenState.killSwitch.note
                     glyph: Icons.block
                     actionable: true
                     onActivated: root.screenState.killSwitch.toggle()

@@ -10,9 +10,11 @@
 
 ProductsScreenState::ProductsScreenState(HomeScreenState* home, QObject* parent)
     : QObject(parent)
-    , m_home(home) {
+    , m_home(home)
+    , m_killSwitch(new KillSwitchToggle(this)) {
     connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this,
             &ProductsScreenState::killSwitchChanged);
+    connect(m_killSwitch, &KillSwitchToggle::noteChanged, this, &ProductsScreenState::killSwitchChanged);
     if (!home) return;
     connect(home->threatProtection(), &ThreatProtectionSetting::enabledChanged, this,
             &ProductsScreenState::threatChanged);
@@ -68,8 +70,12 @@ QString ProductsScreenState::killSwitchBadge() const {
 }
 
 QColor ProductsScreenState::killSwitchBadgeColor() const {
-    return QColor::fromRgba(KillSwitchSetting::instance().enabled() ? Palette::statusGood
-                                                                    : Palette::textMuted);
+    if (!KillSwitchSetting::instance().enabled()) return QColor::fromRgba(Palette::textMuted);
+    return QColor::fromRgba(killSwitchNote().isEmpty() ? Palette::statusGood : Palette::statusBusy);
+}
+
+QString ProductsScreenState::killSwitchNote() const {
+    return killSwitchInSuite() ? m_killSwitch->note() : QString();
 }
 
 void ProductsScreenState::killSwitchTap() {

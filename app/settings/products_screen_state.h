@@ -15,6 +15,7 @@
 #include <optional>
 
 class HomeScreenState;
+class KillSwitchToggle;
 
 // The icon tiles of the products, top-left to bottom-right colours.
 namespace ProductTile {
@@ -46,6 +47,8 @@ class ProductsScreenState : public QObject {
     Q_PROPERTY(bool killSwitchInSuite READ killSwitchInSuite CONSTANT)
     Q_PROPERTY(QString killSwitchBadge READ killSwitchBadge NOTIFY killSwitchChanged)
     Q_PROPERTY(QColor killSwitchBadgeColor READ killSwitchBadgeColor NOTIFY killSwitchChanged)
+    // On over a tunnel that does not carry all traffic: the badge in amber and a note under the row.
+    Q_PROPERTY(QString killSwitchNote READ killSwitchNote NOTIFY killSwitchChanged)
 
 public:
     // The Threat Protection row's badge, its colour and the line under the name.
@@ -79,6 +82,7 @@ public:
     static QString offBadge();
     QString killSwitchBadge() const;
     QColor killSwitchBadgeColor() const;
+    QString killSwitchNote() const;
 
     ThreatLook threat() const;
     QString threatBadge() const { return threat().badge; }
@@ -100,4 +104,5 @@ private:
     QCoro::Task<> openPage(Route::Name route);
 
     QPointer<HomeScreenState> m_home;
+    KillSwitchToggle* m_killSwitch;
 };

@@ -9,6 +9,8 @@ FocusScope {
 
     property string title
     property string subtitle
+    // A warning under the subtitle, in amber; none when empty.
+    property string note
     property string glyph
     property color titleTone: Theme.textPrimary
     property bool actionable: false
@@ -29,7 +31,7 @@ FocusScope {
 
     Accessible.role: actionable ? Accessible.Button : Accessible.StaticText
     Accessible.name: title
-    Accessible.description: subtitle
+    Accessible.description: note.length > 0 ? subtitle + "\n" + note : subtitle
     Accessible.onPressAction: root.activate()
     Keys.onReturnPressed: root.activate()
     Keys.onEnterPressed: root.activate()
@@ -90,6 +92,18 @@ FocusScope {
             font.pixelSize: Units.fontFootnote
             wrapMode: root.subtitleElided ? Text.NoWrap : Text.WordWrap
             elide: root.subtitleElided ? Text.ElideRight : Text.ElideNone
+        }
+
+        Text {
+            objectName: "blockRowNote"
+            width: parent.width
+            visible: root.note.length > 0
+            text: root.note
+            color: Theme.statusBusy
+            font.family: Theme.fontFamily
+            font.pixelSize: Units.fontFootnote
+            font.weight: Font.DemiBold
+            wrapMode: Text.WordWrap
         }
     }
 

@@ -63,6 +63,17 @@ QString KillSwitchSetting::refusalText() {
                                        "The kill switch needs a tunnel that carries all your traffic.");
 }
 
+QString KillSwitchSetting::idleReason(bool enabled, bool tableInPlace, std::optional<bool> fullTunnel) {
+    if (!enabled || tableInPlace) return {};
+    if (fullTunnel == false) return refusalText();
+    if (!fullTunnel) return QCoreApplication::translate("KillSwitch", "No tunnel is up to guard.");
+    return QCoreApplication::translate("KillSwitch", "No blocking table is in place for this tunnel.");
+}
+
+QString KillSwitchSetting::unguardedNote(bool enabled, std::optional<bool> fullTunnel) {
+    return enabled && fullTunnel == false ? refusalText() : QString();
+}
+
 QString KillSwitchSetting::blockedText(VpnStage stage, bool guarding, bool dropped) {
     if (!guarding) return {};
     const bool comingBack = stage == VpnStage::reconnect ||

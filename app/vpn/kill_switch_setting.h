@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 #include <qcorotask.h>
 
 class KillSwitchSetting : public QObject {
@@ -37,6 +38,12 @@ public:
 
     // "The kill switch needs a tunnel that carries all your traffic."
     static QString refusalText();
+    // Why a switch that is on holds nothing back, for whatever shows its state in full; empty
+    // when it is off or its table is in place. fullTunnel: as VpnService::fullTunnel().
+    static QString idleReason(bool enabled, bool tableInPlace, std::optional<bool> fullTunnel);
+    // The note beside the switch in the window: refusalText() while it is on and the tunnel that is
+    // up does not carry all traffic, so the switch guards nothing; else empty.
+    static QString unguardedNote(bool enabled, std::optional<bool> fullTunnel);
     // What the status pill and the connect card read while the table holds traffic back, else
     // empty. dropped: the tunnel fell away since it was last connected.
     static QString blockedText(VpnStage stage, bool guarding, bool dropped);

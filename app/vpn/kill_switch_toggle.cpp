@@ -14,8 +14,16 @@ Q_LOGGING_CATEGORY(lcKillSwitchToggle, "pelmora.vpn.killswitch.toggle")
 KillSwitchToggle::KillSwitchToggle(QObject* parent)
     : QObject(parent)
     , m_enabled(KillSwitchSetting::instance().enabled()) {
-    connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this,
-            [this](bool value) { show(value); });
+    connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this, [this](bool value) {
+        show(value);
+        emit noteChanged();
+    });
+    connect(&VpnService::instance(), &VpnService::fullTunnelChanged, this, &KillSwitchToggle::noteChanged);
+}
+
+QString KillSwitchToggle::note() const {
+    return KillSwitchSetting::unguardedNote(KillSwitchSetting::instance().enabled(),
+                                            VpnService::instance().fullTunnel());
 }
 
 void KillSwitchToggle::show(bool value) {

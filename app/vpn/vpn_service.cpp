@@ -42,8 +42,20 @@ QCoro::Task<QVariantMap> VpnService::sendInitialize() {
     arguments.insert(QStringLiteral("win32ServiceName"), QString::fromLatin1(tunnelName));
     const MethodChannel channel = control();
     const QString method = QStringLiteral("initialize");
-    const QVariant answer = co_await channel.invokeMethod(method, arguments);
-    co_return answer.toMap();
+    const QVariantMap answer = (co_await channel.invokeMethod(method, arguments)).toMap();
+    // With the switch on the plug-in always looks at the tunnel, so no word of one means none.
+    const QString full = QStringLiteral("fullTunnel");
+    if (answer.contains(full))
+        setFullTunnel(answer.value(full).toBool());
+    else if (arguments.value(QStringLiteral("killSwitch")).toBool())
+        setFullTunnel(std::nullopt);
+    co_return answer;
+}
+
+void VpnService::setFullTunnel(std::optional<bool> value) {
+    if (value == m_fullTunnel) return;
+    m_fullTunnel = value;
+    emit fullTunnelChanged();
 }
 
 QCoro::Task<> VpnService::initialize() {
@@ -51,8 +63,11 @@ QCoro::Task<> VpnService::initialize() {
     co_await sendInitialize();
     if (m_initialized) co_return;
     m_stream = EventChannel(QString::fromLatin1(stageChannel)).receiveBroadcastStream({}, this);
-    QObject::connect(m_stream, &EventStream::event, this,
-                     [this](const QVariant& code) { emit stages(VpnStages::fromEvent(code.toString())); });
+    QObject::connect(m_stream, &EventStream::event, this, [this](const QVariant& code) {
+        const VpnStage stage = VpnStages::fromEvent(code.toString());
+        if (stage == VpnStage::disconnected) setFullTunnel(std::nullopt);
+        emit stages(stage);
+    });
     m_initialized = true;
 }
 
@@ -74,10 +89,10 @@ QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, 
         co_await sysext.invokeMethod(activate);
     } catch (const std::exception&) {
     }
+    const bool full = carriesAllTraffic(wgQuickConfig);
     KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
     if (killSwitch.enabled()) {
         // Only a tunnel that carries everything is guarded, so a split one never cuts anyone off.
-        const bool full = carriesAllTraffic(wgQuickConfig);
         try {
             co_await killSwitch.setTunnelWanted(full);
         } catch (const std::exception& failure) {
@@ -92,6 +107,8 @@ QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, 
     arguments.insert(QStringLiteral("providerBundleIdentifier"),
                      QString::fromLatin1(providerBundleIdentifier));
     if (!location.isEmpty()) arguments.insert(QStringLiteral("location"), location);
+    // The tunnel coming up is this one, whatever the plug-in answered of the one before.
+    setFullTunnel(full);
     const MethodChannel channel = control();
     const QString method = QStringLiteral("start");
     co_await channel.invokeMethod(method, arguments);
@@ -110,6 +127,7 @@ QCoro::Task<> VpnService::disconnect() {
     const MethodChannel channel = control();
     const QString method = QStringLiteral("stop");
     co_await channel.invokeMethod(method);
+    setFullTunnel(std::nullopt);
 }
 
 QCoro::Task<> VpnService::stopForSwitch() {

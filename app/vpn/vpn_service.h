@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class EventStream;
 
 // The application's only door to the tunnel: initialises the tunnel plug-in, has the system
@@ -39,16 +41,23 @@ public:
     // Answers whether the table is in place.
     QCoro::Task<bool> setKillSwitch(bool enabled);
 
+    // Whether the tunnel that is up or coming up carries all traffic, as this process last learnt
+    // it (from its own connect or the plug-in's answer); none while no tunnel is known.
+    std::optional<bool> fullTunnel() const { return m_fullTunnel; }
+
 signals:
     void stages(VpnStage stage);
     // A connect went ahead without the kill switch; the text to show once.
     void killSwitchNotice(const QString& text);
+    void fullTunnelChanged();
 
 private:
     VpnService() = default;
     // "initialize" with the tunnel names and the kill-switch flags; answers the plug-in's map.
     QCoro::Task<QVariantMap> sendInitialize();
+    void setFullTunnel(std::optional<bool> value);
 
     bool m_initialized = false;
     QPointer<EventStream> m_stream;
+    std::optional<bool> m_fullTunnel;
 };

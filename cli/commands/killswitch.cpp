@@ -1,5 +1,6 @@
 // killswitch on|off|status: the kill-switch setting of the local preferences, passed on to the
-// tunnel; "active" says whether its table is in place.
+// tunnel; "active" says whether its table is in place, and "reason" why a switch that is on
+// holds nothing back.
 #include "cli_command.h"
 #include "platform/platform_exception.h"
 #include "tunnel_backend.h"
@@ -31,10 +32,17 @@ QCoro::Task<QJsonObject> killswitch(cli::CliContext& ctx) {
     }
     const bool enabled = setting.enabled();
     const bool active = WireguardPlugin::backend().killSwitchActive();
-    ctx.say(QStringLiteral("The kill switch is %1%2.")
-                .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"),
-                     active ? QStringLiteral(", blocking traffic outside the tunnel") : QString()));
-    co_return QJsonObject{{QStringLiteral("enabled"), enabled}, {QStringLiteral("active"), active}};
+    const QString reason =
+        KillSwitchSetting::idleReason(enabled, active, VpnService::instance().fullTunnel());
+    if (!enabled)
+        ctx.say(QStringLiteral("The kill switch is off."));
+    else if (active)
+        ctx.say(QStringLiteral("The kill switch is on, blocking traffic outside the tunnel."));
+    else
+        ctx.say(QStringLiteral("The kill switch is on but guards nothing. ") + reason);
+    co_return QJsonObject{{QStringLiteral("enabled"), enabled},
+                          {QStringLiteral("active"), active},
+                          {QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason)}};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "vpn/connect_flow.h"
 #include "vpn/countries.h"
 #include "vpn/recents_store.h"
+#include "vpn/vpn_service.h"
 #include "vpn_common.h"
 
 namespace {
@@ -28,13 +29,20 @@ QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
         code = recents.isEmpty() ? availableCountries().front().code : recents.first();
     }
     co_await cli::ensureTunnel();
+    // A kill switch that cannot guard this tunnel says so once, as the app's snack bar does.
+    QString notice;
+    const QMetaObject::Connection watch =
+        QObject::connect(&VpnService::instance(), &VpnService::killSwitchNotice,
+                         [&notice](const QString& text) { notice = text; });
     std::optional<cli::CliFailure> failure;
     try {
         co_await connectTunnel(code);
     } catch (const std::exception& error) {
         failure = connectFailure(error);
     }
+    QObject::disconnect(watch);
     if (failure) throw *failure;
+    if (!notice.isEmpty()) ctx.note(notice);
     auto progress = ctx.progress(QStringLiteral("Connecting to %1").arg(countryByCode(code).name));
     progress.update(0, 0);
     const QList<VpnStage> failing{VpnStage::noConnection, VpnStage::disconnected};

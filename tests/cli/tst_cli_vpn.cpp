@@ -2,6 +2,7 @@
 // simulated tunnel in a private runtime folder, each command in a process of its own.
 #include "cli_runner.h"
 #include "support/devserver_fixture.h"
+#include "support/squatted_folder.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -129,8 +130,11 @@ private slots:
             QVERIFY2(run.exitCode == 0, run.err.constData());
             QCOMPARE(run.json(), expected);
         };
-        const QJsonObject off{{"enabled", false}, {"active", false}};
-        const QJsonObject on{{"enabled", true}, {"active", false}};
+        const QString refusal =
+            QStringLiteral("The kill switch needs a tunnel that carries all your traffic.");
+        const QJsonObject off{{"enabled", false}, {"active", false}, {"reason", QJsonValue()}};
+        const QJsonObject on{{"enabled", true}, {"active", false}, {"reason", "No tunnel is up to guard."}};
+        const QJsonObject unguarded{{"enabled", true}, {"active", false}, {"reason", refusal}};
         expect({"status"}, off);
         expect({"on"}, on);
         expect({"status"}, on);
@@ -146,6 +150,20 @@ private slots:
                  refused.err.constData());
         expect({"status"}, off);
         QCOMPARE(cli.run({"--json", "disconnect"}).exitCode, 0);
+
+        // On first, then a tunnel that routes only its pool: the switch guards nothing, and says so.
+        expect({"on"}, on);
+        const CliRun connected = cli.run({"--json", "connect", "GB"});
+        QCOMPARE(connected.exitCode, 0);
+        QVERIFY2(connected.err.contains(refusal.toUtf8()), connected.err.constData());
+        expect({"status"}, unguarded);
+        const CliRun human = cli.run({"killswitch", "status"});
+        QCOMPARE(human.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(human.out).trimmed(),
+                 "The kill switch is on but guards nothing. " + refusal);
+        QCOMPARE(cli.run({"--json", "disconnect"}).exitCode, 0);
+        expect({"status"}, on);
+        expect({"off"}, off);
 
         const CliRun wrong = cli.run({"--json", "killswitch", "maybe"});
         QVERIFY(wrong.exitCode != 0);
@@ -176,6 +194,52 @@ private slots:
         QCOMPARE(run.json(), (QJsonObject{{"error", "no_session"}, {"status", 401}}));
         QCOMPARE(cli.run({"--json", "status"}).json().value("stage").toString(),
                  QStringLiteral("disconnected"));
+    }
+
+    // Without XDG_RUNTIME_DIR, a runtime folder someone else made first is left alone: the
+    // command runs in a private folder of its own (one line says so), removed when it ends; where
+    // none can be made the command fails with the reason.
+    void squattedRuntimeFolder_data() {
+        QTest::addColumn<test_support::Squat>("kind");
+        QTest::addColumn<bool>("possible"); // false: the temporary folder is a file
+        QTest::newRow("made by nobody") << test_support::Squat::OtherUser << true;
+        QTest::newRow("symbolic link") << test_support::Squat::SymbolicLink << true;
+        QTest::newRow("mode 0777") << test_support::Squat::OpenToAll << true;
+        QTest::newRow("none can be made") << test_support::Squat::OpenToAll << false;
+    }
+
+    void squattedRuntimeFolder() {
+        QFETCH(test_support::Squat, kind);
+        QFETCH(bool, possible);
+        const test_support::ScratchTemp temp;
+        QVERIFY(temp.isValid());
+        const QString squatted = temp.runtimeFolder();
+        QString tempFolder = temp.path();
+        if (!possible) {
+            tempFolder = temp.path() + QStringLiteral("/plain-file");
+            QVERIFY(QFile(tempFolder).open(QIODevice::WriteOnly));
+        } else {
+            const test_support::SquatResult made = test_support::squat(squatted, kind);
+            if (!made.skip.isEmpty()) QSKIP(qPrintable(made.skip));
+            QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+        }
+        const QString before = test_support::describeFolder(squatted);
+        CliRunner cli(m_fixture->devConfigPath());
+        cli.environment().remove("XDG_RUNTIME_DIR");
+        cli.environment().remove("PELMORA_TUNNEL_DIR");
+        cli.environment().insert("PELMORA_TUNNEL_BACKEND", "simulated");
+        cli.environment().insert("TMPDIR", tempFolder);
+        const CliRun run = cli.run({"--json", "status"});
+        if (!possible) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("no private one could be made"), run.err.constData());
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json().value("stage").toString(), QStringLiteral("disconnected"));
+        QCOMPARE(run.err.count("cannot be used"), 1);
+        QCOMPARE(test_support::describeFolder(squatted), before);
+        QCOMPARE(temp.fallbacks(), QStringList());
     }
 
     void updateCheck_data() {

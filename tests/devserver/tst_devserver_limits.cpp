@@ -4,9 +4,11 @@
 #include "http_probe.h"
 #include "support/devserver_fixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 using devserver::DevServerConfig;
@@ -40,6 +42,37 @@ QByteArray signInRequest(const QString& key, const QString& email, const QString
 bool connectTo(QTcpSocket& socket, quint16 port) {
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     return socket.waitForConnected(3000);
+}
+
+// Sends every request on its own connection at once; answers each reply's status code, in order.
+std::vector<int> concurrentStatuses(quint16 port, const std::vector<QByteArray>& requests) {
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    std::vector<QByteArray> replies(requests.size());
+    size_t closed = 0;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        if (!connectTo(*socket, port)) return {};
+        QTcpSocket* raw = socket.get();
+        QObject::connect(raw, &QTcpSocket::readyRead, raw,
+                         [&replies, raw, i] { replies[i] += raw->readAll(); });
+        QObject::connect(raw, &QTcpSocket::disconnected, raw, [&closed, &replies, raw, i] {
+            replies[i] += raw->readAll();
+            ++closed;
+        });
+        sockets.push_back(std::move(socket));
+    }
+    // Every request is out before the first reply can come back.
+    for (size_t i = 0; i < requests.size(); ++i)
+        sockets[i]->write(requests[i]);
+    for (const auto& socket : sockets)
+        socket->waitForBytesWritten(3000);
+    QDeadlineTimer deadline(60000);
+    while (closed < requests.size() && !deadline.hasExpired())
+        QTest::qWait(20);
+    std::vector<int> statuses;
+    for (const QByteArray& reply : replies)
+        statuses.push_back(reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0);
+    return statuses;
 }
 
 } // namespace
@@ -201,6 +234,45 @@ private slots:
                          .value(QStringLiteral("access_token"))
                          .toString()
                          .isEmpty());
+    }
+
+    void concurrentSignIns_data() {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<int>("addressLimit");
+        QTest::addColumn<int>("clientLimit");
+        QTest::addColumn<int>("accepted");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<int>("limited");
+        QTest::newRow("right, client limit") << true << 1000 << 30 << 64 << 0 << 0;
+        QTest::newRow("right, address limit") << true << 10 << 1000 << 64 << 0 << 0;
+        // Tries still being checked hold their place: no more wrong passwords are checked than allowed.
+        QTest::newRow("wrong, client limit") << false << 1000 << 30 << 0 << 30 << 34;
+        QTest::newRow("wrong, address limit") << false << 10 << 1000 << 0 << 10 << 54;
+    }
+
+    // 64 sign-ins at once from one address: only failed tries count against the limits.
+    void concurrentSignIns() {
+        QFETCH(bool, right);
+        QFETCH(int, addressLimit);
+        QFETCH(int, clientLimit);
+        QFETCH(int, accepted);
+        QFETCH(int, wrong);
+        QFETCH(int, limited);
+        const auto fixture = serverWith([&](DevServerConfig& c) {
+            c.signInLimit = addressLimit;
+            c.signInClientLimit = clientLimit;
+        });
+        const QString password = right ? fixture->demoPassword() : QStringLiteral("not-the-password");
+        const std::vector<QByteArray> requests(
+            64, signInRequest(fixture->anonKey(), fixture->demoEmail(), password));
+        const std::vector<int> statuses = concurrentStatuses(fixture->server().port(), requests);
+        QCOMPARE(statuses.size(), requests.size());
+        const auto count = [&](int status) {
+            return int(std::count(statuses.begin(), statuses.end(), status));
+        };
+        QCOMPARE(count(200), accepted);
+        QCOMPARE(count(400), wrong);
+        QCOMPARE(count(429), limited);
     }
 
     void readIsServedDuringASignInBurst() {

@@ -12,6 +12,7 @@
 
 #include "build_config.h"
 #include "support/signal_values.h"
+#include "support/squatted_folder.h"
 #include "support/wait_task.h"
 
 #include <QDir>
@@ -19,10 +20,48 @@
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Sets (or, with no value, unsets) environment variables for a scope, then puts them back.
+class EnvironmentChange {
+public:
+    EnvironmentChange(std::initializer_list<std::pair<const char*, std::optional<QString>>> changes) {
+        for (const auto& [name, value] : changes) {
+            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                       : std::nullopt);
+            if (value)
+                qputenv(name, value->toLocal8Bit());
+            else
+                qunsetenv(name);
+        }
+    }
+    ~EnvironmentChange() {
+        for (const auto& [name, value] : m_saved)
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+    }
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
+};
+
+} // namespace
 
 class TestPlatformServices : public QObject {
     Q_OBJECT
@@ -103,6 +142,63 @@ private slots:
         QCOMPARE(dir, base.path() + "/com.brantlow.dovuvevude");
         QCOMPARE(QFileInfo(dir).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(QFileInfo(AppDirs::applicationSupportDir()).isDir());
+    }
+
+    // With no XDG_RUNTIME_DIR, a folder under the temporary folder that another user could have
+    // made first is never used: a fresh private one stands in for it, the same for every call.
+    void squattedRuntimeDirIsNeverUsed_data() {
+        QTest::addColumn<test_support::Squat>("kind");
+        QTest::newRow("made by nobody") << test_support::Squat::OtherUser;
+        QTest::newRow("symbolic link") << test_support::Squat::SymbolicLink;
+        QTest::newRow("mode 0777") << test_support::Squat::OpenToAll;
+    }
+
+    void squattedRuntimeDirIsNeverUsed() {
+        QFETCH(test_support::Squat, kind);
+        const test_support::ScratchTemp temp;
+        QVERIFY(temp.isValid());
+        const QString squatted = temp.runtimeFolder();
+        const test_support::SquatResult made = test_support::squat(squatted, kind);
+        if (!made.skip.isEmpty()) QSKIP(qPrintable(made.skip));
+        QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+        const QString before = test_support::describeFolder(squatted);
+        const EnvironmentChange environment{{"XDG_RUNTIME_DIR", std::nullopt}, {"TMPDIR", temp.path()}};
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the runtime folder .* cannot be used"));
+        const QString dir = AppDirs::runtimeDir();
+        QCOMPARE(temp.fallbacks(), QStringList{dir});
+        const QFileInfo info(dir);
+        QVERIFY(info.isDir() && !info.isSymLink());
+        QCOMPARE(info.ownerId(), ::getuid());
+        QCOMPARE(info.permissions() & 0x0077, QFileDevice::Permissions());
+        // One line said so; later calls keep the same folder.
+        QTest::failOnWarning(QRegularExpression("the runtime folder"));
+        QCOMPARE(AppDirs::runtimeDir(), dir);
+        QCOMPARE(test_support::describeFolder(squatted), before);
+    }
+
+    void noRuntimeDirAtAllThrows_data() {
+        QTest::addColumn<QString>("tempName");
+        QTest::addColumn<bool>("file");
+        QTest::newRow("temporary folder missing") << "missing" << false;
+        QTest::newRow("temporary folder is a file") << "plain-file" << true;
+    }
+
+    void noRuntimeDirAtAllThrows() {
+        QFETCH(QString, tempName);
+        QFETCH(bool, file);
+        const QTemporaryDir scratch;
+        const QString temp = scratch.filePath(tempName);
+        if (file) QVERIFY(QFile(temp).open(QIODevice::WriteOnly));
+        const EnvironmentChange environment{{"XDG_RUNTIME_DIR", std::nullopt}, {"TMPDIR", temp}};
+        try {
+            AppDirs::runtimeDir();
+            QFAIL("a runtime folder was answered");
+        } catch (const DirectoryException& failure) {
+            const QString expected = file ? "no private one could be made in " + temp
+                                          : "the temporary folder " + temp + " does not exist";
+            QVERIFY2(QString::fromUtf8(failure.what()).contains(expected), failure.what());
+        }
     }
 
     void desktopStandInsAreObservable() {

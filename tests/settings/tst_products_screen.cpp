@@ -268,6 +268,31 @@ private slots:
         test_support::waitTask(KillSwitchSetting::instance().setEnabled(false));
     }
 
+    // On over a tunnel that routes only its pool, the row's badge turns amber and a note says why
+    // the switch guards nothing; it goes with that tunnel.
+    void killSwitchRowOverASplitTunnel() {
+        HomeScreenState home;
+        show(&home);
+        QQuickItem* product = row(QStringLiteral("killSwitchRow"));
+        auto* note = product->findChild<QQuickItem*>(QStringLiteral("productRowNote"));
+        QVERIFY(note);
+        test_support::waitTask(KillSwitchSetting::instance().setEnabled(true));
+        QVERIFY(!note->isVisible());
+        const QString split = QStringLiteral("[Interface]\nPrivateKey = k\n[Peer]\nPublicKey = p\n"
+                                             "Endpoint = 127.0.0.1:51820\nAllowedIPs = 10.232.0.0/24\n");
+        test_support::waitTask(VpnService::instance().connect(QStringLiteral("127.0.0.1:51820"), split));
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->property("text").toString(),
+                 QStringLiteral("The kill switch needs a tunnel that carries all your traffic."));
+        QCOMPARE(product->property("badgeText").toString(), QStringLiteral("On"));
+        QCOMPARE(product->property("badgeColor").value<QColor>(), QColor::fromRgba(Palette::statusBusy));
+        QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("products_kill_switch_unguarded")));
+        test_support::waitTask(VpnService::instance().disconnect());
+        QTRY_VERIFY(!note->isVisible());
+        QCOMPARE(product->property("badgeColor").value<QColor>(), QColor::fromRgba(Palette::statusGood));
+        test_support::waitTask(KillSwitchSetting::instance().setEnabled(false));
+    }
+
     void pagesOpenedHere_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Route::Name>("route");

@@ -210,6 +210,31 @@ private slots:
         test_support::waitTask(VpnService::instance().disconnect());
     }
 
+    // On before a tunnel that routes only its pool came up, the switch guards nothing: its row
+    // says so beside the switch until that tunnel goes.
+    void killSwitchOverASplitTunnel() {
+        qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
+        qputenv("PELMORA_TUNNEL_DIR", m_home.filePath(QStringLiteral("tunnel")).toUtf8());
+        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        // On before the page opens, so that the switch is drawn on from the start.
+        test_support::waitTask(KillSwitchSetting::instance().setEnabled(true));
+        openPage();
+        auto* note = item("killSwitchRow")->findChild<QQuickItem*>(QStringLiteral("blockRowNote"));
+        QVERIFY(note);
+        QVERIFY(!note->isVisible());
+        const QString split = QStringLiteral("[Interface]\nPrivateKey = k\n[Peer]\nPublicKey = p\n"
+                                             "Endpoint = 127.0.0.1:51820\nAllowedIPs = 10.232.0.0/24\n");
+        test_support::waitTask(VpnService::instance().connect(QStringLiteral("127.0.0.1:51820"), split));
+        QCOMPARE(item("killSwitchSwitch")->property("checked").toBool(), true);
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->property("text").toString(),
+                 QStringLiteral("The kill switch needs a tunnel that carries all your traffic."));
+        QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("settings_kill_switch_unguarded")));
+        test_support::waitTask(VpnService::instance().disconnect());
+        QTRY_VERIFY(!note->isVisible());
+        test_support::waitTask(KillSwitchSetting::instance().setEnabled(false));
+    }
+
     void autoConnectSurvivesARestart() {
         test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
         openPage();

@@ -3,6 +3,7 @@
 #include "platform/app_identity.h"
 #include "single_instance.h"
 #include "support/isolated_environment.h"
+#include "support/squatted_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,11 +25,15 @@ public:
                QLatin1String(SingleInstance::socketFileName);
     }
 
+    // extra: variables to set; a null value takes the variable out.
     std::unique_ptr<QProcess> start(const QStringList& arguments,
                                     const QHash<QString, QString>& extra = {}) const {
         QProcessEnvironment environment = test_support::isolatedEnvironment(m_root.path());
         for (auto it = extra.begin(); it != extra.end(); ++it)
-            environment.insert(it.key(), it.value());
+            if (it.value().isNull())
+                environment.remove(it.key());
+            else
+                environment.insert(it.key(), it.value());
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->start(QStringLiteral(PELMORA_BINARY_DIR "/shell/pelmora-vpn"), arguments);
@@ -101,6 +106,59 @@ private slots:
         QVERIFY2(later->exitCode() == 0, describe(*later).constData());
         QVERIFY2(healthy->state() == QProcess::Running, describe(*healthy).constData());
         stop(*healthy);
+    }
+
+    // Without XDG_RUNTIME_DIR, a runtime folder someone else made first is left alone: the app
+    // starts with a private one of its own and says so in one line.
+    void squattedRuntimeFolderIsLeftAlone_data() {
+        QTest::addColumn<test_support::Squat>("kind");
+        QTest::newRow("made by nobody") << test_support::Squat::OtherUser;
+        QTest::newRow("symbolic link") << test_support::Squat::SymbolicLink;
+        QTest::newRow("mode 0777") << test_support::Squat::OpenToAll;
+    }
+
+    void squattedRuntimeFolderIsLeftAlone() {
+        QFETCH(test_support::Squat, kind);
+        const test_support::ScratchTemp temp;
+        QVERIFY(temp.isValid());
+        const QString squatted = temp.runtimeFolder();
+        const test_support::SquatResult made = test_support::squat(squatted, kind);
+        if (!made.skip.isEmpty()) QSKIP(qPrintable(made.skip));
+        QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+        const QString before = test_support::describeFolder(squatted);
+        Launches launches;
+        const auto app = launches.start(
+            {}, {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}, {QStringLiteral("TMPDIR"), temp.path()}});
+        const auto socket = [&temp] {
+            const QStringList folders = temp.fallbacks();
+            return folders.size() == 1 && QFileInfo::exists(folders.first() + QLatin1Char('/') +
+                                                            QLatin1String(SingleInstance::socketFileName));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(socket() || app->state() == QProcess::NotRunning,
+                                  "the launch neither started nor ended", exitTimeoutMs);
+        // describe() takes the standard error, which is read below.
+        if (app->state() != QProcess::Running) QFAIL(describe(*app).constData());
+        QCOMPARE(test_support::describeFolder(squatted), before);
+        stop(*app);
+        const QString error = QString::fromUtf8(app->readAllStandardError());
+        QCOMPARE(error.count(QStringLiteral("cannot be used")), 1);
+        QVERIFY2(error.contains(squatted), qPrintable(error));
+    }
+
+    // Where no private runtime folder can be made, the start fails with its reason.
+    void noRuntimeFolderEndsTheStart() {
+        const QTemporaryDir scratch;
+        const QString temp = scratch.filePath(QStringLiteral("plain-file"));
+        QVERIFY(QFile(temp).open(QIODevice::WriteOnly));
+        Launches launches;
+        const auto app = launches.start(
+            {}, {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}, {QStringLiteral("TMPDIR"), temp}});
+        QVERIFY2(app->waitForFinished(exitTimeoutMs), "the launch is still running");
+        const QString error = QString::fromUtf8(app->readAllStandardError());
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(app->exitCode() == 1, qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Pelmora VPN could not start:")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("no private one could be made")), qPrintable(error));
     }
 };
 

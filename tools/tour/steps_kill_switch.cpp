@@ -1,7 +1,8 @@
 // The kill switch's states: in the home, with the simulated tunnel, a full tunnel whose peer never
 // answers drops to "no_connection" (held back: not connected) and, started again, is held back
 // while it comes back (reconnecting); the settings row off and on, and its refusal over the
-// devserver's split tunnel; the products row in the suite with its On and Off badges.
+// devserver's split tunnel; the products row in the suite with its On and Off badges; and both rows
+// with the switch on over that split tunnel, which it does not guard.
 #include "tour.h"
 
 #include "home/home_screen_state.h"
@@ -153,4 +154,42 @@ PELMORA_TOUR_STEP(730, "settings.products-kill-switch", [](tour::Tour& tour) -> 
     co_await shotProductsRow(tour, products, &on, QStringLiteral("products-kill-switch-on"));
     co_await KillSwitchSetting::instance().setEnabled(false);
     Navigator::instance().popToRoot();
+});
+
+// On before the devserver's split tunnel came up: the switch stays on but guards nothing, and the
+// settings row and the products row say so beside it.
+PELMORA_TOUR_STEP(740, "settings.kill-switch-unguarded", [](tour::Tour& tour) -> QCoro::Task<> {
+    VpnConnection* vpn = connection(tour);
+    co_await tour.waitFor([vpn] { return !vpn->isBusy(); }, QStringLiteral("a settled tunnel"));
+    if (vpn->isConnected()) {
+        vpn->toggle();
+        co_await tour.waitFor([vpn] { return !vpn->isConnected() && !vpn->isBusy(); },
+                              QStringLiteral("disconnected first"));
+    }
+    co_await KillSwitchSetting::instance().setEnabled(true);
+    vpn->toggle();
+    co_await tour.waitFor([vpn] { return vpn->isConnected(); }, QStringLiteral("connected"));
+    // The connect's own notice has said it once; the rows are what stays.
+    while (SnackBar::instance().showing())
+        SnackBar::instance().dismiss();
+
+    auto* settings = openPage<SettingsScreenState>(Route::Settings);
+    KillSwitchToggle* toggle = settings->killSwitch();
+    co_await tour.waitFor([toggle] { return toggle->enabled() && !toggle->note().isEmpty(); },
+                          QStringLiteral("the note beside the switch"));
+    co_await tour.shot(QStringLiteral("settings-kill-switch-unguarded"));
+    Navigator::instance().popToRoot();
+
+    HomeScreenState* state = home(tour);
+    auto* products = openPage<ProductsScreenState>(Route::Products,
+                                                   {{QStringLiteral("home"), QVariant::fromValue(state)}});
+    co_await tour.waitFor([products] { return !products->killSwitchNote().isEmpty(); },
+                          QStringLiteral("the note under the products row"));
+    co_await tour.shot(QStringLiteral("products-kill-switch-unguarded"));
+    Navigator::instance().popToRoot();
+
+    vpn->toggle();
+    co_await tour.waitFor([vpn] { return !vpn->isConnected() && !vpn->isBusy(); },
+                          QStringLiteral("disconnected"));
+    co_await KillSwitchSetting::instance().setEnabled(false);
 });
