@@ -67,6 +67,11 @@ struct Rig {
                               {{QStringLiteral("screenState"), QVariant::fromValue(state.get())},
                                {QStringLiteral("embedded"), embedded}});
     }
+    // A failed check returns mid-scan: the scan must end before its service and state go.
+    ~Rig() {
+        if (state && !QTest::qWaitFor([this] { return !state->busy(); }, 30000))
+            qWarning("the scan did not end within 30 s of the test's end");
+    }
     QString root() const { return dir.filePath(QStringLiteral("root")); }
     QString folder(const char* name) const { return dir.filePath(QLatin1String(name)); }
     QQuickItem* item(const char* name) const { return fixture.find<QQuickItem>(QLatin1String(name)); }
@@ -302,11 +307,12 @@ void DeviceScanScreenTest::progressWhileCollectingAndCounting() {
     QVERIFY(rig.state->busy());
     QVERIFY(rig.state->progressIndeterminate());
     QCOMPARE(rig.state->progressCaption(), QStringLiteral("Finding files…"));
-    QVERIFY(rig.fixture.waitForFrame());
+    // Read before the loop runs again: on a loaded machine the listing may end before a frame does.
     QVERIFY(rig.shown("progressCard"));
     QVERIFY(!rig.shown("scanCard"));
     QVERIFY(!rig.shown("folderLink"));
     QVERIFY(rig.item("progressBar")->property("indeterminate").toBool());
+    QVERIFY(rig.fixture.waitForFrame());
     rig.screenshot(QStringLiteral("device-scan-collecting"));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.state->busy(), 30000);
     QVERIFY(!seen.isEmpty());
