@@ -62,13 +62,15 @@ bool HashRun::holdsAtLeast(qsizetype count) {
 
 void HashRun::flush() {
     if (m_pending.empty()) return;
+    bool idle = false;
     {
         std::lock_guard lock(m_mutex);
         for (HashedFile& file : m_pending)
             m_files.push_back(std::move(file));
+        idle = m_idle > 0;
     }
     m_pending.clear();
-    m_wake.notify_one();
+    if (idle) m_wake.notify_one();
 }
 
 void HashRun::close() {
@@ -78,7 +80,7 @@ void HashRun::close() {
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_count = qint64(m_files.size());
-        sizing = m_progress && m_count > 0 && m_settled.load() < m_count;
+        sizing = m_count > 0 && m_settled.load() < m_count;
         if (sizing) ++m_working; // finished() waits for the pass as for a worker
     }
     m_wake.notify_all();
@@ -87,17 +89,48 @@ void HashRun::close() {
 }
 
 void HashRun::sizeAhead() {
+    const auto statOf = [this](const HashedFile& file, struct stat& info) {
+        return m_tree ? m_tree->stat(file.path, info)
+                      : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    const auto allSettled = [this] { return m_settled.load() == m_count; };
+    std::size_t from = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        from = m_next;
+    }
+    // The files no worker has taken first: their order can still change.
+    const std::size_t count = std::size_t(m_count);
+    std::vector<Sized> order;
+    order.reserve(count - from);
     qint64 notCounted = 0;
-    for (qint64 i = 0; i < m_count && m_settled.load() < m_count; ++i) {
-        const HashedFile& file = m_files[std::size_t(i)];
+    for (std::size_t i = from; i < count && !allSettled(); ++i) {
+        const HashedFile& file = m_files[i];
+        struct stat info {};
+        const bool statRead = statOf(file, info);
+        qint64 size = statRead && S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
+        if (file.sizeTest && bySize(statRead, info, State::waiting) != State::waiting) {
+            ++notCounted;
+            size = 0; // settled by its stat alone
+        }
+        order.push_back({size, std::uint32_t(i)});
+    }
+    if (order.size() == count - from && !allSettled()) {
+        std::sort(order.begin(), order.end(), [](const Sized& a, const Sized& b) {
+            return a.size != b.size ? a.size > b.size : a.index < b.index;
+        });
+        std::lock_guard lock(m_mutex);
+        m_order = std::move(order);
+        m_orderFrom = m_next;
+        m_ordered = true;
+    }
+    for (std::size_t i = 0; i < from && !allSettled(); ++i) {
+        const HashedFile& file = m_files[i];
         if (!file.sizeTest) continue;
         struct stat info {};
-        const bool statRead =
-            m_tree ? m_tree->stat(file.path, info)
-                   : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-        if (bySize(statRead, info, State::waiting) != State::waiting) ++notCounted;
+        if (bySize(statOf(file, info), info, State::waiting) != State::waiting) ++notCounted;
     }
-    if (m_settled.load() < m_count) m_aheadNotCounted = notCounted;
+    if (!allSettled()) m_aheadNotCounted = notCounted;
     std::lock_guard lock(m_mutex);
     if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
 }
@@ -141,30 +174,38 @@ void HashRun::hash(HashedFile& file) {
     file.state = state;
 }
 
+HashedFile* HashRun::takeLocked() {
+    if (!m_ordered) return m_next < m_files.size() ? &m_files[m_next++] : nullptr;
+    while (m_orderNext < m_order.size()) {
+        const std::size_t index = m_order[m_orderNext++].index;
+        if (index >= m_orderFrom) return &m_files[index];
+    }
+    return nullptr;
+}
+
+bool HashRun::waitingLocked() const {
+    return m_ordered ? m_orderNext < m_order.size() : m_next < m_files.size();
+}
+
 void HashRun::work() {
-    constexpr std::size_t kMaxTake = 32;
-    HashedFile* taken[kMaxTake];
     for (;;) {
-        std::size_t count = 0;
-        bool more = false;
+        HashedFile* file = nullptr;
+        bool wakeAnother = false;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_next < m_files.size() || m_closed; });
-            if (m_next >= m_files.size()) break;
-            // A fair share of what is waiting, so that one lock serves several small files. The
-            // deque only grows at its end, so the elements stay where they are once taken.
-            const std::size_t waiting = m_files.size() - m_next;
-            count = std::clamp<std::size_t>((waiting + m_workers - 1) / m_workers, 1, kMaxTake);
-            for (std::size_t i = 0; i < count; ++i)
-                taken[i] = &m_files[m_next++];
-            more = m_next < m_files.size();
+            // One file at a time: a big file holds up only the worker hashing it. The deque only
+            // grows at its end, so a file stays where it is once taken.
+            while (!(file = takeLocked()) && !m_closed) {
+                ++m_idle;
+                m_wake.wait(lock);
+                --m_idle;
+            }
+            if (!file) break;
+            wakeAnother = m_idle > 0 && waitingLocked();
         }
-        if (more) m_wake.notify_one(); // wake the next worker only when there is work for it
-        // Counted file by file: a batch of big files takes a while.
-        for (std::size_t i = 0; i < count; ++i) {
-            hash(*taken[i]);
-            if (taken[i]->checked()) m_done.fetch_add(1, std::memory_order_relaxed);
-        }
+        if (wakeAnother) m_wake.notify_one();
+        hash(*file);
+        if (file->checked()) m_done.fetch_add(1, std::memory_order_relaxed);
     }
     std::lock_guard lock(m_mutex);
     if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);

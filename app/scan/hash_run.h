@@ -5,6 +5,8 @@
 // total is known, and once more with (total, total) at the end. Workers reach the last files only
 // near the end, so once the listing has ended one more thread reads the sizes of the files no
 // worker has reached, and the total it gives stands until the workers' own says otherwise.
+// Workers take one file at a time, in listing order while the walk lists; once that pass has read
+// the sizes, the largest waiting file first, so that no big file is left to end the run alone.
 #include "scan/device_scan_types.h"
 #include "scan/file_sink.h"
 #include "scan/hex_digest.h"
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -54,8 +57,8 @@ public:
     // Must not be destroyed before finished().
     ~HashRun() override = default;
 
-    // From one producer thread at a time, before close(). Files are handed to the workers in
-    // small batches, so that the walk and the workers rarely meet at the lock.
+    // From one producer thread at a time, before close(). Files are handed over in small
+    // batches, so that the walk and the workers rarely meet at the lock.
     void add(QByteArray path, bool sizeTest) override;
     // From the producer thread: the files added so far that count (checked) reach count.
     bool holdsAtLeast(qsizetype count) override;
@@ -72,6 +75,8 @@ signals:
 
 private:
     void flush();
+    HashedFile* takeLocked();
+    bool waitingLocked() const;
     void work();
     void hash(HashedFile& file);
     void settled(HashedFile::State state);
@@ -85,9 +90,21 @@ private:
     std::deque<HashedFile> m_files; // grows at the end only: workers keep references into it
     const std::size_t m_workers;
     const std::shared_ptr<const SystemTree> m_tree;
-    std::size_t m_next = 0;
+    std::size_t m_next = 0; // the next file in listing order
     bool m_closed = false;
     int m_working = 0;
+    int m_idle = 0; // workers waiting for a file: only they are ever woken
+
+    // The files the sizing pass read, largest first; those below m_orderFrom had been taken in
+    // listing order before it was done.
+    struct Sized {
+        qint64 size;
+        std::uint32_t index;
+    };
+    std::vector<Sized> m_order;
+    std::size_t m_orderNext = 0;
+    std::size_t m_orderFrom = 0;
+    bool m_ordered = false;
     std::atomic<qint64> m_done{0};
     std::vector<HashedFile> m_pending; // the producer's, until flushed
     qint64 m_added = 0;                // the producer's
