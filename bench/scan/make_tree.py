@@ -5,6 +5,7 @@
            identical copy of the one before
   mixed    3000 files, about 1.9 GB: 20 files of 20–90 MB at random places, the rest log-uniform
            1 KiB … 2 MiB (a Downloads folder with a few videos and installers)
+  mixed-grouped  the same files, the 20 large ones together in one folder (listed one after another)
   one-big  1200 files log-uniform 1 KiB … 1 MiB and one file of a third of all the bytes, put in
            the folder the walk lists last
 
@@ -57,13 +58,16 @@ def bench(root):
     return total
 
 
-def mixed(root):
+def mixed(root, grouped=False):
     rng = random.Random(7)
     big = set(rng.sample(range(3000), 20))
+    if grouped:
+        os.makedirs(os.path.join(root, "videos"), exist_ok=True)
     total = 0
     for i in range(3000):
         size = rng.randrange(20_000_000, 90_000_001) if i in big else log_uniform(rng, 1024, 2 << 20)
-        total += write(os.path.join(folder(root, i, 30), f"f{i:04d}.bin"), size)
+        where = os.path.join(root, "videos") if grouped and i in big else folder(root, i, 30)
+        total += write(os.path.join(where, f"f{i:04d}.bin"), size)
     return total
 
 
@@ -86,7 +90,7 @@ def one_big(root):
     return total + write(os.path.join(last_listed_folder(root), "big.bin"), size)
 
 
-RECIPES = {"bench": bench, "mixed": mixed, "one-big": one_big}
+RECIPES = {"bench": bench, "mixed": mixed, "mixed-grouped": lambda root: mixed(root, True), "one-big": one_big}
 
 if __name__ == "__main__":
     if len(sys.argv) != 3 or sys.argv[1] not in RECIPES:
