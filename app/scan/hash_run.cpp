@@ -18,8 +18,7 @@ namespace scan {
 
 HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress,
                  std::shared_ptr<const SystemTree> tree)
-    : m_workers(std::size_t(workers))
-    , m_tree(std::move(tree))
+    : m_tree(std::move(tree))
     , m_working(workers)
     , m_progress(std::move(progress)) {
     m_tick.setInterval(progressIntervalMs);

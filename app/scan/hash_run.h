@@ -88,7 +88,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<HashedFile> m_files; // grows at the end only: workers keep references into it
-    const std::size_t m_workers;
     const std::shared_ptr<const SystemTree> m_tree;
     std::size_t m_next = 0; // the next file in listing order
     bool m_closed = false;
