@@ -61,14 +61,18 @@ bool HashRun::holdsAtLeast(qsizetype count) {
 
 void HashRun::flush() {
     if (m_pending.empty()) return;
-    bool idle = false;
-    {
-        std::lock_guard lock(m_mutex);
-        for (HashedFile& file : m_pending)
-            m_files.push_back(std::move(file));
-        idle = m_idle > 0;
+    for (HashedFile& file : m_pending) {
+        m_files.push_back(std::move(file));
+        m_listed.put(m_listedCount++, &m_files.back());
     }
     m_pending.clear();
+    m_published.store(m_listedCount, std::memory_order_release);
+    bool idle = false;
+    {
+        // A worker about to wait either sees the files or is counted here.
+        std::lock_guard lock(m_mutex);
+        idle = m_idle.load(std::memory_order_relaxed) > 0;
+    }
     if (idle) m_wake.notify_one();
 }
 
@@ -93,13 +97,9 @@ void HashRun::sizeAhead() {
                       : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
     };
     const auto allSettled = [this] { return m_settled.load() == m_count; };
-    std::size_t from = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        from = m_next;
-    }
     // The files no worker has taken first: their order can still change.
     const std::size_t count = std::size_t(m_count);
+    const std::size_t from = std::min(m_next.load(), count);
     std::vector<Sized> order;
     order.reserve(count - from);
     qint64 notCounted = 0;
@@ -118,10 +118,12 @@ void HashRun::sizeAhead() {
         std::sort(order.begin(), order.end(), [](const Sized& a, const Sized& b) {
             return a.size != b.size ? a.size > b.size : a.index < b.index;
         });
-        std::lock_guard lock(m_mutex);
         m_order = std::move(order);
-        m_orderFrom = m_next;
-        m_ordered = true;
+        // From here on the rest goes by the order; m_orderFrom is what listing order had reached.
+        std::size_t next = m_next.load();
+        do {
+            m_orderFrom = next;
+        } while (!m_next.compare_exchange_weak(next, kOrdered));
     }
     for (std::size_t i = 0; i < from && !allSettled(); ++i) {
         const HashedFile& file = m_files[i];
@@ -130,8 +132,18 @@ void HashRun::sizeAhead() {
         if (bySize(statOf(file, info), info, State::waiting) != State::waiting) ++notCounted;
     }
     if (!allSettled()) m_aheadNotCounted = notCounted;
-    std::lock_guard lock(m_mutex);
-    if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
+    letGo();
+}
+
+// The last of the workers and the sizing pass to end tells the UI thread, which may then let the run
+// go at once: nothing of it is touched after that, not even the lock.
+void HashRun::letGo() {
+    bool last = false;
+    {
+        std::lock_guard lock(m_mutex);
+        last = --m_working == 0;
+    }
+    if (last) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
 }
 
 void HashRun::settled(State state) {
@@ -173,41 +185,42 @@ void HashRun::hash(HashedFile& file) {
     file.state = state;
 }
 
-HashedFile* HashRun::takeLocked() {
-    if (!m_ordered) return m_next < m_files.size() ? &m_files[m_next++] : nullptr;
-    while (m_orderNext < m_order.size()) {
-        const std::size_t index = m_order[m_orderNext++].index;
-        if (index >= m_orderFrom) return &m_files[index];
+HashedFile* HashRun::take() {
+    std::size_t next = m_next.load();
+    while (next != kOrdered) {
+        if (next >= m_published.load(std::memory_order_acquire)) return nullptr;
+        if (m_next.compare_exchange_weak(next, next + 1)) return m_listed.at(next);
     }
-    return nullptr;
+    for (;;) {
+        const std::size_t at = m_orderNext.fetch_add(1, std::memory_order_relaxed);
+        if (at >= m_order.size()) return nullptr;
+        if (const std::size_t index = m_order[at].index; index >= m_orderFrom) return m_listed.at(index);
+    }
 }
 
-bool HashRun::waitingLocked() const {
-    return m_ordered ? m_orderNext < m_order.size() : m_next < m_files.size();
+bool HashRun::waiting() const {
+    const std::size_t next = m_next.load(std::memory_order_acquire);
+    return next == kOrdered ? m_orderNext.load(std::memory_order_relaxed) < m_order.size()
+                            : next < m_published.load(std::memory_order_relaxed);
 }
 
 void HashRun::work() {
     for (;;) {
-        HashedFile* file = nullptr;
-        bool wakeAnother = false;
-        {
+        // One file at a time: a big file holds up only the worker hashing it.
+        HashedFile* file = take();
+        if (!file) {
             std::unique_lock lock(m_mutex);
-            // One file at a time: a big file holds up only the worker hashing it. The deque only
-            // grows at its end, so a file stays where it is once taken.
-            while (!(file = takeLocked()) && !m_closed) {
-                ++m_idle;
-                m_wake.wait(lock);
-                --m_idle;
-            }
+            m_idle.fetch_add(1, std::memory_order_relaxed);
+            m_wake.wait(lock, [&] { return (file = take()) || m_closed; });
+            m_idle.fetch_sub(1, std::memory_order_relaxed);
             if (!file) break;
-            wakeAnother = m_idle > 0 && waitingLocked();
         }
-        if (wakeAnother) m_wake.notify_one();
+        // Another worker is woken only while files wait for it.
+        if (m_idle.load(std::memory_order_relaxed) > 0 && waiting()) m_wake.notify_one();
         hash(*file);
         if (file->checked()) m_done.fetch_add(1, std::memory_order_relaxed);
     }
-    std::lock_guard lock(m_mutex);
-    if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
+    letGo();
 }
 
 void HashRun::deliverProgress() {
