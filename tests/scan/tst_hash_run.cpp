@@ -1,4 +1,5 @@
 #include "scan/device_scan_service.h"
+#include "scan/growing_table.h"
 #include "scan/hash_run.h"
 #include "scan/hex_digest.h"
 #include "scan_test_util.h"
@@ -35,6 +36,17 @@ QByteArray digestOf(const QString& path) {
 class TestHashRun : public QObject {
     Q_OBJECT
 private slots:
+    // Entries stay where they were put across the segments' edges (1024, 3072, 7168, …).
+    void growingTableKeepsEntries() {
+        scan::GrowingTable<std::size_t> table;
+        constexpr std::size_t count = 20000;
+        for (std::size_t i = 0; i < count; ++i)
+            table.put(i, i * 7 + 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (table.at(i) != i * 7 + 1) QFAIL(qPrintable(QStringLiteral("entry %1 moved").arg(i)));
+        }
+    }
+
     // Workers hash the waiting files largest first once their sizes are known, and still each
     // digest lands in the slot of the file it was added as. Rows put the big files where a
     // listing-order hand-out reaches them last, first, or spread among small ones.
