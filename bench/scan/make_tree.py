@@ -6,6 +6,7 @@
   mixed    3000 files, about 1.9 GB: 20 files of 20–90 MB at random places, the rest log-uniform
            1 KiB … 2 MiB (a Downloads folder with a few videos and installers)
   mixed-grouped  the same files, the 20 large ones together in one folder (listed one after another)
+  one-byte 6000 files of one byte in 60 folders (the walk and the hand-out, no hashing to speak of)
   one-big  1200 files log-uniform 1 KiB … 1 MiB and one file of a third of all the bytes, put in
            the folder the walk lists last
 
@@ -71,6 +72,13 @@ def mixed(root, grouped=False):
     return total
 
 
+def one_byte(root):
+    for i in range(6000):
+        with open(os.path.join(folder(root, i, 60), f"f{i:04d}.bin"), "wb") as out:
+            out.write(bytes([i % 256]))
+    return 6000
+
+
 def last_listed_folder(root):
     """The folder whose files a pre-order walk in the system's listing order reaches last."""
     last = root
@@ -90,7 +98,8 @@ def one_big(root):
     return total + write(os.path.join(last_listed_folder(root), "big.bin"), size)
 
 
-RECIPES = {"bench": bench, "mixed": mixed, "mixed-grouped": lambda root: mixed(root, True), "one-big": one_big}
+RECIPES = {"bench": bench, "mixed": mixed, "mixed-grouped": lambda root: mixed(root, True),
+           "one-byte": one_byte, "one-big": one_big}
 
 if __name__ == "__main__":
     if len(sys.argv) != 3 or sys.argv[1] not in RECIPES:
