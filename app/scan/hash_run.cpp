@@ -19,8 +19,7 @@ namespace scan {
 
 HashRun::HashRun(QThreadPool& pool, int workers, ScanProgress progress,
                  std::shared_ptr<const SystemTree> tree)
-    : m_workers(std::size_t(workers))
-    , m_tree(std::move(tree))
+    : m_tree(std::move(tree))
     , m_working(workers)
     , m_progress(std::move(progress)) {
     m_tick.setInterval(progressIntervalMs);
@@ -62,13 +61,19 @@ bool HashRun::holdsAtLeast(qsizetype count) {
 
 void HashRun::flush() {
     if (m_pending.empty()) return;
-    {
-        std::lock_guard lock(m_mutex);
-        for (HashedFile& file : m_pending)
-            m_files.push_back(std::move(file));
+    for (HashedFile& file : m_pending) {
+        m_files.push_back(std::move(file));
+        m_listed.put(m_listedCount++, &m_files.back());
     }
     m_pending.clear();
-    m_wake.notify_one();
+    m_published.store(m_listedCount, std::memory_order_release);
+    bool idle = false;
+    {
+        // A worker about to wait either sees the files or is counted here.
+        std::lock_guard lock(m_mutex);
+        idle = m_idle.load(std::memory_order_relaxed) > 0;
+    }
+    if (idle) m_wake.notify_one();
 }
 
 void HashRun::close() {
@@ -78,7 +83,7 @@ void HashRun::close() {
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_count = qint64(m_files.size());
-        sizing = m_progress && m_count > 0 && m_settled.load() < m_count;
+        sizing = m_count > 0 && m_settled.load() < m_count;
         if (sizing) ++m_working; // finished() waits for the pass as for a worker
     }
     m_wake.notify_all();
@@ -87,18 +92,58 @@ void HashRun::close() {
 }
 
 void HashRun::sizeAhead() {
+    const auto statOf = [this](const HashedFile& file, struct stat& info) {
+        return m_tree ? m_tree->stat(file.path, info) : statLongPath(file.path, info, false);
+    };
+    const auto allSettled = [this] { return m_settled.load() == m_count; };
+    // The files no worker has taken first: their order can still change.
+    const std::size_t count = std::size_t(m_count);
+    const std::size_t from = std::min(m_next.load(), count);
+    std::vector<Sized> order;
+    order.reserve(count - from);
     qint64 notCounted = 0;
-    for (qint64 i = 0; i < m_count && m_settled.load() < m_count; ++i) {
-        const HashedFile& file = m_files[std::size_t(i)];
+    for (std::size_t i = from; i < count && !allSettled(); ++i) {
+        const HashedFile& file = m_files[i];
+        struct stat info {};
+        const bool statRead = statOf(file, info);
+        qint64 size = statRead && S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
+        if (file.sizeTest && statRead && bySize(info, State::waiting) != State::waiting) {
+            ++notCounted;
+            size = 0; // settled by its stat alone
+        }
+        order.push_back({size, std::uint32_t(i)});
+    }
+    if (order.size() == count - from && !allSettled()) {
+        std::sort(order.begin(), order.end(), [](const Sized& a, const Sized& b) {
+            return a.size != b.size ? a.size > b.size : a.index < b.index;
+        });
+        m_order = std::move(order);
+        // From here on the rest goes by the order; m_orderFrom is what listing order had reached.
+        std::size_t next = m_next.load();
+        do {
+            m_orderFrom = next;
+        } while (!m_next.compare_exchange_weak(next, kOrdered));
+    }
+    for (std::size_t i = 0; i < from && !allSettled(); ++i) {
+        const HashedFile& file = m_files[i];
         if (!file.sizeTest) continue;
         struct stat info {};
-        const bool statRead = m_tree ? m_tree->stat(file.path, info) : statLongPath(file.path, info, false);
         // A file whose size cannot be read is not opened either: it counts, as unreadable.
-        if (statRead && bySize(info, State::waiting) != State::waiting) ++notCounted;
+        if (statOf(file, info) && bySize(info, State::waiting) != State::waiting) ++notCounted;
     }
-    if (m_settled.load() < m_count) m_aheadNotCounted = notCounted;
-    std::lock_guard lock(m_mutex);
-    if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
+    if (!allSettled()) m_aheadNotCounted = notCounted;
+    letGo();
+}
+
+// The last of the workers and the sizing pass to end tells the UI thread, which may then let the run
+// go at once: nothing of it is touched after that, not even the lock.
+void HashRun::letGo() {
+    bool last = false;
+    {
+        std::lock_guard lock(m_mutex);
+        last = --m_working == 0;
+    }
+    if (last) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
 }
 
 void HashRun::settled(State state) {
@@ -139,33 +184,42 @@ void HashRun::hash(HashedFile& file) {
     file.state = state;
 }
 
-void HashRun::work() {
-    constexpr std::size_t kMaxTake = 32;
-    HashedFile* taken[kMaxTake];
-    for (;;) {
-        std::size_t count = 0;
-        bool more = false;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_next < m_files.size() || m_closed; });
-            if (m_next >= m_files.size()) break;
-            // A fair share of what is waiting, so that one lock serves several small files. The
-            // deque only grows at its end, so the elements stay where they are once taken.
-            const std::size_t waiting = m_files.size() - m_next;
-            count = std::clamp<std::size_t>((waiting + m_workers - 1) / m_workers, 1, kMaxTake);
-            for (std::size_t i = 0; i < count; ++i)
-                taken[i] = &m_files[m_next++];
-            more = m_next < m_files.size();
-        }
-        if (more) m_wake.notify_one(); // wake the next worker only when there is work for it
-        // Counted file by file: a batch of big files takes a while.
-        for (std::size_t i = 0; i < count; ++i) {
-            hash(*taken[i]);
-            if (taken[i]->checked()) m_done.fetch_add(1, std::memory_order_relaxed);
-        }
+HashedFile* HashRun::take() {
+    std::size_t next = m_next.load();
+    while (next != kOrdered) {
+        if (next >= m_published.load(std::memory_order_acquire)) return nullptr;
+        if (m_next.compare_exchange_weak(next, next + 1)) return m_listed.at(next);
     }
-    std::lock_guard lock(m_mutex);
-    if (--m_working == 0) QMetaObject::invokeMethod(this, &HashRun::workersEnded, Qt::QueuedConnection);
+    for (;;) {
+        const std::size_t at = m_orderNext.fetch_add(1, std::memory_order_relaxed);
+        if (at >= m_order.size()) return nullptr;
+        if (const std::size_t index = m_order[at].index; index >= m_orderFrom) return m_listed.at(index);
+    }
+}
+
+bool HashRun::waiting() const {
+    const std::size_t next = m_next.load(std::memory_order_acquire);
+    return next == kOrdered ? m_orderNext.load(std::memory_order_relaxed) < m_order.size()
+                            : next < m_published.load(std::memory_order_relaxed);
+}
+
+void HashRun::work() {
+    for (;;) {
+        // One file at a time: a big file holds up only the worker hashing it.
+        HashedFile* file = take();
+        if (!file) {
+            std::unique_lock lock(m_mutex);
+            m_idle.fetch_add(1, std::memory_order_relaxed);
+            m_wake.wait(lock, [&] { return (file = take()) || m_closed; });
+            m_idle.fetch_sub(1, std::memory_order_relaxed);
+            if (!file) break;
+        }
+        // Another worker is woken only while files wait for it.
+        if (m_idle.load(std::memory_order_relaxed) > 0 && waiting()) m_wake.notify_one();
+        hash(*file);
+        if (file->checked()) m_done.fetch_add(1, std::memory_order_relaxed);
+    }
+    letGo();
 }
 
 void HashRun::deliverProgress() {

@@ -5,8 +5,11 @@
 // total is known, and once more with (total, total) at the end. Workers reach the last files only
 // near the end, so once the listing has ended one more thread reads the sizes of the files no
 // worker has reached, and the total it gives stands until the workers' own says otherwise.
+// Workers take one file at a time, in listing order while the walk lists; once that pass has read
+// the sizes, the largest waiting file first, so that no big file is left to end the run alone.
 #include "scan/device_scan_types.h"
 #include "scan/file_sink.h"
+#include "scan/growing_table.h"
 #include "scan/hex_digest.h"
 
 #include <QByteArray>
@@ -14,6 +17,7 @@
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -54,8 +58,8 @@ public:
     // Must not be destroyed before finished().
     ~HashRun() override = default;
 
-    // From one producer thread at a time, before close(). Files are handed to the workers in
-    // small batches, so that the walk and the workers rarely meet at the lock.
+    // From one producer thread at a time, before close(). Files are published in small batches,
+    // so that the walk seldom takes the lock to wake a worker.
     void add(QByteArray path, bool sizeTest) override;
     // From the producer thread: the files added so far that count (checked) reach count.
     bool holdsAtLeast(qsizetype count) override;
@@ -72,9 +76,12 @@ signals:
 
 private:
     void flush();
+    HashedFile* take();
+    bool waiting() const;
     void work();
     void hash(HashedFile& file);
     void settled(HashedFile::State state);
+    void letGo();
     void workersEnded();
     void deliverProgress();
     void sizeAhead();
@@ -82,12 +89,31 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<HashedFile> m_files; // grows at the end only: workers keep references into it
-    const std::size_t m_workers;
+    // Grows at the end only, by the producer (workers keep pointers into it); fixed once closed.
+    std::deque<HashedFile> m_files;
     const std::shared_ptr<const SystemTree> m_tree;
-    std::size_t m_next = 0;
     bool m_closed = false;
     int m_working = 0;
+    alignas(64) std::atomic<int> m_idle{
+        0}; // workers waiting for a file, changed under m_mutex: only they are woken
+
+    // Workers take a file without a lock: the next index in listing order among those published,
+    // until the sizing pass hands the rest out largest first (m_next then reads kOrdered).
+    static constexpr std::size_t kOrdered = std::size_t(-1);
+    GrowingTable<HashedFile*> m_listed;
+    alignas(64) std::atomic<std::size_t> m_published{0};
+    std::size_t m_listedCount = 0; // the producer's
+    alignas(64) std::atomic<std::size_t> m_next{0};
+
+    // The files the sizing pass read, largest first; those below m_orderFrom had been taken in
+    // listing order before it was done. Fixed before m_next reads kOrdered.
+    struct Sized {
+        qint64 size;
+        std::uint32_t index;
+    };
+    std::vector<Sized> m_order;
+    std::size_t m_orderFrom = 0;
+    std::atomic<std::size_t> m_orderNext{0};
     std::atomic<qint64> m_done{0};
     std::vector<HashedFile> m_pending; // the producer's, until flushed
     qint64 m_added = 0;                // the producer's

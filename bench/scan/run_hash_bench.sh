@@ -6,25 +6,8 @@ build=${1:?build dir}
 tree=${2:-/tmp/pelmora-bench-tree}
 if [ ! -f "$tree/.complete" ]; then
   echo "generating $tree (6000 files, log-uniform 1 KiB … 4 MiB, a few identical copies)"
-  rm -rf "$tree"; mkdir -p "$tree"
-  python3 - "$tree" <<'PY'
-import math, os, random, sys
-root = sys.argv[1]; rng = random.Random(42); total = 0
-block = os.urandom(4 << 20)
-for i in range(6000):
-    d = os.path.join(root, f"d{i % 60:02d}"); os.makedirs(d, exist_ok=True)
-    path = os.path.join(d, f"f{i:04d}.bin")
-    if i % 1000 == 999:   # identical copies of an earlier file
-        src = os.path.join(root, f"d{(i - 1) % 60:02d}", f"f{i - 1:04d}.bin")
-        data = open(src, "rb").read()
-    else:
-        size = int(math.exp(rng.uniform(math.log(1024), math.log(4 << 20))))
-        off = rng.randrange(0, len(block) - size + 1)
-        data = os.urandom(16) + block[off:off + size - 16]
-    open(path, "wb").write(data); total += len(data)
-print(f"{total / 1e9:.2f} GB")
-PY
-  touch "$tree/.complete"
+  rm -rf "$tree"
+  python3 "$(dirname "$0")/make_tree.py" bench "$tree"
 fi
 find "$tree" -type f -name '*.bin' -print0 | xargs -0 cat > /dev/null   # warm the page cache
 bytes=$(find "$tree" -type f -name '*.bin' -printf '%s\n' | awk '{s+=$1} END {print s}')
