@@ -12,6 +12,8 @@ namespace {
 // The filler of endless answers, written again whenever the socket has taken most of it.
 const QByteArray filler(64 * 1024, 'x');
 constexpr qint64 lowWater = 256 * 1024;
+// 32 KiB every 50 ms: 640 KiB/s, about 19 MiB over a 30 s time limit.
+constexpr int headerPaceMs = 50;
 } // namespace
 
 class HostileServerWorker : public QObject {
@@ -82,13 +84,17 @@ private:
             keepWriting(socket, filler);
             return;
         }
-        case Kind::endlessHeaders:
+        case Kind::endlessHeaders: {
             send(socket, statusLine + type);
-            keepWriting(socket, QByteArray("X-Padding: ") + QByteArray(1000, 'h') + "\r\n");
+            QByteArray lines;
+            for (int i = 0; i < 32; ++i)
+                lines += QByteArray("X-Padding: ") + QByteArray(1000, 'h') + "\r\n";
+            keepPacing(socket, lines);
             return;
+        }
         case Kind::hugeHeader:
             send(socket, statusLine + type + "X-Padding: ");
-            keepWriting(socket, filler);
+            keepPacing(socket, filler.left(32 * 1024));
             return;
         case Kind::drip:
             send(socket, statusLine + type + "Content-Length: " + QByteArray::number(a.body.size()) +
@@ -106,6 +112,18 @@ private:
         };
         connect(socket, &QTcpSocket::bytesWritten, socket, top);
         top();
+    }
+
+    // Header blocks go at a set pace: the client's network layer keeps all of a block it reads, so
+    // its growth until the time limit cuts the request follows the server's rate, not the machine's speed.
+    void keepPacing(QTcpSocket* socket, const QByteArray& piece) {
+        auto* pace = new QTimer(socket);
+        connect(pace, &QTimer::timeout, socket, [this, socket, piece] {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < lowWater)
+                send(socket, piece);
+        });
+        pace->start(headerPaceMs);
+        send(socket, piece);
     }
 
     void dripNext(QTcpSocket* socket, QByteArray body, int pieces, int intervalMs, int sent) {
