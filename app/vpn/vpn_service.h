@@ -39,8 +39,14 @@ public:
     // Answers whether the table is in place.
     QCoro::Task<bool> setKillSwitch(bool enabled);
 
+    // The location of the tunnel the service has (up or coming up), whoever started it; empty
+    // without one.
+    const QString& tunnelLocation() const { return m_tunnelLocation; }
+
 signals:
     void stages(VpnStage stage);
+    // The tunnel's location as the service reports it, before the stage it comes with.
+    void tunnelLocationChanged(const QString& code);
     // A connect went ahead without the kill switch; the text to show once.
     void killSwitchNotice(const QString& text);
 
@@ -51,4 +57,6 @@ private:
 
     bool m_initialized = false;
     QPointer<EventStream> m_stream;
+    QPointer<EventStream> m_stateStream;
+    QString m_tunnelLocation;
 };

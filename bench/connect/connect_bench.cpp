@@ -1,11 +1,12 @@
 // Connect benchmark: VpnService.connect until the "connected" stage, beside a bare `wg-quick up`
 // until the first handshake, against the same local exit peer, alternating, in one run. Both run
 // in a client network namespace of their own (see tests/e2e/e2e_network.h); the bare side reads
-// the handshake the cheapest way there is (the reader the helper uses, every millisecond).
+// the handshake the cheapest way there is (the reader the service uses, every millisecond).
 #include "e2e_network.h"
 #include "handshake_reader.h"
 #include "platform/app_identity.h"
 #include "platform/messenger.h"
+#include "service_process.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/vpn_service.h"
@@ -54,7 +55,7 @@ public:
         , m_config(std::move(config)) {
         QObject::connect(&VpnService::instance(), &VpnService::stages,
                          [this](VpnStage stage) { m_stage = stage; });
-        // The same implementation the helper chooses.
+        // The same implementation the service chooses.
         if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
             m_environment.insert(QStringLiteral("WG_QUICK_USERSPACE_IMPLEMENTATION"),
                                  QStringLiteral("wireguard-go"));
@@ -147,6 +148,8 @@ int measure(int rounds) {
 
     const E2eNetwork net = E2eNetwork::fromEnvironment();
     const QString config = net.addClient();
+    // The tunnel service as the package runs it, on a private system bus.
+    const ServiceProcess tunneld(dir.filePath("run"), interfaceName, {});
 
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     if (WireguardPlugin::backend().name() != QLatin1String("linux"))
@@ -154,7 +157,7 @@ int measure(int rounds) {
     test_support::waitTask(VpnService::instance().initialize());
 
     Bench bench(dir, interfaceName, net.exitEndpoint, config);
-    // One untimed round each: the helper starts on the first connect, the page cache warms up.
+    // One untimed round each: the page cache warms up.
     bench.connectThroughService();
     bench.bareWgQuick();
     Figures service;

@@ -146,7 +146,9 @@ private slots:
         qputenv("PELMORA_SESSION_STORE", "file");
         qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
         if (linuxMode()) {
-            if (::geteuid() != 0) QSKIP("the linux tunnel's interface can only be made by root");
+            // An interface and a record alone are no tunnel any more: only the tunnel service
+            // reports one, and the e2e tests show another client's tunnel through it.
+            QSKIP("the linux tunnel's stages come from pelmora-tunneld (tests/e2e)");
             m_interface = QStringLiteral("pmd%1").arg(::getpid() % 100000);
             qputenv("PELMORA_TUNNEL_INTERFACE", m_interface.toUtf8());
         } else {
@@ -368,28 +370,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_window.isVisible(), waitMs);
     }
 
-    // A tunnel another process makes shows in the icon: pelmora-cli with the simulated tunnel;
-    // with the linux tunnel, an interface and its record as the helper leaves them.
+    // A tunnel another process makes shows in the icon: pelmora-cli with the simulated tunnel.
     void otherProcessTunnelShowsInIcon() {
         startPresence();
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
-        if (linuxMode()) {
-            QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("linux"));
-            // A TUN interface, as wireguard-go makes it; no address, no route.
-            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("tuntap"), QStringLiteral("add"),
-                          QStringLiteral("dev"), m_interface, QStringLiteral("mode"), QStringLiteral("tun")}),
-                     0);
-            const QString runtime = TunnelPaths::linuxRuntimeDir();
-            QVERIFY(QDir().mkpath(runtime));
-            TunnelRecord{m_interface, QStringLiteral("GB"), QStringLiteral("192.0.2.1:51820"),
-                         QDateTime::currentDateTimeUtc()}
-                .write(TunnelPaths::recordPath(runtime, m_interface));
-            QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
-            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface}),
-                     0);
-            QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
-            return;
-        }
         CliRunner cli(m_server->devConfigPath());
         const CliRun login = cli.run({QStringLiteral("login"), m_server->demoEmail()},
                                      m_server->demoPassword().toUtf8() + '\n');

@@ -93,10 +93,10 @@ private slots:
         QTest::addColumn<bool>("program");
         QTest::newRow("app") << unpacked("usr/bin/pelmora-vpn") << true;
         QTest::newRow("cli") << unpacked("usr/bin/pelmora-cli") << true;
-        QTest::newRow("helper") << unpacked("usr/libexec/pelmora-vpn/pelmora-tunnel-helper") << true;
+        QTest::newRow("helper") << unpacked("usr/libexec/pelmora-vpn/pelmora-tunneld") << true;
         QTest::newRow("library") << unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so") << false;
         QTest::newRow("policy")
-            << unpacked("usr/share/polkit-1/actions/com.brantlow.dovuvevude.tunnel-helper.policy") << false;
+            << unpacked("usr/share/polkit-1/actions/com.brantlow.dovuvevude.tunnel.policy") << false;
         QTest::newRow("desktop entry")
             << unpacked("usr/share/applications/com.brantlow.dovuvevude.desktop") << false;
         QTest::newRow("metainfo") << unpacked("usr/share/metainfo/com.brantlow.dovuvevude.metainfo.xml")
@@ -193,7 +193,7 @@ private slots:
     void theHelperHasNoSearchPathAndTheAppFindsItsLibrary() {
         const Result helper =
             run(QStringLiteral("readelf"),
-                {QStringLiteral("-d"), unpacked("usr/libexec/pelmora-vpn/pelmora-tunnel-helper")});
+                {QStringLiteral("-d"), unpacked("usr/libexec/pelmora-vpn/pelmora-tunneld")});
         QVERIFY(!helper.out.contains(QLatin1String("RUNPATH")) &&
                 !helper.out.contains(QLatin1String("RPATH")));
         const Result app =
