@@ -72,13 +72,18 @@ public:
     // A progress indicator suited to this run.
     CliProgress progress(const QString& label) const;
 
+    // The longest line readSecret and readLine take (an e-mail code, a password).
+    static constexpr qint64 lineLimit = 4 * 1024;
+
     bool stdinIsTerminal() const;
     // A secret: from the terminal without echo (prompt on standard error), else one line of stdin.
+    // InputRefused past lineLimit bytes, as readLine.
     QString readSecret(const QString& prompt);
     // One line from the terminal (with echo) or standard input, without its line end.
     QString readLine(const QString& prompt);
-    // All of standard input with one trailing line end removed.
-    QString readAllStdin();
+    // All of standard input with one trailing line end removed; InputRefused when it holds more
+    // than limit bytes.
+    QString readAllStdin(qint64 limit);
 
     // Throws a usage failure for this command.
     [[noreturn]] void usageError(const QString& message) const;

@@ -1,6 +1,7 @@
 #include "cli_command.h"
 
 #include "platform/app_dirs.h"
+#include "platform/bounded_read.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,6 +29,17 @@ QString withoutLineEnd(std::string text) {
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
     return QString::fromStdString(text);
+}
+
+// One line of standard input without its end; InputRefused when it runs past limit bytes (an
+// endless stream has no line end).
+std::string boundedLine(qint64 limit) {
+    std::string line;
+    for (int c = std::cin.get(); c != EOF && c != '\n'; c = std::cin.get()) {
+        if (qint64(line.size()) >= limit) throw InputRefused::tooLarge(limit);
+        line.push_back(char(c));
+    }
+    return line;
 }
 
 // Turns terminal echo off for its lifetime.
@@ -133,7 +145,7 @@ QString CliContext::readSecret(const QString& prompt) {
     std::string line;
     {
         EchoOff quiet;
-        std::getline(std::cin, line);
+        line = boundedLine(lineLimit);
     }
     standardError() << Qt::endl;
     return withoutLineEnd(line);
@@ -141,14 +153,14 @@ QString CliContext::readSecret(const QString& prompt) {
 
 QString CliContext::readLine(const QString& prompt) {
     if (stdinIsTerminal() && !prompt.isEmpty()) standardError() << prompt << Qt::flush;
-    std::string line;
-    std::getline(std::cin, line);
-    return withoutLineEnd(line);
+    return withoutLineEnd(boundedLine(lineLimit));
 }
 
-QString CliContext::readAllStdin() {
-    std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    return withoutLineEnd(all);
+QString CliContext::readAllStdin(qint64 limit) {
+    QByteArray all = BoundedRead(limit).all(STDIN_FILENO);
+    if (all.endsWith('\n')) all.chop(1);
+    if (all.endsWith('\r')) all.chop(1);
+    return QString::fromUtf8(all);
 }
 
 void CliContext::usageError(const QString& message) const {

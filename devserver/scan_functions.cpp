@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QUrl>
+#include <optional>
 
 namespace devserver {
 namespace {
@@ -21,20 +22,31 @@ const ListedThreat kThreats[] = {
     {"tracker.test", "suspicious", "tracking"},    {"downloads.example/eicar.com", "malicious", "malware"},
 };
 
-QString hostAndPath(const QString& link) {
+// The host and path of a web link as typed, with or without its scheme; none for a text that
+// names no host: an invalid one, or a word without a scheme ("notaurl" is no site).
+std::optional<QString> hostAndPath(const QString& link) {
     QString text = link.trimmed();
-    if (!text.startsWith(u"http://", Qt::CaseInsensitive) &&
-        !text.startsWith(u"https://", Qt::CaseInsensitive))
-        text.prepend(u"http://");
-    const QUrl url(text);
-    return url.host(QUrl::FullyEncoded).toLower() + url.path(QUrl::FullyEncoded);
+    const bool typedScheme =
+        text.startsWith(u"http://", Qt::CaseInsensitive) || text.startsWith(u"https://", Qt::CaseInsensitive);
+    if (!typedScheme) text.prepend(u"http://");
+    const QUrl url(text, QUrl::StrictMode);
+    const QString host = url.host(QUrl::FullyEncoded).toLower();
+    if (!url.isValid() || host.isEmpty()) return std::nullopt;
+    if (!typedScheme && !host.contains(u'.') && !host.contains(u':')) return std::nullopt;
+    return host + url.path(QUrl::FullyEncoded);
 }
 
 FunctionReply scanUrl(const FunctionContext& ctx) {
     const QJsonValue link = ctx.object().value(QStringLiteral("url"));
     if (!link.isString() || link.toString().trimmed().isEmpty())
         return FunctionReply::error(400, QStringLiteral("missing_url"));
-    const QString target = hostAndPath(link.toString());
+    const std::optional<QString> found = hostAndPath(link.toString());
+    if (!found)
+        return FunctionReply::json(200, QJsonObject{{"verdict", "unknown"},
+                                                    {"category", QJsonValue::Null},
+                                                    {"host", QJsonValue::Null},
+                                                    {"online", false}});
+    const QString& target = *found;
     const QString host = target.section(u'/', 0, 0);
     for (const ListedThreat& threat : kThreats) {
         const QString listed = QString::fromLatin1(threat.host);
@@ -46,11 +58,9 @@ FunctionReply scanUrl(const FunctionContext& ctx) {
                                                         {"host", host},
                                                         {"online", true}});
     }
-    return FunctionReply::json(200,
-                               QJsonObject{{"verdict", "clean"},
-                                           {"category", QJsonValue::Null},
-                                           {"host", host.isEmpty() ? QJsonValue(QJsonValue::Null) : host},
-                                           {"online", true}});
+    return FunctionReply::json(
+        200,
+        QJsonObject{{"verdict", "clean"}, {"category", QJsonValue::Null}, {"host", host}, {"online", true}});
 }
 
 QJsonObject lookup(const QString& sha256) {

@@ -239,6 +239,9 @@ QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, boo
     if (!unreadable.isEmpty())
         notes << tr("Some folders could not be read (no permission): ") +
                      unreadable.join(QStringLiteral(", "));
+    if (!result.unreadableFiles.isEmpty())
+        notes << tr("Some files could not be read, so they were not checked: ") +
+                     result.unreadableFiles.join(QStringLiteral(", "));
     return notes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "scan/device_scan_collect.h"
 #include "scan/hash_run.h"
+#include "scan/long_path.h"
 #include "scan/malware_db.h"
 #include "scan/native_path.h"
 #include "scan/scan_log.h"
@@ -185,7 +186,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanFolder(QString path, ScanPr
 QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray path, ScanProgress progress) {
     co_await m_db.ensureLoaded();
     struct stat info {};
-    if (path.isEmpty() || ::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (path.isEmpty() || !scan::statLongPath(path, info, true) || !S_ISDIR(info.st_mode))
         throw ScannerException(kFolderNotFound);
     const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), nullptr);
     const scan::Collected collected = co_await startCollectFolder(path, run.get());
@@ -201,6 +202,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
     const std::shared_ptr<const scan::Bloom> bloom = m_db.bloom();
     const std::shared_ptr<const scan::Indicators> indicators = m_db.indicators();
     const bool pathRules = !indicators->pathSubstrings().isEmpty();
+    DeviceScanResult result;
     QList<Hit> hits;
     QSet<QByteArrayView> seen;
     qint64 checked = 0;
@@ -211,6 +213,7 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
             continue;
         }
         ++checked;
+        if (!file.hashed()) result.unreadableFiles.append(scan::displayPath(file.path));
         if (pathRules && indicators->matchedPathIndicator(QByteArrayView(file.path))) {
             hits.append({&file,
                          file.hashed()
@@ -245,7 +248,6 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
         }
     }
 
-    DeviceScanResult result;
     result.filesChecked = checked;
     result.filesSkipped = skipped;
     for (const Hit& hit : hits) {

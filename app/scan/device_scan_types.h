@@ -16,6 +16,9 @@ struct DeviceScanResult {
     QStringList blockedFolders;
     // Subfolders that could not be listed (their files were not looked at), as displayPath shows them.
     QStringList unreadableFolders;
+    // Files that were listed but could not be opened or read to their end, as displayPath shows
+    // them, in collection order: counted as checked and skipped, never as clean.
+    QStringList unreadableFiles;
     // The file cap stopped the listing before everything was looked at.
     bool capReached = false;
 

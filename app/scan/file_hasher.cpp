@@ -1,6 +1,7 @@
 #include "scan/file_hasher.h"
 
 #include "scan/hex_digest.h"
+#include "scan/long_path.h"
 #include "scan/native_path.h"
 
 #include <openssl/evp.h>
@@ -38,8 +39,7 @@ ScopedFd::~ScopedFd() {
 }
 
 int openForHash(const QByteArray& path, bool followLink) {
-    return ::open(path.constData(),
-                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
+    return openLongPath(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
 }
 
 bool sha256Opened(int fd, qint64 size, Digest& digest, const char** error) {

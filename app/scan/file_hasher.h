@@ -32,8 +32,9 @@ struct ScopedFd {
     ~ScopedFd();
 };
 
-// Opens a file for hashing: never blocking (a FIFO cannot hang), never as a controlling terminal;
-// followLink false refuses a symbolic link in the last segment. -1 with errno set on failure.
+// Opens a file for hashing, at a path of any length: never blocking (a FIFO cannot hang), never as
+// a controlling terminal; followLink false refuses a symbolic link in the last segment. -1 with
+// errno set on failure.
 int openForHash(const QByteArray& path, bool followLink);
 
 // Streams an opened regular file of about size bytes (a read-ahead hint) through SHA-256 into

@@ -2,6 +2,7 @@
 
 #include "scan/device_scan_service.h"
 #include "scan/file_hasher.h"
+#include "scan/long_path.h"
 #include "scan/native_path.h"
 #include "scan/scan_log.h"
 #include "scan/system_tree.h"
@@ -33,10 +34,9 @@ constexpr std::size_t kBatch = 16;
 
 using State = HashedFile::State;
 
-// A tree's file by its own stat: of unreadable size or outside the limit it is skipped, no longer a
-// regular file it is not one of the listing's files; otherwise it counts as `within`.
-State bySize(bool statRead, const struct stat& info, State within) {
-    if (!statRead) return State::outsideSize;
+// A tree's file by its own stat: outside the limit it is skipped, no longer a regular file it is
+// not one of the listing's files; otherwise it counts as `within`.
+State bySize(const struct stat& info, State within) {
     if (!S_ISREG(info.st_mode)) return State::notAFile;
     return DeviceScanService::isWithinSize(qint64(info.st_size)) ? within : State::outsideSize;
 }
@@ -92,10 +92,9 @@ void HashRun::sizeAhead() {
         const HashedFile& file = m_files[std::size_t(i)];
         if (!file.sizeTest) continue;
         struct stat info {};
-        const bool statRead =
-            m_tree ? m_tree->stat(file.path, info)
-                   : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-        if (bySize(statRead, info, State::waiting) != State::waiting) ++notCounted;
+        const bool statRead = m_tree ? m_tree->stat(file.path, info) : statLongPath(file.path, info, false);
+        // A file whose size cannot be read is not opened either: it counts, as unreadable.
+        if (statRead && bySize(info, State::waiting) != State::waiting) ++notCounted;
     }
     if (m_settled.load() < m_count) m_aheadNotCounted = notCounted;
     std::lock_guard lock(m_mutex);
@@ -119,16 +118,15 @@ void HashRun::hash(HashedFile& file) {
     State state = State::waiting;
     if (fd.fd < 0) {
         error = std::strerror(errno);
-        // Whether it counts is what its stat says, as if the listing had read it.
-        const bool statRead =
-            m_tree ? m_tree->stat(file.path, info)
-                   : ::fstatat(AT_FDCWD, file.path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-        state = file.sizeTest ? bySize(statRead, info, State::unreadable) : State::unreadable;
+        // Whether it counts is what its stat says, as if the listing had read it; a file that can
+        // be neither opened nor sized is unreadable, never skipped unseen.
+        const bool statRead = m_tree ? m_tree->stat(file.path, info) : statLongPath(file.path, info, false);
+        state = file.sizeTest && statRead ? bySize(info, State::unreadable) : State::unreadable;
     } else if (::fstat(fd.fd, &info) != 0) {
         error = std::strerror(errno);
-        state = file.sizeTest ? State::outsideSize : State::unreadable;
+        state = State::unreadable;
     } else if (file.sizeTest) {
-        state = bySize(true, info, State::waiting);
+        state = bySize(info, State::waiting);
     } else if (!S_ISREG(info.st_mode)) {
         error = "not a regular file";
         state = State::unreadable;

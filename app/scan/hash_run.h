@@ -30,8 +30,8 @@ struct HashedFile {
     enum class State : unsigned char {
         waiting,
         hashed,
-        unreadable,  // checked, but not hashed
-        outsideSize, // a tree's file that is empty, over the limit or of unreadable size: skipped
+        unreadable,  // checked, but not opened or not read to its end
+        outsideSize, // a tree's file that is empty or over the limit: skipped
         notAFile,    // a tree's file that was no longer a regular file: not counted at all
     };
     QByteArray path;

@@ -1,5 +1,7 @@
 #include "scan/tree_walk.h"
 
+#include "scan/long_path.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace scan {
 namespace {
@@ -50,15 +53,81 @@ unsigned char typeOf(int dirFd, const dirent* entry) {
     return S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
 }
 
-void walkDir(Dir dir, QByteArray& path, TreeWalk& walk) {
-    const int fd = ::dirfd(dir.get());
-    for (;;) {
+// Folders open at once on the way down: a chain thousands deep would otherwise run out of
+// descriptors (often 1024 a process). A folder further up is closed and, once its subtree is done,
+// opened again through ".." of the child, and only if it is still the folder that was listed.
+constexpr std::size_t kOpenLevels = 64;
+
+struct Level {
+    Dir dir; // none while closed
+    qsizetype pathSize = 0;
+    std::size_t taken = 0; // entries read from it, dots included, to find the place again
+    dev_t device = 0;      // read when it is closed
+    ino_t inode = 0;
+};
+
+void close(Level& level) {
+    if (!level.dir) return;
+    struct stat info {};
+    if (::fstat(::dirfd(level.dir.get()), &info) == 0) {
+        level.device = info.st_dev;
+        level.inode = info.st_ino;
+    }
+    level.dir.reset();
+}
+
+// The entries read before are read again: the listing goes on after them.
+bool reopen(const Level& child, Level& level) {
+    if (!child.dir) return false;
+    const int fd = ::openat(::dirfd(child.dir.get()), "..", kFolderFlags | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_dev != level.device || info.st_ino != level.inode ||
+        level.inode == 0) {
+        ::close(fd);
+        return false;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    level.dir.reset(dir);
+    std::size_t skipped = 0;
+    while (skipped < level.taken && ::readdir(dir))
+        ++skipped;
+    return true;
+}
+
+// Ends the deepest level; a closed folder above it that is no longer the one listed (moved
+// meanwhile) is unreadable for the rest of its entries, and so is each closed one above it.
+void leave(std::vector<Level>& levels, QByteArray& path, TreeWalk& walk) {
+    Level child = std::move(levels.back());
+    levels.pop_back();
+    while (!levels.empty() && !levels.back().dir) {
+        if (reopen(child, levels.back())) return;
+        path.truncate(levels.back().pathSize);
+        walk.unreadable.append(path);
+        child = std::move(levels.back());
+        levels.pop_back();
+    }
+}
+
+void walkDir(Dir top, QByteArray& path, TreeWalk& walk) {
+    std::vector<Level> levels;
+    levels.push_back(Level{std::move(top), path.size()});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        path.truncate(level.pathSize);
+        const int fd = ::dirfd(level.dir.get());
         errno = 0;
-        const dirent* entry = ::readdir(dir.get());
+        const dirent* entry = ::readdir(level.dir.get());
         if (!entry) {
             if (errno != 0) walk.unreadable.append(path);
-            return;
+            leave(levels, path, walk);
+            continue;
         }
+        ++level.taken;
         if (isDots(entry->d_name)) continue;
         if (!walk.beforeEntry()) {
             walk.stopped = true;
@@ -66,30 +135,33 @@ void walkDir(Dir dir, QByteArray& path, TreeWalk& walk) {
         }
         const unsigned char type = typeOf(fd, entry);
         if (type != DT_DIR && type != DT_REG) continue;
-        const qsizetype base = path.size();
         path += '/';
         path += entry->d_name;
         if (type == DT_REG) {
-            walk.file(path, QByteArrayView(path).sliced(base + 1));
-        } else {
-            const int sub = ::openat(fd, entry->d_name, kFolderFlags | O_NOFOLLOW);
-            DIR* subDir = sub >= 0 ? ::fdopendir(sub) : nullptr;
-            if (sub >= 0 && !subDir) ::close(sub);
-            if (subDir) {
-                walkDir(Dir(subDir), path, walk);
-            } else if (errno != ELOOP && errno != ENOTDIR) { // replaced by a link or a file meanwhile
-                walk.unreadable.append(path);
-            }
+            walk.file(path, QByteArrayView(path).sliced(level.pathSize + 1));
+            continue;
         }
-        path.truncate(base);
-        if (walk.stopped) return;
+        const int sub = ::openat(fd, entry->d_name, kFolderFlags | O_NOFOLLOW);
+        int error = errno;
+        DIR* subDir = sub >= 0 ? ::fdopendir(sub) : nullptr;
+        if (sub >= 0 && !subDir) {
+            error = errno;
+            ::close(sub);
+        }
+        if (!subDir) {
+            // A link or a file put there since the listing is not one of this tree's folders.
+            if (error != ELOOP && error != ENOTDIR) walk.unreadable.append(path);
+            continue;
+        }
+        levels.push_back(Level{Dir(subDir), path.size()});
+        if (levels.size() > kOpenLevels) close(levels[levels.size() - 1 - kOpenLevels]);
     }
 }
 
 } // namespace
 
 void walkTree(const QByteArray& folder, bool followTopLink, TreeWalk& walk) {
-    walkTree(::open(folder.constData(), kFolderFlags | (followTopLink ? 0 : O_NOFOLLOW)), folder, walk);
+    walkTree(openLongPath(folder, kFolderFlags | (followTopLink ? 0 : O_NOFOLLOW)), folder, walk);
 }
 
 void walkTree(int folderFd, const QByteArray& folder, TreeWalk& walk) {

@@ -1,5 +1,6 @@
 // filter build … | filter query FILE HEX…: writes and reads "PLMB" malware filter files.
 #include "cli_command.h"
+#include "platform/bounded_read.h"
 #include "records/format_exception.h"
 #include "scan/bloom.h"
 #include "scan/data_files.h"
@@ -9,9 +10,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
-#include <sstream>
+#include <istream>
+#include <streambuf>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
+
+// Far more than the digests of any real filter (a line is 65 bytes).
+constexpr qint64 kInputLimit = 512 * 1024 * 1024;
+
+// The lines read as a stream in place, not copied.
+class ViewBuffer : public std::streambuf {
+public:
+    explicit ViewBuffer(QByteArray& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+};
 
 quint32 number(cli::CliContext& ctx, const QString& flag, const QString& text, quint64 max) {
     bool ok = false;
@@ -46,17 +59,17 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
         ctx.usageError(
             QStringLiteral("filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N "
                            "and -o OUT"));
+    const BoundedRead reader(kInputLimit);
     QByteArray lines;
-    if (input == u"-") {
-        lines = ctx.readAllStdin().toUtf8();
-    } else {
-        QFile file(input);
-        if (!file.open(QIODevice::ReadOnly))
-            throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, "cannot read " + input);
-        lines = file.readAll();
+    try {
+        lines = input == u"-" ? reader.all(STDIN_FILENO) : reader.file(QFile::encodeName(input));
+    } catch (const std::system_error& failure) {
+        throw cli::CliFailure(QStringLiteral("unreadable"), std::nullopt,
+                              "cannot read " + input + ": " + QString::fromUtf8(failure.code().message()));
     }
     scan::FilterWriter writer(shape);
-    std::istringstream in(lines.toStdString());
+    ViewBuffer view(lines);
+    std::istream in(&view);
     try {
         writer.addLines(in);
     } catch (const std::runtime_error& failure) {

@@ -5,11 +5,13 @@
 
 namespace {
 
+constexpr qint64 kStdinLimit = 4 * 1024;
+
 QCoro::Task<QJsonObject> passwordCheck(cli::CliContext& ctx) {
     if (!ctx.args().isEmpty())
         ctx.usageError(QStringLiteral("password-check reads the password from standard input"));
     const QString password =
-        ctx.stdinIsTerminal() ? ctx.readSecret(QStringLiteral("Password: ")) : ctx.readAllStdin();
+        ctx.stdinIsTerminal() ? ctx.readSecret(QStringLiteral("Password: ")) : ctx.readAllStdin(kStdinLimit);
     if (password.isEmpty())
         throw cli::CliFailure(QStringLiteral("no_password"), std::nullopt,
                               QStringLiteral("No password was given."));

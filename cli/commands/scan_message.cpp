@@ -6,11 +6,15 @@
 
 namespace {
 
+// A message pasted or piped in; far more than any mail or chat message.
+constexpr qint64 kStdinLimit = 16 * 1024 * 1024;
+
 QCoro::Task<QJsonObject> message(cli::CliContext& ctx) {
     QStringList args = ctx.args();
     const bool offline = args.removeAll(QStringLiteral("--offline")) > 0;
     if (args.size() > 1) ctx.usageError(QStringLiteral("message takes one text, or - for standard input"));
-    const QString text = args.isEmpty() || args.first() == u"-" ? ctx.readAllStdin() : args.first();
+    const QString text =
+        args.isEmpty() || args.first() == u"-" ? ctx.readAllStdin(kStdinLimit) : args.first();
     const ScamRules rules = ScamRules::analyse(text);
     ScamScanResult result{rules.escalateWith({}), rules.reasons(), {}};
     if (!offline) {

@@ -53,6 +53,7 @@ QJsonObject deviceScanJson(const DeviceScanResult& result) {
             {"threats", threats},
             {"blockedFolders", QJsonArray::fromStringList(result.blockedFolders)},
             {"unreadableFolders", QJsonArray::fromStringList(result.unreadableFolders)},
+            {"unreadableFiles", QJsonArray::fromStringList(result.unreadableFiles)},
             {"capReached", result.capReached},
             {"clean", result.clean()}};
 }
@@ -65,6 +66,8 @@ void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result, const QStrin
         ctx.say(QStringLiteral("not scanned: %1").arg(folder));
     for (const QString& folder : result.unreadableFolders)
         ctx.say(QStringLiteral("unreadable, not scanned: %1").arg(folder));
+    for (const QString& file : result.unreadableFiles)
+        ctx.say(QStringLiteral("unreadable file, not checked: %1").arg(file));
     if (result.capReached) ctx.say(capText);
     ctx.say(result.clean() ? QStringLiteral("No threats found.") : QStringLiteral("Threats found."));
 }

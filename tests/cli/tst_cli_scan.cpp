@@ -1,13 +1,16 @@
 // pelmora-cli's scan and filter commands end to end: the built program against a devserver.
 #include "cli_runner.h"
+#include "support/deep_tree.h"
 #include "support/devserver_fixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +124,8 @@ private slots:
                                         << QJsonObject{{"verdict", "suspicious"}, {"category", "scam"}};
         QTest::newRow("clean") << "https://www.example.org/"
                                << QJsonObject{{"verdict", "clean"}, {"category", QJsonValue()}};
+        QTest::newRow("no scheme, sent as typed")
+            << "scam.example/deal" << QJsonObject{{"verdict", "suspicious"}, {"category", "scam"}};
     }
 
     void link() {
@@ -168,6 +173,9 @@ private slots:
         QTest::newRow("unknown profile") << QStringList{"scan-system", "--profile", "amiga"} << "usage";
         QTest::newRow("missing root")
             << QStringList{"scan-system", "--root", "/nonexistent/pelmora/root"} << "usage";
+        // No scheme and no host: nothing to look up.
+        QTest::newRow("link of a word") << QStringList{"link", "notaurl"} << "not_a_link";
+        QTest::newRow("link of words") << QStringList{"link", "not a link"} << "not_a_link";
     }
 
     void failures() {
@@ -194,9 +202,10 @@ private slots:
         const QJsonObject result = run.json();
         QCOMPARE(QStringList(result.keys()),
                  (QStringList{"blockedFolders", "capReached", "clean", "filesChecked", "filesSkipped",
-                              "threats", "unreadableFolders"}));
+                              "threats", "unreadableFiles", "unreadableFolders"}));
         QCOMPARE(result.value("capReached"), QJsonValue(false));
         QCOMPARE(result.value("unreadableFolders").toArray(), QJsonArray());
+        QCOMPARE(result.value("unreadableFiles").toArray(), QJsonArray());
         QCOMPARE(result.value("filesChecked").toInt(), 2);
         QCOMPARE(result.value("filesSkipped").toInt(), 1);
         QCOMPARE(result.value("clean"), QJsonValue(false));
@@ -442,6 +451,80 @@ private slots:
         QCOMPARE(result.value("unreadableFolders").toArray(), QJsonArray{locked});
         QCOMPARE(result.value("blockedFolders").toArray(), QJsonArray());
         QCOMPARE(result.value("clean"), QJsonValue(false));
+    }
+
+    // A file deeper than PATH_MAX is opened and checked, not skipped unread: 17 levels of
+    // 250-character names, or 5000 levels; every level's own file is listed too.
+    void deepFile_data() {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("nameLength");
+        QTest::newRow("past PATH_MAX") << 17 << 250;
+        QTest::newRow("depth 5000") << 5000 << 1;
+    }
+    void deepFile() {
+        QFETCH(int, levels);
+        QFETCH(int, nameLength);
+        QTemporaryDir folder;
+        const QByteArray base = QFile::encodeName(folder.path());
+        const auto removed =
+            qScopeGuard([&] { test_support::removeDeepTree(base + "/" + QByteArray(nameLength, 'a')); });
+        const QByteArray file =
+            test_support::makeDeepFile(base, levels, nameLength, "eicar.com", eicar, true);
+        QVERIFY(file.size() > PATH_MAX);
+        CliRunner cli(m_fixture->devConfigPath());
+        // Far fewer descriptors than levels: the walk keeps only some of its folders open.
+        QProcess process;
+        process.setProcessEnvironment(cli.environment());
+        process.start("prlimit", {"--nofile=256", "--", CliRunner::program(), "--json", "--data-dir",
+                                  m_dataDir, "scan-folder", folder.path()});
+        QVERIFY2(process.waitForFinished(60000), "scan-folder did not end");
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        QCOMPARE(result.value("filesChecked").toInt(),
+                 levels + 1); // a file on every level, and the test file
+        QCOMPARE(result.value("filesSkipped").toInt(), 0);
+        QCOMPARE(result.value("threats").toArray(),
+                 (QJsonArray{QJsonObject{{"name", "eicar.com"}, {"reason", "EICAR-Test-File"}}}));
+        QCOMPARE(result.value("unreadableFiles").toArray(), QJsonArray());
+        QCOMPARE(result.value("unreadableFolders").toArray(), QJsonArray());
+        QCOMPARE(result.value("clean"), QJsonValue(false));
+    }
+
+    // A file the scan cannot open is named as unreadable (checked, skipped), never passed over as
+    // clean. Run as nobody when the tests run as root, who could read it anyway.
+    void unreadableFileIsListed() {
+        const QString pattern = QStringLiteral("/tmp/pelmora-unreadable-XXXXXX");
+        QTemporaryDir tree(pattern), data(pattern);
+        QVERIFY(tree.isValid() && data.isValid());
+        write(tree.filePath("setup.sh"), "#!/bin/sh\necho fine\n");
+        const QString locked = tree.filePath("locked.sh");
+        write(locked, eicar);
+        QCOMPARE(::chmod(QFile::encodeName(tree.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(data.path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+        CliRunner cli(m_fixture->devConfigPath());
+        QStringList args{"--json",     "--backend", m_fixture->baseUrl(), "--anon-key", m_fixture->anonKey(),
+                         "--data-dir", data.path(), "scan-folder",        tree.path()};
+        QString program = CliRunner::program();
+        if (::geteuid() == 0) {
+            args = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program} + args;
+            program = "setpriv";
+        }
+        QProcessEnvironment env = cli.environment();
+        env.remove("PELMORA_DEV_CONFIG"); // the fixture's folder is the test user's own
+        env.insert("HOME", data.path());
+        env.insert("XDG_CONFIG_HOME", data.filePath("config"));
+        env.insert("XDG_DATA_HOME", data.filePath("data"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        QVERIFY2(process.waitForFinished(30000), "scan-folder did not end");
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        QCOMPARE(result.value("filesChecked").toInt(), 2);
+        QCOMPARE(result.value("filesSkipped").toInt(), 1);
+        QCOMPARE(result.value("unreadableFiles").toArray(), QJsonArray{locked});
+        QCOMPARE(result.value("threats").toArray(), QJsonArray());
     }
 
     void humanOutput() {

@@ -248,6 +248,36 @@ private slots:
         QCOMPARE(lower, answer);
     }
 
+    // The link lookup answers for what was typed: a text that names no host is no link, "unknown".
+    void scanUrlVerdicts_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("listed") << "https://phishing.test/login"
+                                << "malicious";
+        QTest::newRow("listed, no scheme") << "downloads.example/eicar.com"
+                                           << "malicious";
+        QTest::newRow("unlisted") << "https://www.example.org/"
+                                  << "clean";
+        QTest::newRow("unlisted, no scheme") << "example.org"
+                                             << "clean";
+        QTest::newRow("host without a dot, scheme typed") << "http://intranet/"
+                                                          << "clean";
+        QTest::newRow("a word") << "notaurl"
+                                << "unknown";
+        QTest::newRow("words") << "not a url"
+                               << "unknown";
+        QTest::newRow("scheme only") << "https://"
+                                     << "unknown";
+    }
+    void scanUrlVerdicts() {
+        QFETCH(QString, url);
+        QFETCH(QString, verdict);
+        const ProbeReply reply =
+            m_probe->post(QStringLiteral("/functions/v1/scan-url"), {{"url", url}}, m_bob);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.object().value(QStringLiteral("verdict")).toString(), verdict);
+    }
+
     void functionBodies_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("body");

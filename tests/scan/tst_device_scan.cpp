@@ -1,4 +1,5 @@
 #include "scan/device_scan_service.h"
+#include "scan/hash_run.h"
 #include "scan/malware_db.h"
 #include "scan/native_path.h"
 #include "scan/plist_reader.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <dirent.h>
 #include <fcntl.h>
 #include <plist/plist.h>
@@ -407,6 +409,41 @@ private slots:
         auto service = rig.service(scan::ScanProfile::forMacos());
         for (int i = 0; i < 400; ++i)
             QCOMPARE(test_support::waitTask(service.scanFolder(folder, {})).filesChecked, 1);
+    }
+
+    // A listed file that can no longer be opened, nor sized (it went after the listing), was
+    // still listed: it is unreadable, not a file skipped for its size.
+    void vanishedFileIsUnreadable() {
+        NativeTempDir dir;
+        const QByteArray kept = QFile::encodeName(dir.filePath("kept.sh"));
+        writeNativeFile(kept, "echo kept\n");
+        QThreadPool pool;
+        scan::HashRun run(pool, 2, {}, nullptr);
+        run.add(QFile::encodeName(dir.filePath("gone.sh")), true);
+        run.add(kept, true);
+        run.close();
+        QTRY_VERIFY_WITH_TIMEOUT(run.isFinished(), 10000);
+        QCOMPARE(run.files().size(), std::size_t(2));
+        QCOMPARE(run.files()[0].state, scan::HashedFile::State::unreadable);
+        QVERIFY(run.files()[0].checked());
+        QVERIFY(run.files()[1].hashed());
+    }
+
+    // An unreadable file is named in the result, counted as checked and skipped. Root reads any
+    // file, so this needs another user; the command line's test covers it as root.
+    void unreadableFileIsNamed() {
+        if (::geteuid() == 0) QSKIP("root can read a file of mode 000");
+        Rig rig;
+        const QString folder = rig.dir.filePath("pick");
+        put(folder + "/locked.sh", kBad);
+        put(folder + "/open.sh", "echo open\n");
+        QCOMPARE(::chmod(QFile::encodeName(folder + "/locked.sh").constData(), 0), 0);
+        auto service = rig.service(scan::ScanProfile::forLinux());
+        const DeviceScanResult result = test_support::waitTask(service.scanFolder(folder, {}));
+        QCOMPARE(result.filesChecked, 2);
+        QCOMPARE(result.filesSkipped, 1);
+        QCOMPARE(result.unreadableFiles, QStringList{folder + "/locked.sh"});
+        QVERIFY(result.clean());
     }
 
     void serverNamesTheHit_data() {

@@ -8,6 +8,7 @@
 #include "scan/malware_db.h"
 #include "scan/scanner_service.h"
 #include "scan_test_util.h"
+#include "support/deep_tree.h"
 #include "support/devserver_fixture.h"
 #include "support/qml_fixture.h"
 #include "support/screen_sizes.h"
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <QThreadPool>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +105,9 @@ private slots:
     void notes();
     void capIsSaidUnderTheResult();
     void folderNamedInOtherBytes();
+    void deepFolderPick_data();
+    void deepFolderPick();
+    void unreadableFilesNote();
 
 private:
     QTemporaryDir m_home;
@@ -437,6 +442,40 @@ void DeviceScanScreenTest::folderNamedInOtherBytes() {
     rig.state->scanFolder();
     QTRY_VERIFY_WITH_TIMEOUT(rig.state->hasResult(), 30000);
     QCOMPARE(rig.state->resultBody().left(15), QStringLiteral("Checked 2 files"));
+}
+
+// A picked folder whose file lies deeper than PATH_MAX: the file is opened and its threat shown.
+void DeviceScanScreenTest::deepFolderPick_data() {
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("nameLength");
+    QTest::newRow("past PATH_MAX") << 17 << 250;
+    QTest::newRow("depth 5000") << 5000 << 1;
+}
+
+void DeviceScanScreenTest::deepFolderPick() {
+    QFETCH(int, levels);
+    QFETCH(int, nameLength);
+    Rig rig;
+    const QByteArray base = QFile::encodeName(rig.folder("deep"));
+    QVERIFY(QDir().mkpath(rig.folder("deep")));
+    const auto removed =
+        qScopeGuard([&] { test_support::removeDeepTree(base + '/' + QByteArray(nameLength, 'a')); });
+    QVERIFY(test_support::makeDeepFile(base, levels, nameLength, "eicar.com", kEicarBytes).size() > PATH_MAX);
+    rig.scanFolder(rig.folder("deep"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.state->hasResult(), 30000);
+    QCOMPARE(rig.state->resultTitle(), QStringLiteral("1 threat found"));
+    QCOMPARE(rig.state->resultBullets(), QStringList{"eicar.com — EICAR-Test-File"});
+    QCOMPARE(rig.state->resultNotes(), QStringList());
+}
+
+void DeviceScanScreenTest::unreadableFilesNote() {
+    DeviceScanResult result;
+    result.unreadableFolders = {"/home/ann/Downloads/locked"};
+    result.unreadableFiles = {"/home/ann/Downloads/a.sh", "/home/ann/Downloads/b.sh"};
+    QCOMPARE(deviceScanNotes(result, true, false),
+             (QStringList{"Some folders could not be read (no permission): /home/ann/Downloads/locked",
+                          "Some files could not be read, so they were not checked: /home/ann/Downloads/a.sh, "
+                          "/home/ann/Downloads/b.sh"}));
 }
 
 QTEST_MAIN(DeviceScanScreenTest)

@@ -344,3 +344,23 @@ PELMORA_TOUR_STEP(460, "device-scan.unreadable", [](tour::Tour& tour) -> QCoro::
     if (state->resultNotes().isEmpty()) throw tour::TourError("the scan named no unreadable folder");
     Navigator::instance().popToRoot();
 });
+
+// Files of mode 000 in the picked folder: the scan checks the rest and names the files it could not read.
+PELMORA_TOUR_STEP(465, "device-scan.unreadable-files", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await openPage(tour, Route::DeviceScan, QVariantMap());
+    auto* state = pageState<DeviceScanScreenState>();
+    const QString tree = scratch().filePath(QStringLiteral("downloads"));
+    put(tree + QStringLiteral("/notes.pdf"), "%PDF-1.4\n");
+    FolderLock lock;
+    lock.folders = {tree + QStringLiteral("/installer.sh"), tree + QStringLiteral("/old/backup.tar")};
+    for (const QString& file : lock.folders) {
+        put(file, "locked\n");
+        if (!QFile::setPermissions(file, QFileDevice::Permissions()))
+            throw tour::TourError("cannot lock " + file.toStdString());
+        if (QFile(file).open(QIODevice::ReadOnly))
+            throw tour::TourError("a file of mode 000 stays readable: this user reads every file");
+    }
+    co_await scanFolder(tour, state, tree, QStringLiteral("device-scan-unreadable-files"));
+    if (state->resultNotes().isEmpty()) throw tour::TourError("the scan named no unreadable file");
+    Navigator::instance().popToRoot();
+});
