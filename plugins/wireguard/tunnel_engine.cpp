@@ -1,12 +1,12 @@
 #include "tunnel_engine.h"
 
 #include "endpoint_pin.h"
+#include "platform/next_signal.h"
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
 
 #include <QCoroProcess>
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
@@ -195,8 +195,10 @@ quint64 TunnelEngine::setGoal(Goal goal) {
 
 QCoro::Task<> TunnelEngine::awaitSettled(quint64 generation) {
     QPointer self = this;
-    while (self && current(generation) && m_settled < generation)
-        co_await qCoro(this, &TunnelEngine::progressed);
+    while (self && current(generation) && m_settled < generation) {
+        NextSignal progress(this, &TunnelEngine::progressed);
+        co_await progress;
+    }
     if (self && m_settled == generation && m_settledFailure) throw *m_settledFailure;
 }
 

@@ -134,23 +134,30 @@ QCoro::Task<bool> TunnelService::permitted(QDBusConnection bus, QDBusMessage cal
 
 QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags) {
     QPointer self = this;
+    const quint64 ticket = m_order.take();
+    bool allowed = true;
+    if (flags.contains(killSwitchKey)) {
+        const KillSwitch::Flags wanted = flagsFrom(flags);
+        const KillSwitch::Flags now = m_flags.value_or(KillSwitch::Flags{});
+        const bool switchChanges =
+            !m_flags || wanted.enabled != now.enabled || wanted.allowLocalNetworks != now.allowLocalNetworks;
+        const bool wantChanges = wanted.tunnelWanted != now.tunnelWanted;
+        // Saying again what holds already changes nothing and needs no permission.
+        QString action;
+        if (switchChanges)
+            action = QString::fromLatin1(TunnelBus::killSwitchAction);
+        else if (wantChanges)
+            action = QString::fromLatin1(TunnelBus::controlAction);
+        if (!action.isEmpty()) allowed = co_await permitted(bus, call, action);
+    }
+    if (!self) co_return;
+    co_await m_order.turn(ticket);
+    if (!self) co_return;
+    const CallOrder::Turn turn(m_order, ticket);
+    if (!allowed) co_return;
     try {
         if (flags.contains(killSwitchKey)) {
             const KillSwitch::Flags wanted = flagsFrom(flags);
-            const KillSwitch::Flags now = m_flags.value_or(KillSwitch::Flags{});
-            const bool switchChanges = !m_flags || wanted.enabled != now.enabled ||
-                                       wanted.allowLocalNetworks != now.allowLocalNetworks;
-            const bool wantChanges = wanted.tunnelWanted != now.tunnelWanted;
-            // Saying again what holds already changes nothing and needs no permission.
-            QString action;
-            if (switchChanges)
-                action = QString::fromLatin1(TunnelBus::killSwitchAction);
-            else if (wantChanges)
-                action = QString::fromLatin1(TunnelBus::controlAction);
-            if (!action.isEmpty()) {
-                const bool allowed = co_await permitted(bus, call, action);
-                if (!self || !allowed) co_return;
-            }
             m_flags = wanted;
             m_killSwitch.configure(wanted, m_engine.currentConfig());
             saveFlags();
@@ -167,12 +174,26 @@ QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, 
 
 QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVariantMap request) {
     QPointer self = this;
+    const quint64 ticket = m_order.take();
+    const QString action = QString::fromLatin1(TunnelBus::controlAction);
+    const bool allowed = co_await permitted(bus, call, action);
+    if (!self) co_return;
+    co_await m_order.turn(ticket);
+    if (!self) co_return;
+    std::optional<QCoro::Task<>> started;
+    {
+        // The goal is set before the turn passes; only the wait for its outcome comes after.
+        const CallOrder::Turn turn(m_order, ticket);
+        if (!allowed) co_return;
+        try {
+            started.emplace(m_engine.start(TunnelStartRequest::fromArguments(request)));
+        } catch (const std::exception& failure) {
+            fail(bus, call, failure);
+            co_return;
+        }
+    }
     try {
-        const QString action = QString::fromLatin1(TunnelBus::controlAction);
-        const bool allowed = co_await permitted(bus, call, action);
-        if (!self || !allowed) co_return;
-        TunnelStartRequest start = TunnelStartRequest::fromArguments(request);
-        co_await m_engine.start(std::move(start));
+        co_await *started;
         bus.send(call.createReply());
     } catch (const std::exception& failure) {
         fail(bus, call, failure);
@@ -181,12 +202,20 @@ QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVari
 
 QCoro::Task<> TunnelService::stop(QDBusConnection bus, QDBusMessage call, QVariantMap options) {
     QPointer self = this;
+    const quint64 ticket = m_order.take();
+    const QString action = QString::fromLatin1(TunnelBus::controlAction);
+    const bool allowed = co_await permitted(bus, call, action);
+    if (!self) co_return;
+    co_await m_order.turn(ticket);
+    if (!self) co_return;
+    std::optional<QCoro::Task<>> stopped;
+    {
+        const CallOrder::Turn turn(m_order, ticket);
+        if (!allowed) co_return;
+        stopped.emplace(m_engine.stop(options.value(QStringLiteral("switching")).toBool()));
+    }
     try {
-        const QString action = QString::fromLatin1(TunnelBus::controlAction);
-        const bool allowed = co_await permitted(bus, call, action);
-        if (!self || !allowed) co_return;
-        const bool switching = options.value(QStringLiteral("switching")).toBool();
-        co_await m_engine.stop(switching);
+        co_await *stopped;
         bus.send(call.createReply());
     } catch (const std::exception& failure) {
         fail(bus, call, failure);

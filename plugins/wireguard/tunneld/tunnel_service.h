@@ -1,5 +1,6 @@
 #pragma once
 
+#include "call_order.h"
 #include "kill_switch.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
@@ -59,4 +60,5 @@ private:
     QString m_flagsPath;
     std::optional<KillSwitch::Flags> m_flags;
     QDateTime m_stageSince = QDateTime::currentDateTime();
+    CallOrder m_order;
 };
