@@ -122,8 +122,14 @@ void TunnelEngine::recover() {
     const QDir configs(TunnelPaths::configDir(m_options.runtimeDir));
     for (const QFileInfo& file : configs.entryInfoList({QStringLiteral("*.conf")}, QDir::Files)) {
         if (TunnelPaths::interfacePresent(file.completeBaseName())) continue;
+        // A start of this service's own tunnel cut off before the link existed is finished below.
+        const QString record = TunnelPaths::recordPath(m_options.runtimeDir, file.completeBaseName());
+        const std::optional<TunnelRecord> left = TunnelRecord::read(record);
+        if (file.completeBaseName() == m_options.interfaceName && left &&
+            left->step == TunnelRecord::Step::Starting)
+            continue;
         QFile::remove(file.filePath());
-        QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, file.completeBaseName()));
+        QFile::remove(record);
     }
     const bool present = TunnelPaths::interfacePresent(m_options.interfaceName);
     const bool configured = QFileInfo::exists(configPath());
