@@ -387,6 +387,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
     }
 
+    // pelmora-cli connects to Germany while the app runs: the icon, the notice and the connection
+    // controller (which the pill and the window read) all name Germany, not the catalogue's first
+    // country; a controller opened afterwards, as after a restart of the app, does too.
+    void otherProcessLocationShowsEverywhere() {
+        startPresence();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+        QCOMPARE(m_connection->selectedMap().value(QStringLiteral("code")).toString(), QStringLiteral("GB"));
+        CliRunner cli(m_server->devConfigPath());
+        const CliRun login = cli.run({QStringLiteral("login"), m_server->demoEmail()},
+                                     m_server->demoPassword().toUtf8() + '\n');
+        QVERIFY2(login.exitCode == 0, login.err.constData());
+        const CliRun up =
+            cli.run({QStringLiteral("--json"), QStringLiteral("connect"), QStringLiteral("DE")});
+        QVERIFY2(up.exitCode == 0, up.err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), QStringLiteral("Protected · Germany"), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::connected, waitMs);
+        QCOMPARE(m_connection->selectedMap().value(QStringLiteral("code")).toString(), QStringLiteral("DE"));
+        QCOMPARE(m_connection->selectedMap().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Germany"));
+        const QJsonArray notices = snapshot().value(QStringLiteral("notifications")).toArray();
+        QVERIFY(!notices.isEmpty());
+        QCOMPARE(notices.last().toObject().value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Pelmora VPN is connected to Germany."));
+        VpnConnection reopened;
+        reopened.open();
+        QTRY_COMPARE_WITH_TIMEOUT(reopened.selectedMap().value(QStringLiteral("code")).toString(),
+                                  QStringLiteral("DE"), waitMs);
+        const CliRun down = cli.run({QStringLiteral("--json"), QStringLiteral("disconnect")});
+        QVERIFY2(down.exitCode == 0, down.err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+    }
+
     // Keep running on: closing the window leaves the app running; off, closing quits.
     void keepRunningDecidesWhatClosingDoes() {
         startPresence();
