@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -30,6 +31,13 @@ QString run(const QString& program, const QStringList& arguments) {
                                 QString::fromUtf8(process.readAllStandardError())),
                      __FILE__, __LINE__);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Where a link points, as written (an absolute target inside a throwaway root stays as it is).
+QString linkText(const QString& path) {
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(target, int(length)));
 }
 
 } // namespace
@@ -98,6 +106,60 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("\nExecStart=" PELMORA_INSTALLED_SERVICE "\n")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("\nBusName=") + QLatin1String(TunnelBus::serviceName) + '\n'));
+    }
+
+    // The unit as systemd reads it (its program is the one installed here), and its exposure by
+    // systemd's own measure.
+    void theUnitValidatesAndIsHardened() {
+        const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+        if (analyze.isEmpty()) QSKIP("systemd-analyze is not installed");
+        QFile unit(installed("lib/systemd/system/pelmora-tunneld.service"));
+        QVERIFY(unit.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(unit.readAll());
+        text.replace(QStringLiteral(PELMORA_INSTALLED_SERVICE),
+                     installed(PELMORA_INSTALL_SERVICE_DIR "/pelmora-tunneld"));
+        QTemporaryDir dir;
+        QFile copy(dir.filePath(QStringLiteral("pelmora-tunneld.service")));
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(text.toUtf8()) > 0);
+        copy.close();
+        // Its manual page comes with the package, not with this install.
+        run(analyze, {QStringLiteral("verify"), QStringLiteral("--man=no"), copy.fileName()});
+        QVERIFY(!QTest::currentTestFailed());
+        QProcess security;
+        security.start(analyze,
+                       {QStringLiteral("security"), QStringLiteral("--offline=yes"), copy.fileName()});
+        QVERIFY(security.waitForFinished(toolTimeoutMs));
+        const QString report = QString::fromUtf8(security.readAllStandardOutput());
+        const QRegularExpressionMatch level =
+            QRegularExpression(QStringLiteral("Overall exposure level for \\S+: (\\d+\\.\\d+)"))
+                .match(report);
+        QVERIFY2(level.hasMatch(), qPrintable(report));
+        QVERIFY2(level.captured(1).toDouble() <= 4.0, qPrintable(report));
+    }
+
+    // Enabled in a throwaway root as the package's scripts enable it: started at boot, and the
+    // name the bus activates through systemd.
+    void enablingMakesTheBootAndActivationLinks() {
+        const QString systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
+        if (systemctl.isEmpty()) QSKIP("systemctl is not installed");
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("lib/systemd/system"))));
+        QVERIFY(QFile::copy(installed("lib/systemd/system/pelmora-tunneld.service"),
+                            root.filePath(QStringLiteral("lib/systemd/system/pelmora-tunneld.service"))));
+        run(systemctl, {QStringLiteral("--root=") + root.path(), QStringLiteral("enable"),
+                        QStringLiteral("pelmora-tunneld.service")});
+        QVERIFY(!QTest::currentTestFailed());
+        const QString target = QStringLiteral("/lib/systemd/system/pelmora-tunneld.service");
+        QCOMPARE(linkText(root.filePath(
+                     QStringLiteral("etc/systemd/system/multi-user.target.wants/pelmora-tunneld.service"))),
+                 target);
+        QCOMPARE(linkText(root.filePath(QStringLiteral("etc/systemd/system/dbus-") +
+                                        QLatin1String(TunnelBus::serviceName) + QStringLiteral(".service"))),
+                 target);
+        run(systemctl, {QStringLiteral("--root=") + root.path(), QStringLiteral("disable"),
+                        QStringLiteral("pelmora-tunneld.service")});
+        QVERIFY(!QFileInfo::exists(root.filePath(
+            QStringLiteral("etc/systemd/system/multi-user.target.wants/pelmora-tunneld.service"))));
     }
 
     // Each action the service asks for: no password for the user at the machine, an administrator's
