@@ -77,6 +77,7 @@ private slots:
     void hostnameEndpointIsResolvedOnce();
     void crashedHelperLeavesTheTable_data();
     void crashedHelperLeavesTheTable();
+    void cleanUpOnRemovalTakesAllAway();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
     void cliLogoutLiftsTheTable();
@@ -335,6 +336,35 @@ void KillSwitchE2eTest::crashedHelperLeavesTheTable() {
     QCOMPARE(answeredAttempts(true).isEmpty(), kept);
     next->call(QStringLiteral("stop"), {});
     QVERIFY(!tablePresent());
+}
+
+// The package's removal: with a tunnel up, the table in place and the flags kept for the next boot,
+// the service stopped, `pelmora-tunneld --clean-up` leaves nothing of them.
+void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
+    const QString runtime = m_dir.filePath("run");
+    {
+        auto h = helper();
+        h->call(QStringLiteral("initialize"), flags(true, true));
+        h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+        QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        QVERIFY(h->killHard(5000));
+    }
+    QVERIFY(tablePresent());
+    QVERIFY(TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(QFileInfo::exists(QDir(runtime).filePath("flags.json")));
+    QProcess cleanUp;
+    cleanUp.setProcessChannelMode(QProcess::ForwardedChannels);
+    cleanUp.start(QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunneld"),
+                  {"--runtime-dir", runtime, "--interface", m_interface, "--clean-up"});
+    QVERIFY(cleanUp.waitForFinished(60000));
+    QCOMPARE(cleanUp.exitCode(), 0);
+    QVERIFY(!tablePresent());
+    QVERIFY(!TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(!QFileInfo::exists(QDir(runtime).filePath("flags.json")));
+    QVERIFY(!QFileInfo::exists(TunnelPaths::configPath(runtime, m_interface)));
+    QVERIFY(!QFileInfo::exists(TunnelPaths::recordPath(runtime, m_interface)));
+    QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(runtime)));
+    QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
 void KillSwitchE2eTest::splitTunnelGetsNoTable() {

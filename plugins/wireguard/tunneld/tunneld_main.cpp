@@ -13,6 +13,8 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDir>
+#include <QFile>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,8 @@
 #include <unistd.h>
 
 namespace {
+
+bool cleaningUp = false;
 
 std::optional<std::chrono::seconds> seconds(const QString& text) {
     bool ok = false;
@@ -40,8 +44,12 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
     const QCommandLineOption limit(QStringLiteral("reconnect-limit"),
                                    QStringLiteral("Seconds of \"reconnect\" until the tunnel is taken down."),
                                    QStringLiteral("S"));
+    const QCommandLineOption cleanUp(
+        QStringLiteral("clean-up"),
+        QStringLiteral("Take down the tunnel, remove the kill-switch table and the kept flags, then exit "
+                       "(the package's removal runs this)."));
     QCommandLineParser parser;
-    parser.addOptions({runtimeDir, name, stale, limit});
+    parser.addOptions({runtimeDir, name, stale, limit, cleanUp});
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(runtimeDir)) options.runtimeDir = parser.value(runtimeDir);
@@ -58,7 +66,31 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
             return QStringLiteral("--%1 takes a positive number of seconds").arg(option->names().first());
         *target = *value;
     }
+    cleaningUp = parser.isSet(cleanUp);
     return {};
+}
+
+// What the service leaves behind it on purpose (the tunnel, the table, the flags that restore the
+// table at boot), all taken away.
+QCoro::Task<> stopThenQuit(TunnelEngine& engine, int& status) {
+    try {
+        co_await engine.stop(false);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "pelmora-tunneld: the tunnel could not be taken down: %s\n", failure.what());
+        status = 1;
+    }
+    QCoreApplication::exit(status);
+}
+
+int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, const QString& flagsPath) {
+    int status = 0;
+    // Started inside the event loop, so a stop that is done at once still ends it.
+    QTimer::singleShot(0, &engine, [&engine, &status] { stopThenQuit(engine, status); });
+    QCoreApplication::exec();
+    killSwitch.afterStop();
+    if (killSwitch.active()) status = 1;
+    QFile::remove(flagsPath);
+    return status;
 }
 
 } // namespace
@@ -83,8 +115,9 @@ int main(int argc, char** argv) {
     KillSwitch killSwitch(options.runtimeDir, options.interfaceName);
     engine.setHooks(
         {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
-    TunnelService service(engine, killSwitch,
-                          QDir(options.runtimeDir).filePath(QStringLiteral("flags.json")));
+    const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
+    if (cleaningUp) return cleanUpAll(engine, killSwitch, flagsPath);
+    TunnelService service(engine, killSwitch, flagsPath);
     // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
     // is answered.
     killSwitch.recover();
