@@ -190,7 +190,7 @@ void TunnelAuthorizationTest::serviceDoesWhatTheAuthorityAnswers() {
     const int exitCode = busctl(uid, call, &errors);
 
     const QList<StandInAuthority::Question> questions = m_authority->questions();
-    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.size() == 1, errors.constData());
     QCOMPARE(questions.first().subjectKind, QStringLiteral("system-bus-name"));
     QVERIFY(questions.first().subjectName.startsWith(QLatin1Char(':')));
     QCOMPARE(questions.first().subjectUid, uid);

@@ -2,11 +2,13 @@
 
 #include "build_config.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <csignal>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/prctl.h>
 
@@ -45,9 +47,10 @@ constexpr auto configText =
 
 } // namespace
 
-// A bus address takes no spaces, and the default template carries the application's name.
+// A bus address takes no spaces, and the default template carries the application's name. In /tmp
+// itself: a test's own TMPDIR may be closed to the second uid that calls.
 PrivateSystemBus::PrivateSystemBus()
-    : m_dir(QDir::tempPath() + QStringLiteral("/pelmora-bus-XXXXXX")) {
+    : m_dir(QStringLiteral("/tmp/pelmora-bus-XXXXXX")) {
     // Other users reach the socket through the folder.
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ExeOwner | QFileDevice::ExeGroup |
@@ -63,7 +66,7 @@ PrivateSystemBus::PrivateSystemBus()
         throw std::runtime_error("cannot write the bus configuration");
     config.close();
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The shared bus is never destroyed: the daemon ends with this process.
+    // Should this process end without its clean-up, the daemon ends with it.
     m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
@@ -80,11 +83,13 @@ PrivateSystemBus::~PrivateSystemBus() {
 }
 
 PrivateSystemBus& PrivateSystemBus::shared() {
-    static PrivateSystemBus* const bus = [] {
-        auto* made = new PrivateSystemBus;
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", made->address().toUtf8());
-        return made;
-    }();
+    static PrivateSystemBus* bus = nullptr;
+    if (!bus) {
+        bus = new PrivateSystemBus;
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus->address().toUtf8());
+        // Gone with the application: the daemon stopped, its folder removed.
+        qAddPostRoutine([] { delete std::exchange(bus, nullptr); });
+    }
     return *bus;
 }
 
