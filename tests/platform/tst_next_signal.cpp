@@ -8,6 +8,7 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,12 @@ Frame waitOnce(Emitter* emitter, bool* resumed) {
     NextSignal pinged(emitter, &Emitter::pinged);
     co_await pinged;
     *resumed = true;
+}
+
+QCoro::Task<> waitWithLimit(Emitter* emitter, std::chrono::milliseconds limit,
+                            std::shared_ptr<std::optional<bool>> came) {
+    NextSignal pinged(emitter, &Emitter::pinged, limit);
+    *came = co_await pinged;
 }
 
 } // namespace
@@ -85,6 +92,26 @@ private slots:
         // The resumption posted for it went with it.
         QTest::qWait(20);
         QVERIFY(!resumed);
+    }
+
+    void aWaitWithALimit_data() {
+        QTest::addColumn<bool>("signalled");
+        QTest::newRow("the signal comes first") << true;
+        QTest::newRow("the limit comes first") << false;
+    }
+
+    void aWaitWithALimit() {
+        QFETCH(bool, signalled);
+        Emitter emitter;
+        auto came = std::make_shared<std::optional<bool>>();
+        waitWithLimit(&emitter, std::chrono::milliseconds(50), came);
+        if (signalled) emit emitter.pinged(1);
+        QTRY_VERIFY(came->has_value());
+        QCOMPARE(**came, signalled);
+        // Neither the limit nor a later emission resumes it again.
+        emit emitter.pinged(2);
+        QTest::qWait(100);
+        QCOMPARE(**came, signalled);
     }
 
     void emitterGoneLetsTheWaiterGoOn() {
