@@ -12,3 +12,14 @@ bool coversAllAddresses(const QStringList& prefixes);
 
 // The same for a wg-quick text: the AllowedIPs of all its peers together.
 bool carriesAllTraffic(const QString& wgQuickConfig);
+
+// How the tunnel's state names its coverage: "full" or "split", empty without a tunnel.
+namespace TunnelCoverage {
+inline constexpr auto key = "coverage";
+inline constexpr auto full = "full";
+inline constexpr auto split = "split";
+// The state's value for a tunnel that carries all traffic or not.
+inline QString of(bool carriesAll) {
+    return QString::fromLatin1(carriesAll ? full : split);
+}
+} // namespace TunnelCoverage

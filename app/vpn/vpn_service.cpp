@@ -72,6 +72,12 @@ QCoro::Task<> VpnService::initialize() {
     m_stateStream = EventChannel(QString::fromLatin1(stateChannel)).receiveBroadcastStream({}, this);
     QObject::connect(m_stateStream, &EventStream::event, this, [this](const QVariant& value) {
         const QVariantMap state = value.toMap();
+        // Whoever started the tunnel, its coverage decides what the kill switch can guard; the
+        // stage's "disconnected" clears it.
+        const QString coverage = state.value(QLatin1String(TunnelCoverage::key)).toString();
+        if (coverage == QLatin1String(TunnelCoverage::full) ||
+            coverage == QLatin1String(TunnelCoverage::split))
+            setFullTunnel(coverage == QLatin1String(TunnelCoverage::full));
         const QString code = hasTunnel(state.value(QStringLiteral("stage")).toString())
                                  ? state.value(QStringLiteral("location")).toString()
                                  : QString();

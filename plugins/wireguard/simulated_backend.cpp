@@ -3,6 +3,7 @@
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
+#include "vpn/tunnel_coverage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -127,6 +128,14 @@ QCoro::Task<QVariantMap> SimulatedBackend::initialize(QVariantMap flags) {
     const auto state = readState(statePath());
     if (state && state->up) answer.insert(QStringLiteral("fullTunnel"), state->fullTunnel);
     co_return answer;
+}
+
+QVariantMap SimulatedBackend::state() const {
+    QVariantMap state = TunnelBackend::state();
+    const auto saved = readState(statePath());
+    state.insert(QLatin1String(TunnelCoverage::key),
+                 saved && saved->up ? TunnelCoverage::of(saved->fullTunnel) : QString());
+    return state;
 }
 
 QCoro::Task<> SimulatedBackend::stop(bool switching) {

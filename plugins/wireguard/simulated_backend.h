@@ -33,6 +33,8 @@ public:
     QCoro::Task<> stop(bool switching) override;
     std::optional<TunnelRecord> record() const override;
     QCoro::Task<QVariantMap> initialize(QVariantMap flags) override;
+    // With the coverage of the tunnel that is up, as the service reports it.
+    QVariantMap state() const override;
 
 private:
     QString statePath() const;

@@ -1,7 +1,9 @@
 // The VPN service's edges: the answers "get-vpn-config" must have (over HTTP from a scripted
-// server), and the start request that follows the extension's activation whatever it does
-// (through the tunnel plug-in with its simulated backend).
+// server), the start request that follows the extension's activation whatever it does, and the
+// coverage of a tunnel another process started (through the tunnel plug-in with its simulated
+// backend).
 #include "backend/brain.h"
+#include "build_config.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/messenger.h"
@@ -12,9 +14,14 @@
 #include "tunnel_backend.h"
 #include "tunnel_config.h"
 #include "vpn/brain_vpn.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/kill_switch_toggle.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +59,8 @@ private slots:
     void getVpnConfigAnswers();
     void connectStartsWhateverActivationDoes_data();
     void connectStartsWhateverActivationDoes();
+    void coverageOfAnotherProcessesTunnel_data();
+    void coverageOfAnotherProcessesTunnel();
     void toolOutputHidesThePrivateKey();
     void simulatedTunnelFollowsItsClock();
 
@@ -174,6 +183,56 @@ void VpnServiceTest::connectStartsWhateverActivationDoes() {
 
     test_support::waitTask(VpnService::instance().disconnect());
     QTRY_COMPARE(WireguardPlugin::backend().stage(), u"disconnected"_s);
+}
+
+void VpnServiceTest::coverageOfAnotherProcessesTunnel_data() {
+    QTest::addColumn<QString>("allowedIps");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("note");
+    const QString refusal = u"The kill switch needs a tunnel that carries all your traffic."_s;
+    QTest::newRow("split") << u"10.66.66.0/24"_s << false << refusal << refusal;
+    QTest::newRow("full") << u"0.0.0.0/0, ::/0"_s << true
+                          << u"No blocking table is in place for this tunnel."_s << QString();
+}
+
+// A tunnel started by another process (the CLI, as a second simulated backend on the same runtime
+// folder): the app takes its coverage from the tunnel's state, so the note beside its switch and
+// the reason it would give say what `pelmora-cli killswitch status` says.
+void VpnServiceTest::coverageOfAnotherProcessesTunnel() {
+    QFETCH(QString, allowedIps);
+    QFETCH(bool, full);
+    QFETCH(QString, reason);
+    QFETCH(QString, note);
+    VpnService& vpn = VpnService::instance();
+    test_support::waitTask(vpn.setKillSwitch(true));
+    QVERIFY(!vpn.fullTunnel());
+    const KillSwitchToggle toggle;
+
+    SimulatedBackend other(m_dir.filePath("run"));
+    QString config = QString::fromLatin1(wgQuickConfig);
+    config.replace(u"AllowedIPs = 10.66.66.0/24"_s, u"AllowedIPs = "_s + allowedIps);
+    test_support::waitTask(other.start({u"203.0.113.7:51820"_s, config, {}, u"NL"_s}));
+    QTRY_VERIFY2(vpn.fullTunnel() == full, "the app did not take the tunnel's coverage");
+    QCOMPARE(vpn.tunnelLocation(), u"NL"_s);
+    const QString appReason =
+        KillSwitchSetting::idleReason(true, WireguardPlugin::backend().killSwitchActive(), vpn.fullTunnel());
+    QCOMPARE(appReason, reason);
+    QCOMPARE(toggle.note(), note);
+
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    cli.start(QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli"),
+              {u"--json"_s, u"killswitch"_s, u"status"_s});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonObject status = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    QCOMPARE(status.value("enabled").toBool(), true);
+    QCOMPARE(status.value("reason").toString(), appReason);
+
+    test_support::waitTask(other.stop(false));
+    QTRY_VERIFY(!vpn.fullTunnel());
+    test_support::waitTask(vpn.setKillSwitch(false));
 }
 
 void VpnServiceTest::toolOutputHidesThePrivateKey() {
