@@ -29,6 +29,10 @@ void SysExtActivator::activate(const MethodResult& result) {
     m_os->submitActivationRequest(QString::fromLatin1(extensionIdentifier), *this);
 }
 
+void SysExtActivator::status(const MethodResult& result) {
+    m_os->queryStatus([result](const QString& status) { result.success(status); });
+}
+
 void SysExtActivator::requestDidFinish(bool completesAfterReboot) {
     if (m_pendingResult)
         m_pendingResult->success(completesAfterReboot ? QStringLiteral("reboot_required")
@@ -62,7 +66,10 @@ void registerSysExtChannel(Messenger& messenger, SysExtActivator& activator) {
                 else
                     result.notImplemented();
             } else if (call.method == statusMethod) {
-                result.success(QStringLiteral("unknown"));
+                if (weak)
+                    weak->status(result);
+                else
+                    result.success(QStringLiteral("unknown"));
             } else {
                 result.notImplemented();
             }

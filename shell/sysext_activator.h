@@ -26,6 +26,9 @@ public:
     static SysExtActivator& shared();
 
     void activate(const MethodResult& result);
+    // What the system says of the extension (on Linux: whether the tunnel service answers);
+    // answered also while an activation is pending.
+    void status(const MethodResult& result);
     bool isActivating() const { return m_pendingResult.has_value(); }
 
     void requestDidFinish(bool completesAfterReboot) override;

@@ -10,3 +10,8 @@ struct TunnelAvailability {
 };
 
 TunnelAvailability linuxTunnelAvailability();
+
+// Whether the tunnel service answers on the system bus now: a ping within the time limit. With
+// start the bus may start it first (D-Bus activation, through systemd where it is installed).
+// Answers the reason when it does not, else empty.
+QString tunnelServiceProblem(bool start);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the system answers about one system-extension request. The activator is the delegate;
 // every callback arrives on the main thread, after submitActivationRequest has returned.
 class SysExtRequestDelegate {
@@ -22,4 +24,9 @@ public:
     virtual ~SysExtOs() = default;
     virtual void submitActivationRequest(const QString& extensionIdentifier,
                                          SysExtRequestDelegate& delegate) = 0;
+    // The answer to "status", given once, on the main thread, after this returns. A system that
+    // keeps the extension's state to itself answers "unknown".
+    virtual void queryStatus(std::function<void(const QString& status)> answer) {
+        answer(QStringLiteral("unknown"));
+    }
 };

@@ -4,11 +4,17 @@
 #include "platform/method_channel.h"
 #include "platform/missing_plugin_exception.h"
 #include "platform/platform_exception.h"
+#include "support/private_system_bus.h"
+#include "tunnel_bus.h"
 
 #include <QCoroTask>
+#include <QDBusConnectionInterface>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -192,7 +198,7 @@ private slots:
         QFETCH(bool, moduleLoaded);
         QFETCH(QString, answer);
         QTemporaryDir bin, modules;
-        WireGuardEnvironment environment{{bin.path()}, modules.path(), {}};
+        WireGuardEnvironment environment{{bin.path()}, modules.path(), {}, {}};
         for (const QString& program : programs) {
             if (program == QLatin1String("helper=missing")) {
                 environment.helperProblem = [] {
@@ -221,6 +227,40 @@ private slots:
             QCOMPARE(call.value, answer);
         }
         QVERIFY(!activator.isActivating());
+    }
+
+    // "status" on Linux: whether the tunnel service answers on the system bus, asked of a bus of
+    // the test's own where a connection of this process holds the service's name or nobody does.
+    void linuxStatus_data() {
+        QTest::addColumn<bool>("serviceThere");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("service answers") << true << "active";
+        QTest::newRow("no service") << false << "inactive";
+    }
+
+    void linuxStatus() {
+        QFETCH(bool, serviceThere);
+        QFETCH(QString, answer);
+        if (serviceThere && ::geteuid() != 0) QSKIP("only root may hold the tunnel service's name");
+        PrivateSystemBus& bus = PrivateSystemBus::shared();
+        QVERIFY2(QDBusConnection::systemBus().isConnected(), "the system bus here is not the test's own");
+        QDBusConnection service = bus.connect(QStringLiteral("stand-in-service"));
+        const QString name = QString::fromLatin1(TunnelBus::serviceName);
+        if (serviceThere) QVERIFY(service.registerService(name));
+        const auto release = qScopeGuard([&] {
+            service.unregisterService(name);
+            QDBusConnection::disconnectFromBus(service.name());
+        });
+
+        SysExtActivator activator(std::make_unique<LinuxSysExtOs>());
+        Messenger messenger;
+        registerSysExtChannel(messenger, activator);
+        Call call;
+        auto task = invoke(MethodChannel(QString::fromLatin1(SysExtActivator::channelName), &messenger),
+                           QStringLiteral("status"), call);
+        QTRY_VERIFY_WITH_TIMEOUT(call.answered, 10000);
+        QCOMPARE(call.errorCode, QString());
+        QCOMPARE(call.value, answer);
     }
 };
 

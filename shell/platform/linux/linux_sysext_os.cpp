@@ -14,10 +14,11 @@
 WireGuardEnvironment WireGuardEnvironment::system() {
     WireGuardEnvironment environment;
     environment.helperProblem = []() -> std::optional<QString> {
-        const TunnelAvailability availability = linuxTunnelAvailability();
-        if (availability.usable) return std::nullopt;
-        return availability.reason;
+        const QString problem = tunnelServiceProblem(true);
+        if (problem.isEmpty()) return std::nullopt;
+        return problem;
     };
+    environment.serviceAnswers = [] { return tunnelServiceProblem(false).isEmpty(); };
     return environment;
 }
 
@@ -70,4 +71,16 @@ void LinuxSysExtOs::submitActivationRequest(const QString&, SysExtRequestDelegat
             },
             Qt::QueuedConnection);
     });
+}
+
+void LinuxSysExtOs::queryStatus(std::function<void(const QString& status)> answer) {
+    // The ping waits up to seconds for a service that hangs, so it runs off the UI thread too.
+    QThreadPool::globalInstance()->start(
+        [answers = m_environment.serviceAnswers, answer = std::move(answer)] {
+            const bool active = answers && answers();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [active, answer] { answer(active ? QStringLiteral("active") : QStringLiteral("inactive")); },
+                Qt::QueuedConnection);
+        });
 }

@@ -14,12 +14,16 @@ struct WireGuardEnvironment {
     // Why the tunnel service does not answer on the system bus (nor can be started there), if it
     // does not. The service asks polkit about each change itself, so the app needs no rights.
     std::function<std::optional<QString>()> helperProblem;
+    // Whether the tunnel service answers now, without starting it: what "status" reports.
+    std::function<bool()> serviceAnswers;
 
     static WireGuardEnvironment system();
 };
 
 // The Linux side: there is no extension to install, so an activation "finishes" when this
-// machine can make a WireGuard tunnel, and fails with the reason otherwise.
+// machine can make a WireGuard tunnel and the tunnel service answers (the bus starts it when it
+// is not running), and fails with the reason otherwise. "status" is "active" while the service
+// answers, "inactive" while it does not.
 class LinuxSysExtOs : public SysExtOs {
 public:
     struct Verdict {
@@ -33,6 +37,7 @@ public:
     Verdict check() const;
     void submitActivationRequest(const QString& extensionIdentifier,
                                  SysExtRequestDelegate& delegate) override;
+    void queryStatus(std::function<void(const QString& status)> answer) override;
 
 private:
     QString findProgram(const QString& name) const;
