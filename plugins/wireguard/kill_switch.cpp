@@ -1,5 +1,6 @@
 #include "kill_switch.h"
 
+#include "kept_table.h"
 #include "kill_switch_rules.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
@@ -30,9 +31,10 @@ bool ipv6Enabled() {
 
 } // namespace
 
-KillSwitch::KillSwitch(QString runtimeDir, QString interfaceName)
+KillSwitch::KillSwitch(QString runtimeDir, QString interfaceName, QString keptPath)
     : m_runtimeDir(std::move(runtimeDir))
-    , m_interfaceName(std::move(interfaceName)) {}
+    , m_interfaceName(std::move(interfaceName))
+    , m_keptPath(std::move(keptPath)) {}
 
 std::pair<QString, quint16> KillSwitch::resolveEndpoint(const QString& endpoint) {
     QString host;
@@ -108,6 +110,41 @@ void KillSwitch::setMarker(bool present) const {
         qCWarning(lcTunnel).noquote() << "cannot write" << path;
 }
 
+std::optional<KillSwitch::Flags> KillSwitch::keptFlags() const {
+    const std::optional<KillSwitchRules> kept =
+        m_keptPath.isEmpty() ? std::nullopt : KeptTable::read(m_keptPath);
+    if (!kept) return std::nullopt;
+    return Flags{true, true, kept->allowLocalNetworks, true};
+}
+
+bool KillSwitch::restoreKept() {
+    if (m_keptPath.isEmpty()) return true;
+    std::optional<KillSwitchRules> kept = KeptTable::read(m_keptPath);
+    if (!kept) return true;
+    if (kept->interfaceName != m_interfaceName) {
+        qCWarning(lcTunnel).noquote()
+            << "the kept kill-switch table is for" << kept->interfaceName << "- not restored";
+        return true;
+    }
+    kept->ipv6 = ipv6Enabled();
+    if (tablePresent()) {
+        // Put back already (by the restore step alone); this run keeps the record up to date.
+        setMarker(true);
+        m_rules = kept;
+        return true;
+    }
+    try {
+        put(*kept);
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel).noquote()
+            << "the kept kill-switch table could not be restored:" << failure.what();
+        return false;
+    }
+    qCInfo(lcTunnel).noquote() << "restored the kept kill-switch table for" << kept->endpointAddress
+                               << kept->endpointPort << "- traffic outside the tunnel stays blocked";
+    return true;
+}
+
 void KillSwitch::recover() {
     const bool present = tablePresent();
     setMarker(present);
@@ -133,7 +170,10 @@ void KillSwitch::configure(Flags flags, const std::optional<TunnelConfig>& curre
             remove(QStringLiteral("removed the kill-switch table: the switch is off"));
         return;
     }
-    if (current && current->carriesAllTraffic()) apply(*current);
+    if (current && current->carriesAllTraffic())
+        apply(*current);
+    else
+        keep();
 }
 
 void KillSwitch::beforeUp(const TunnelConfig& config) {
@@ -159,13 +199,34 @@ void KillSwitch::apply(const TunnelConfig& config) {
     rules.interfaceName = m_interfaceName;
     rules.allowLocalNetworks = m_flags->allowLocalNetworks;
     rules.ipv6 = ipv6Enabled();
+    put(rules);
+    qCInfo(lcTunnel).noquote() << "kill-switch table" << KillSwitchRules::tableName() << "in place for"
+                               << address << port;
+}
+
+void KillSwitch::put(const KillSwitchRules& rules) {
     if (rules.endpointAddress.contains(QLatin1Char(':')) && !rules.ipv6)
         throw std::runtime_error("the endpoint is IPv6 but this machine has no IPv6");
     if (!nft({QStringLiteral("-f"), QStringLiteral("-")}, rules.text()))
         throw std::runtime_error("the kill-switch table could not be put in place");
     setMarker(true);
-    qCInfo(lcTunnel).noquote() << "kill-switch table" << KillSwitchRules::tableName() << "in place for"
-                               << address << port;
+    m_rules = rules;
+    keep();
+}
+
+void KillSwitch::keep() {
+    // Until the flags are known (a start that restored the table), the record stays as it is.
+    if (m_keptPath.isEmpty() || !m_flags) return;
+    if (!m_flags->persistent || !m_flags->enabled) {
+        KeptTable::remove(m_keptPath);
+        return;
+    }
+    // A table found at start-up without a record of this run's is recorded at its next put.
+    if (!m_rules || !active()) return;
+    KillSwitchRules rules = *m_rules;
+    rules.allowLocalNetworks = m_flags->allowLocalNetworks;
+    if (!KeptTable::write(m_keptPath, rules))
+        qCWarning(lcTunnel).noquote() << "cannot keep the kill-switch table in" << m_keptPath;
 }
 
 void KillSwitch::remove(const QString& why) {
@@ -174,5 +235,7 @@ void KillSwitch::remove(const QString& why) {
         return;
     }
     setMarker(false);
+    m_rules.reset();
+    KeptTable::remove(m_keptPath);
     qCInfo(lcTunnel).noquote() << why;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kill_switch_rules.h"
 #include "tunnel_config.h"
 
 #include <QString>
@@ -12,20 +13,31 @@
 // stop or when the switch is turned off. A drop, or the end of the app or of the helper, leaves
 // it in place. The helper reads no preferences: the app says at "initialize" whether the switch
 // is on and whether a tunnel is wanted, and until it has, a table found at start-up stays.
+// Persistent, the table in place is also kept in the state folder, so that the next start (at boot,
+// before the network) puts it back; what lifts the table lifts the record too.
 class KillSwitch {
 public:
     struct Flags {
         bool enabled = false;
         bool tunnelWanted = false;
         bool allowLocalNetworks = true;
+        // Kept across the app's absence, restarts of the service and reboots.
+        bool persistent = false;
     };
 
-    KillSwitch(QString runtimeDir, QString interfaceName);
+    // keptPath: the persistent record (KeptTable); empty keeps none.
+    KillSwitch(QString runtimeDir, QString interfaceName, QString keptPath = {});
 
     // "host:port" or "[v6]:port" as a numeric address and port; a hostname is resolved once.
     // Throws std::runtime_error.
     static std::pair<QString, quint16> resolveEndpoint(const QString& endpoint);
 
+    // The first step of a start: the table of the persistent record back in place where it is
+    // missing (after a reboot). Answers false only when a record is there and the table could
+    // not go in.
+    bool restoreKept();
+    // The flags a persistent record stands for (on, a tunnel wanted, persistent); none without one.
+    std::optional<Flags> keptFlags() const;
     // Start-up: notes a table an earlier helper left behind (it stays until configure()).
     void recover();
     // The app's flags; current is the tunnel that is up or coming up, if any. The first call
@@ -41,6 +53,9 @@ public:
 
 private:
     void apply(const TunnelConfig& config);
+    void put(const KillSwitchRules& rules);
+    // The record follows the table in place and the persistent flag.
+    void keep();
     void remove(const QString& why);
     bool tablePresent() const;
     // Runs nft with the text on its standard input; answers whether it succeeded.
@@ -49,5 +64,8 @@ private:
 
     QString m_runtimeDir;
     QString m_interfaceName;
+    QString m_keptPath;
     std::optional<Flags> m_flags;
+    // The table this run put in place, while it is there.
+    std::optional<KillSwitchRules> m_rules;
 };

@@ -69,12 +69,16 @@ ServiceProcess::ServiceProcess(const QString& runtimeDir, const QString& interfa
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunneld"),
                     QStringList{QStringLiteral("--runtime-dir"), runtimeDir, QStringLiteral("--interface"),
-                                interfaceName} +
+                                interfaceName, QStringLiteral("--state-dir"), stateDir(runtimeDir)} +
                         options);
     const QString name = QString::fromLatin1(TunnelBus::serviceName);
     if (!QTest::qWaitFor([&] { return m_bus.interface()->isServiceRegistered(name).value(); }, 10000))
         qWarning("the service did not take its name");
     takeState(state());
+}
+
+QString ServiceProcess::stateDir(const QString& runtimeDir) {
+    return QDir(runtimeDir).filePath(QStringLiteral("state"));
 }
 
 ServiceProcess::~ServiceProcess() {

@@ -19,6 +19,8 @@ public:
     // Waits until the service holds its name and its first stage is read.
     ServiceProcess(const QString& runtimeDir, const QString& interfaceName, const QStringList& options);
     ~ServiceProcess() override;
+    // The service's state folder in a test: inside the runtime folder, never the machine's own.
+    static QString stateDir(const QString& runtimeDir);
 
     // Sends the calls at once (gap 0) or one by one with the gap between them; answers their ids.
     // Every "start" carries startArguments, every "initialize" initializeArguments.

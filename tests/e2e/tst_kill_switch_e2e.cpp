@@ -78,6 +78,8 @@ private slots:
     void crashedHelperLeavesTheTable_data();
     void crashedHelperLeavesTheTable();
     void cleanUpOnRemovalTakesAllAway();
+    void persistentTableOutlivesAReboot_data();
+    void persistentTableOutlivesAReboot();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
     void cliLogoutLiftsTheTable();
@@ -355,7 +357,8 @@ void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
     QProcess cleanUp;
     cleanUp.setProcessChannelMode(QProcess::ForwardedChannels);
     cleanUp.start(QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunneld"),
-                  {"--runtime-dir", runtime, "--interface", m_interface, "--clean-up"});
+                  {"--runtime-dir", runtime, "--interface", m_interface, "--state-dir",
+                   ServiceProcess::stateDir(runtime), "--clean-up"});
     QVERIFY(cleanUp.waitForFinished(60000));
     QCOMPARE(cleanUp.exitCode(), 0);
     QVERIFY(!tablePresent());
@@ -364,6 +367,78 @@ void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
     QVERIFY(!QFileInfo::exists(TunnelPaths::configPath(runtime, m_interface)));
     QVERIFY(!QFileInfo::exists(TunnelPaths::recordPath(runtime, m_interface)));
     QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(runtime)));
+    QCOMPARE(answeredAttempts(false).size(), 6);
+}
+
+void KillSwitchE2eTest::persistentTableOutlivesAReboot_data() {
+    QTest::addColumn<bool>("persistent");
+    QTest::newRow("persistent") << true;
+    QTest::newRow("not persistent") << false;
+}
+
+// A reboot with a full tunnel up and the switch on: the kernel's table and interface and the runtime
+// folder go, the state folder stays. The restore step that a start at boot runs first puts the
+// table back only for a persistent switch; turning that off, then the switch, lifts it for good.
+void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
+    QFETCH(bool, persistent);
+    const QString runtime = m_dir.filePath("run");
+    const QString kept = QDir(ServiceProcess::stateDir(runtime)).filePath("kill-switch.json");
+    QVariantMap on = flags(true, true);
+    on.insert(QStringLiteral("persistent"), persistent);
+    {
+        auto h = helper();
+        h->call(QStringLiteral("initialize"), on);
+        h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+        QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        QVERIFY(tablePresent());
+        QCOMPARE(QFileInfo::exists(kept), persistent);
+        QCOMPARE(h->state().value("persistent").toBool(), persistent);
+        QVERIFY(h->killHard(5000));
+    }
+    QCOMPARE(runCommand({"nft", "delete", "table", "inet", "pelmora"}), 0);
+    QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
+    for (const QString& file : QDir(runtime).entryList(QDir::Files))
+        QVERIFY(QFile::remove(QDir(runtime).filePath(file)));
+    QCOMPARE(answeredAttempts(false).size(), 6);
+
+    const auto restore = [&] {
+        QProcess step;
+        step.setProcessChannelMode(QProcess::ForwardedChannels);
+        step.start(QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunneld"),
+                   {"--runtime-dir", runtime, "--interface", m_interface, "--state-dir",
+                    ServiceProcess::stateDir(runtime), "--restore-kill-switch"});
+        return step.waitForFinished(30000) && step.exitStatus() == QProcess::NormalExit ? step.exitCode()
+                                                                                        : -1;
+    };
+    QCOMPARE(restore(), 0);
+    QCOMPARE(tablePresent(), persistent);
+    QCOMPARE(answeredAttempts(false).isEmpty(), persistent);
+    QCOMPARE(answeredAttempts(true).isEmpty(), persistent);
+    if (!persistent) return;
+
+    // The service started after it answers for the table from the record, and keeps it for the app
+    // that says what it said before.
+    auto next = helper();
+    QVERIFY2(next->log().contains(QStringLiteral("kept the kill-switch table found at start-up")),
+             qPrintable(next->log()));
+    const QVariantMap state = next->state();
+    QCOMPARE(state.value("killSwitchActive").toBool(), true);
+    QCOMPARE(state.value("persistent").toBool(), true);
+    QCOMPARE(state.value("stage").toString(), QStringLiteral("disconnected"));
+    next->call(QStringLiteral("initialize"), on);
+    QVERIFY(tablePresent());
+
+    // Not persistent any more: the record goes, the table stays while the switch is on; then off.
+    next->call(QStringLiteral("initialize"), flags(true, true));
+    QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(tablePresent());
+    next->call(QStringLiteral("initialize"), on);
+    QVERIFY(QFileInfo::exists(kept));
+    next->call(QStringLiteral("initialize"), flags(false, true));
+    QVERIFY(!tablePresent());
+    QVERIFY(!QFileInfo::exists(kept));
+    QCOMPARE(restore(), 0);
+    QVERIFY(!tablePresent());
     QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
@@ -503,6 +578,7 @@ void KillSwitchE2eTest::cleanup() {
     QFile::remove(TunnelPaths::killSwitchMarkerPath(m_dir.filePath("run")));
     QFile::remove(TunnelPaths::configPath(m_dir.filePath("run"), m_interface));
     QFile::remove(TunnelPaths::recordPath(m_dir.filePath("run"), m_interface));
+    QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kill-switch.json"));
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/platform_exception.h"
 #include "polkit_authority.h"
 #include "tunnel_log.h"
+#include "vpn/tunnel_coverage.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -15,16 +16,18 @@ namespace {
 const QString killSwitchKey = QStringLiteral("killSwitch");
 const QString wantedKey = QStringLiteral("tunnelWanted");
 const QString localKey = QStringLiteral("allowLocalNetworks");
+const QString persistentKey = QStringLiteral("persistent");
 
 KillSwitch::Flags flagsFrom(const QVariantMap& map) {
     return {map.value(killSwitchKey).toBool(), map.value(wantedKey).toBool(),
-            map.value(localKey, true).toBool()};
+            map.value(localKey, true).toBool(), map.value(persistentKey).toBool()};
 }
 
 QVariantMap mapOf(const KillSwitch::Flags& flags) {
     return {{killSwitchKey, flags.enabled},
             {wantedKey, flags.tunnelWanted},
-            {localKey, flags.allowLocalNetworks}};
+            {localKey, flags.allowLocalNetworks},
+            {persistentKey, flags.persistent}};
 }
 
 } // namespace
@@ -42,9 +45,18 @@ TunnelService::TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QStri
 
 void TunnelService::restoreFlags() {
     QFile file(m_flagsPath);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QVariantMap saved = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
-    if (!saved.contains(killSwitchKey)) return;
+    const QVariantMap saved = file.open(QIODevice::ReadOnly)
+                                  ? QJsonDocument::fromJson(file.readAll()).object().toVariantMap()
+                                  : QVariantMap();
+    if (!saved.contains(killSwitchKey)) {
+        // After a reboot only the persistent record is left to say what the table is for.
+        m_flags = m_killSwitch.keptFlags();
+        if (!m_flags) return;
+        m_killSwitch.configure(*m_flags, m_engine.currentConfig());
+        saveFlags();
+        qCInfo(lcTunnel).noquote() << "kill-switch flags of the persistent record: on, persistent";
+        return;
+    }
     m_flags = flagsFrom(saved);
     m_killSwitch.configure(*m_flags, m_engine.currentConfig());
     qCInfo(lcTunnel).noquote()
@@ -70,9 +82,8 @@ QVariantMap TunnelService::state() const {
     QVariantMap state{{QStringLiteral("stage"), stage},
                       {QStringLiteral("location"), idle ? QString() : m_engine.location()},
                       {QStringLiteral("endpoint"), idle ? QString() : record.endpoint},
-                      {QStringLiteral("coverage"), !config                       ? QString()
-                                                   : config->carriesAllTraffic() ? QStringLiteral("full")
-                                                                                 : QStringLiteral("split")},
+                      {QLatin1String(TunnelCoverage::key),
+                       config ? TunnelCoverage::of(config->carriesAllTraffic()) : QString()},
                       {QStringLiteral("killSwitchActive"), m_killSwitch.active()},
                       {QStringLiteral("stageSince"), m_stageSince.toMSecsSinceEpoch()},
                       {QStringLiteral("connectedAt"),
@@ -139,8 +150,9 @@ QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, 
     if (flags.contains(killSwitchKey)) {
         const KillSwitch::Flags wanted = flagsFrom(flags);
         const KillSwitch::Flags now = m_flags.value_or(KillSwitch::Flags{});
-        const bool switchChanges =
-            !m_flags || wanted.enabled != now.enabled || wanted.allowLocalNetworks != now.allowLocalNetworks;
+        const bool switchChanges = !m_flags || wanted.enabled != now.enabled ||
+                                   wanted.allowLocalNetworks != now.allowLocalNetworks ||
+                                   wanted.persistent != now.persistent;
         const bool wantChanges = wanted.tunnelWanted != now.tunnelWanted;
         // Saying again what holds already changes nothing and needs no permission.
         QString action;

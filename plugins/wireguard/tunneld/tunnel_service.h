@@ -33,7 +33,7 @@ public:
 public slots:
     // Anyone may read the state.
     QVariantMap State();
-    // The kill-switch flags ("killSwitch", "tunnelWanted", "allowLocalNetworks"); answers
+    // The kill-switch flags ("killSwitch", "tunnelWanted", "allowLocalNetworks", "persistent"); answers
     // "killSwitchActive" and, with a tunnel there, "fullTunnel". Without flags it only answers.
     QVariantMap Initialize(const QVariantMap& flags);
     // "serverAddress", "wgQuickConfig", "location": answered once the configuration is checked

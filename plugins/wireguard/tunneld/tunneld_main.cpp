@@ -25,6 +25,9 @@
 namespace {
 
 bool cleaningUp = false;
+bool restoringOnly = false;
+// The persistent record's folder; systemd names it in STATE_DIRECTORY.
+QString stateDir;
 
 std::optional<std::chrono::seconds> seconds(const QString& text) {
     bool ok = false;
@@ -48,8 +51,16 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
         QStringLiteral("clean-up"),
         QStringLiteral("Take down the tunnel, remove the kill-switch table and the kept flags, then exit "
                        "(the package's removal runs this)."));
+    const QCommandLineOption state(QStringLiteral("state-dir"),
+                                   QStringLiteral("Folder of what outlives a reboot (the persistent kill "
+                                                  "switch's record)."),
+                                   QStringLiteral("DIR"));
+    const QCommandLineOption restore(
+        QStringLiteral("restore-kill-switch"),
+        QStringLiteral("Only put the persistent kill switch's table back where it is missing, then exit "
+                       "(every start does this first)."));
     QCommandLineParser parser;
-    parser.addOptions({runtimeDir, name, stale, limit, cleanUp});
+    parser.addOptions({runtimeDir, name, stale, limit, cleanUp, state, restore});
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(runtimeDir)) options.runtimeDir = parser.value(runtimeDir);
@@ -67,6 +78,11 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
         *target = *value;
     }
     cleaningUp = parser.isSet(cleanUp);
+    restoringOnly = parser.isSet(restore);
+    const QString fromSystemd = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
+    stateDir = parser.isSet(state)      ? parser.value(state)
+               : !fromSystemd.isEmpty() ? fromSystemd
+                                        : QStringLiteral("/var/lib/pelmora-tunneld");
     return {};
 }
 
@@ -82,14 +98,15 @@ QCoro::Task<> stopThenQuit(TunnelEngine& engine, int& status) {
     QCoreApplication::exit(status);
 }
 
-int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, const QString& flagsPath) {
+int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, const QStringList& keptFiles) {
     int status = 0;
     // Started inside the event loop, so a stop that is done at once still ends it.
     QTimer::singleShot(0, &engine, [&engine, &status] { stopThenQuit(engine, status); });
     QCoreApplication::exec();
     killSwitch.afterStop();
     if (killSwitch.active()) status = 1;
-    QFile::remove(flagsPath);
+    for (const QString& path : keptFiles)
+        QFile::remove(path);
     return status;
 }
 
@@ -110,13 +127,19 @@ int main(int argc, char** argv) {
     }
     ::umask(077);
     QDir().mkpath(options.runtimeDir);
+    QDir().mkpath(stateDir);
+
+    const QString keptPath = QDir(stateDir).filePath(QStringLiteral("kill-switch.json"));
+    KillSwitch killSwitch(options.runtimeDir, options.interfaceName, keptPath);
+    // Before anything else, so that at boot the table is back before the network is up.
+    const bool restored = cleaningUp || killSwitch.restoreKept();
+    if (restoringOnly) return restored ? 0 : 1;
 
     TunnelEngine engine(options);
-    KillSwitch killSwitch(options.runtimeDir, options.interfaceName);
     engine.setHooks(
         {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
     const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
-    if (cleaningUp) return cleanUpAll(engine, killSwitch, flagsPath);
+    if (cleaningUp) return cleanUpAll(engine, killSwitch, {flagsPath, keptPath});
     TunnelService service(engine, killSwitch, flagsPath);
     // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
     // is answered.
