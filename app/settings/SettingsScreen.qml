@@ -79,6 +79,32 @@ FocusScope {
                         onToggled: root.screenState.killSwitch.setEnabled(checked)
                     }
                 }
+
+                BlockDivider {
+                    visible: persistentKillSwitchRow.visible
+                }
+
+                // Only a switch that is on can be kept on.
+                BlockRow {
+                    id: persistentKillSwitchRow
+
+                    objectName: "persistentKillSwitchRow"
+                    visible: killSwitchRow.visible
+                    enabled: root.screenState.killSwitch.enabled
+                    title: qsTr("Block when the app is not running")
+                    subtitle: qsTr("Keeps the kill switch's block after you quit Pelmora VPN or restart the computer, until you turn it off.")
+                    glyph: Icons.lock
+                    actionable: true
+                    onActivated: root.screenState.killSwitch.togglePersistent()
+
+                    PelmoraSwitch {
+                        objectName: "persistentKillSwitchSwitch"
+                        name: persistentKillSwitchRow.title
+                        enabled: root.screenState.killSwitch.enabled
+                        checked: root.screenState.killSwitch.persistent
+                        onToggled: root.screenState.killSwitch.setPersistent(checked)
+                    }
+                }
             }
 
             DesktopSettingsSection {}

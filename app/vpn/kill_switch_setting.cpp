@@ -18,7 +18,12 @@ QCoro::Task<> KillSwitchSetting::load() {
     const bool enabled = settings->value(QLatin1String(enabledKey), false).toBool();
     m_allowLocalNetworks = settings->value(QLatin1String(localNetworksKey), true).toBool();
     const bool wanted = settings->value(QLatin1String(tunnelWantedKey), false).toBool();
+    const bool persistent = settings->value(QLatin1String(persistentKey), false).toBool();
     m_loaded = true;
+    if (persistent != m_persistent) {
+        m_persistent = persistent;
+        emit persistentChanged(persistent);
+    }
     if (enabled != m_enabled) {
         m_enabled = enabled;
         emit enabledChanged(enabled);
@@ -32,7 +37,8 @@ QCoro::Task<> KillSwitchSetting::load() {
 QVariantMap KillSwitchSetting::flags() const {
     return {{QStringLiteral("killSwitch"), m_enabled},
             {QStringLiteral("tunnelWanted"), m_tunnelWanted},
-            {QStringLiteral("allowLocalNetworks"), m_allowLocalNetworks}};
+            {QStringLiteral("allowLocalNetworks"), m_allowLocalNetworks},
+            {QStringLiteral("persistent"), m_persistent}};
 }
 
 QCoro::Task<> KillSwitchSetting::store(const char* key, bool value) {
@@ -56,6 +62,14 @@ QCoro::Task<> KillSwitchSetting::setTunnelWanted(bool value) {
         emit tunnelWantedChanged(value);
     }
     co_await store(tunnelWantedKey, value);
+}
+
+QCoro::Task<> KillSwitchSetting::setPersistent(bool value) {
+    if (value != m_persistent) {
+        m_persistent = value;
+        emit persistentChanged(value);
+    }
+    co_await store(persistentKey, value);
 }
 
 QString KillSwitchSetting::refusalText() {

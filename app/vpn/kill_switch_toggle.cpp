@@ -13,7 +13,10 @@ Q_LOGGING_CATEGORY(lcKillSwitchToggle, "pelmora.vpn.killswitch.toggle")
 
 KillSwitchToggle::KillSwitchToggle(QObject* parent)
     : QObject(parent)
-    , m_enabled(KillSwitchSetting::instance().enabled()) {
+    , m_enabled(KillSwitchSetting::instance().enabled())
+    , m_persistent(KillSwitchSetting::instance().persistent()) {
+    connect(&KillSwitchSetting::instance(), &KillSwitchSetting::persistentChanged, this,
+            &KillSwitchToggle::showPersistent);
     connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this, [this](bool value) {
         show(value);
         emit noteChanged();
@@ -53,4 +56,30 @@ QCoro::Task<> KillSwitchToggle::apply(bool value) {
         qCWarning(lcKillSwitchToggle) << "the kill switch was not stored:" << failure.what();
     }
     if (self) show(KillSwitchSetting::instance().enabled());
+}
+
+void KillSwitchToggle::showPersistent(bool value) {
+    if (value == m_persistent) return;
+    m_persistent = value;
+    emit persistentChanged();
+}
+
+void KillSwitchToggle::setPersistent(bool value) {
+    Feedback::instance().selectionClick();
+    showPersistent(value);
+    applyPersistent(value);
+}
+
+QCoro::Task<> KillSwitchToggle::applyPersistent(bool value) {
+    QPointer self = this;
+    try {
+        co_await VpnService::instance().setKillSwitchPersistent(value);
+    } catch (const PlatformException& failure) {
+        qCWarning(lcKillSwitchToggle)
+            << "the tunnel did not take the persistent kill switch:" << failure.what();
+        SnackBar::instance().showError(failure.message().value_or(failure.code()));
+    } catch (const std::exception& failure) {
+        qCWarning(lcKillSwitchToggle) << "the persistent kill switch was not stored:" << failure.what();
+    }
+    if (self) showPersistent(KillSwitchSetting::instance().persistent());
 }

@@ -176,3 +176,21 @@ QCoro::Task<bool> VpnService::setKillSwitch(bool enabled) {
     if (answer.value(fullTunnel).toBool()) co_await killSwitch.setTunnelWanted(enabled);
     co_return answer.value(QStringLiteral("killSwitchActive")).toBool();
 }
+
+QCoro::Task<bool> VpnService::setKillSwitchPersistent(bool persistent) {
+    KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+    co_await killSwitch.load();
+    co_await killSwitch.setPersistent(persistent);
+    std::optional<PlatformException> failure;
+    QVariantMap answer;
+    try {
+        answer = co_await sendInitialize();
+    } catch (const PlatformException& refusal) {
+        failure = refusal;
+    }
+    if (failure) {
+        co_await killSwitch.setPersistent(!persistent);
+        throw *failure;
+    }
+    co_return answer.value(QStringLiteral("killSwitchActive")).toBool();
+}

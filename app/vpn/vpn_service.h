@@ -40,6 +40,10 @@ public:
     // PlatformException("kill_switch_refused", KillSwitchSetting::refusalText()).
     // Answers whether the table is in place.
     QCoro::Task<bool> setKillSwitch(bool enabled);
+    // Whether the tunnel service keeps the kill switch's table while the app is not running and
+    // across reboots. A failure (the service refuses) puts the setting back and propagates.
+    // Answers whether the table is in place.
+    QCoro::Task<bool> setKillSwitchPersistent(bool persistent);
 
     // Whether the tunnel that is up or coming up carries all traffic, as this process last learnt
     // it (from its own connect or the plug-in's answer); none while no tunnel is known.

@@ -1,6 +1,7 @@
-// killswitch on|off|status: the kill-switch setting of the local preferences, passed on to the
-// tunnel; "active" says whether its table is in place, and "reason" why a switch that is on
-// holds nothing back.
+// killswitch on|off|status, killswitch persistent on|off: the kill-switch setting of the local
+// preferences, passed on to the tunnel; "active" says whether its table is in place, "reason" why
+// a switch that is on holds nothing back, and "persistent" whether the tunnel service keeps the
+// block while the app is not running and across reboots.
 #include "cli_command.h"
 #include "platform/platform_exception.h"
 #include "tunnel_backend.h"
@@ -13,17 +14,23 @@ namespace {
 
 QCoro::Task<QJsonObject> killswitch(cli::CliContext& ctx) {
     const QStringList& args = ctx.args();
-    const QString choice = args.value(0);
-    if (args.size() != 1 || (choice != QLatin1String("on") && choice != QLatin1String("off") &&
-                             choice != QLatin1String("status")))
-        ctx.usageError(QStringLiteral("killswitch takes \"on\", \"off\" or \"status\""));
+    const bool persistent = args.value(0) == QLatin1String("persistent");
+    const QString choice = args.value(persistent ? 1 : 0);
+    const bool onOrOff = choice == QLatin1String("on") || choice == QLatin1String("off");
+    if (args.size() != (persistent ? 2 : 1) ||
+        !(onOrOff || (!persistent && choice == QLatin1String("status"))))
+        ctx.usageError(
+            QStringLiteral("killswitch takes \"on\", \"off\", \"status\" or \"persistent on|off\""));
     co_await cli::ensureTunnel();
     KillSwitchSetting& setting = KillSwitchSetting::instance();
     co_await setting.load();
-    if (choice != QLatin1String("status")) {
+    if (onOrOff) {
         std::optional<cli::CliFailure> failure;
         try {
-            co_await VpnService::instance().setKillSwitch(choice == QLatin1String("on"));
+            if (persistent)
+                co_await VpnService::instance().setKillSwitchPersistent(choice == QLatin1String("on"));
+            else
+                co_await VpnService::instance().setKillSwitch(choice == QLatin1String("on"));
         } catch (const PlatformException& refusal) {
             failure =
                 cli::CliFailure(refusal.code(), std::nullopt, refusal.message().value_or(refusal.code()));
@@ -40,11 +47,14 @@ QCoro::Task<QJsonObject> killswitch(cli::CliContext& ctx) {
         ctx.say(QStringLiteral("The kill switch is on, blocking traffic outside the tunnel."));
     else
         ctx.say(QStringLiteral("The kill switch is on but guards nothing. ") + reason);
+    if (enabled && setting.persistent())
+        ctx.say(QStringLiteral("It keeps blocking while the app is not running and after a restart."));
     co_return QJsonObject{{QStringLiteral("enabled"), enabled},
                           {QStringLiteral("active"), active},
-                          {QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason)}};
+                          {QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason)},
+                          {QStringLiteral("persistent"), setting.persistent()}};
 }
 
 } // namespace
 
-PELMORA_CLI_COMMAND("killswitch", "killswitch on|off|status", killswitch);
+PELMORA_CLI_COMMAND("killswitch", "killswitch on|off|status|persistent on|off", killswitch);

@@ -132,12 +132,26 @@ private slots:
         };
         const QString refusal =
             QStringLiteral("The kill switch needs a tunnel that carries all your traffic.");
-        const QJsonObject off{{"enabled", false}, {"active", false}, {"reason", QJsonValue()}};
-        const QJsonObject on{{"enabled", true}, {"active", false}, {"reason", "No tunnel is up to guard."}};
-        const QJsonObject unguarded{{"enabled", true}, {"active", false}, {"reason", refusal}};
+        const QJsonObject off{
+            {"enabled", false}, {"active", false}, {"reason", QJsonValue()}, {"persistent", false}};
+        const QJsonObject on{{"enabled", true},
+                             {"active", false},
+                             {"reason", "No tunnel is up to guard."},
+                             {"persistent", false}};
+        const QJsonObject unguarded{
+            {"enabled", true}, {"active", false}, {"reason", refusal}, {"persistent", false}};
+        QJsonObject kept = on;
+        kept.insert("persistent", true);
         expect({"status"}, off);
         expect({"on"}, on);
         expect({"status"}, on);
+        // Persistent: kept in the preferences and said in the human line too.
+        expect({"persistent", "on"}, kept);
+        expect({"status"}, kept);
+        const CliRun keptLine = cli.run({"killswitch", "status"});
+        QVERIFY2(keptLine.out.contains("It keeps blocking while the app is not running and after a restart."),
+                 keptLine.out.constData());
+        expect({"persistent", "off"}, on);
         expect({"off"}, off);
 
         const CliRun login = signIn(cli);
@@ -165,8 +179,12 @@ private slots:
         expect({"status"}, on);
         expect({"off"}, off);
 
-        const CliRun wrong = cli.run({"--json", "killswitch", "maybe"});
-        QVERIFY(wrong.exitCode != 0);
+        for (const QStringList& wrongArgs :
+             {QStringList{"maybe"}, QStringList{"persistent"}, QStringList{"persistent", "status"}}) {
+            const CliRun wrong = cli.run(QStringList{"--json", "killswitch"} + wrongArgs);
+            QVERIFY(wrong.exitCode != 0);
+            QCOMPARE(wrong.json().value("error").toString(), QStringLiteral("usage"));
+        }
     }
 
     // Signing out stops the tunnel first, as the app's sign-out does.

@@ -501,6 +501,14 @@ void KillSwitchE2eTest::appRefusesSplitTunnel() {
     QVERIFY(KillSwitchSetting::instance().tunnelWanted());
     QVERIFY(WireguardPlugin::backend().killSwitchActive());
 
+    // The persistent switch from the app reaches the service: the table's record is kept, and goes.
+    const QString kept = QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kill-switch.json");
+    QCOMPARE(test_support::waitTask(vpn.setKillSwitchPersistent(true)), true);
+    QVERIFY(QFileInfo::exists(kept));
+    QTRY_VERIFY(WireguardPlugin::backend().state().value("persistent").toBool());
+    QCOMPARE(test_support::waitTask(vpn.setKillSwitchPersistent(false)), true);
+    QVERIFY(!QFileInfo::exists(kept));
+
     // The home's switch of location: its stop keeps the table, the connect replaces it.
     const auto [switched, address] = otherEndpointConfig();
     TableWatch watch(true);

@@ -235,6 +235,42 @@ private slots:
         test_support::waitTask(KillSwitchSetting::instance().setEnabled(false));
     }
 
+    // "Block when the app is not running": only with the switch on, and kept in the
+    // preferences for the next run.
+    void persistentKillSwitch() {
+        qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
+        qputenv("PELMORA_TUNNEL_DIR", m_home.filePath(QStringLiteral("tunnel")).toUtf8());
+        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        openPage();
+        QQuickItem* row = item("persistentKillSwitchRow");
+        auto* toggle = item("persistentKillSwitchSwitch");
+        QVERIFY(row && row->isVisible() && toggle);
+        QCOMPARE(row->property("title").toString(),
+                 QStringLiteral("Block when the app is not running"));
+        QCOMPARE(toggle->property("checked").toBool(), false);
+        QVERIFY(!row->isEnabled());
+        clickRow(m_fixture->window(), row);
+        QVERIFY(!KillSwitchSetting::instance().persistent());
+
+        clickRow(m_fixture->window(), item("killSwitchRow"));
+        QTRY_VERIFY(KillSwitchSetting::instance().enabled());
+        QVERIFY(row->isEnabled());
+        clickRow(m_fixture->window(), row);
+        QCOMPARE(toggle->property("checked").toBool(), true);
+        QTRY_VERIFY(KillSwitchSetting::instance().persistent());
+        QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("settings_kill_switch_persistent")));
+        KillSwitchSetting restarted;
+        test_support::waitTask(restarted.load());
+        QVERIFY(restarted.persistent());
+        QCOMPARE(restarted.flags().value(QStringLiteral("persistent")), QVariant(true));
+
+        QVERIFY(accessiblePress(toggle));
+        QTRY_VERIFY(!KillSwitchSetting::instance().persistent());
+        QCOMPARE(toggle->property("checked").toBool(), false);
+        test_support::waitTask(KillSwitchSetting::instance().setEnabled(false));
+        QTRY_VERIFY(!row->isEnabled());
+    }
+
     void autoConnectSurvivesARestart() {
         test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
         openPage();

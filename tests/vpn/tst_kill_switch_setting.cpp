@@ -53,7 +53,8 @@ void KillSwitchSettingTest::fullTunnel_data() {
     QTest::newRow("on two lines, other case") << head + "[peer]\nallowedips = 0.0.0.0/0\nAllowedIPs=::/0\n"
                                               << true;
     QTest::newRow("halves, two peers")
-        << head + "[Peer]\nAllowedIPs = 0.0.0.0/1, ::/1\n[Peer]\nAllowedIPs = 128.0.0.0/1, 8000::/1\n" << true;
+        << head + "[Peer]\nAllowedIPs = 0.0.0.0/1, ::/1\n[Peer]\nAllowedIPs = 128.0.0.0/1, 8000::/1\n"
+        << true;
     QTest::newRow("IPv4 only") << head + "[Peer]\nAllowedIPs = 0.0.0.0/0\n" << false;
     QTest::newRow("split: the pool only") << head + "[Peer]\nAllowedIPs = 10.232.5.0/24\n" << false;
     QTest::newRow("in a comment") << head + "[Peer]\nAllowedIPs = 10.1.0.0/16 # 0.0.0.0/0, ::/0\n" << false;
@@ -72,16 +73,20 @@ void KillSwitchSettingTest::keptInPreferences() {
     {
         KillSwitchSetting first{PreferencesFile(path)};
         test_support::waitTask(first.load());
-        // Off by default, with the local networks let through.
-        QCOMPARE(first.flags(),
-                 (QVariantMap{{"killSwitch", false}, {"tunnelWanted", false}, {"allowLocalNetworks", true}}));
+        // Off by default, not persistent, with the local networks let through.
+        QCOMPARE(first.flags(), (QVariantMap{{"killSwitch", false},
+                                             {"tunnelWanted", false},
+                                             {"allowLocalNetworks", true},
+                                             {"persistent", false}}));
         test_support::waitTask(first.setEnabled(true));
         test_support::waitTask(first.setTunnelWanted(true));
+        test_support::waitTask(first.setPersistent(true));
     }
     KillSwitchSetting next{PreferencesFile(path)};
     test_support::waitTask(next.load());
     QVERIFY(next.enabled());
     QVERIFY(next.tunnelWanted());
+    QVERIFY(next.persistent());
     test_support::waitTask(next.setTunnelWanted(false));
     KillSwitchSetting third{PreferencesFile(path)};
     test_support::waitTask(third.load());

@@ -1,8 +1,8 @@
 // The kill switch's states: in the home, with the simulated tunnel, a full tunnel whose peer never
 // answers drops to "no_connection" (held back: not connected) and, started again, is held back
-// while it comes back (reconnecting); the settings row off and on, and its refusal over the
-// devserver's split tunnel; the products row in the suite with its On and Off badges; and both rows
-// with the switch on over that split tunnel, which it does not guard.
+// while it comes back (reconnecting); the settings row off and on, with its persistent row, and
+// its refusal over the devserver's split tunnel; the products row in the suite with its On and Off badges;
+// and both rows with the switch on over that split tunnel, which it does not guard.
 #include "tour.h"
 
 #include "home/home_screen_state.h"
@@ -114,6 +114,28 @@ PELMORA_TOUR_STEP(710, "settings.kill-switch", [](tour::Tour& tour) -> QCoro::Ta
     toggle->setEnabled(false);
     co_await tour.waitFor([] { return !KillSwitchSetting::instance().enabled(); },
                           QStringLiteral("the kill switch off again"));
+    Navigator::instance().popToRoot();
+});
+
+// With the switch on, the block kept while the app is not running, turned on.
+PELMORA_TOUR_STEP(715, "settings.kill-switch-persistent", [](tour::Tour& tour) -> QCoro::Task<> {
+    auto* settings = openPage<SettingsScreenState>(Route::Settings);
+    KillSwitchToggle* toggle = settings->killSwitch();
+    toggle->setEnabled(true);
+    toggle->setPersistent(true);
+    co_await tour.waitFor(
+        [toggle] {
+            return toggle->enabled() && toggle->persistent() && KillSwitchSetting::instance().persistent();
+        },
+        QStringLiteral("the persistent kill switch to follow its row"));
+    co_await tour.shot(QStringLiteral("settings-kill-switch-persistent"));
+    toggle->setPersistent(false);
+    toggle->setEnabled(false);
+    co_await tour.waitFor(
+        [] {
+            return !KillSwitchSetting::instance().persistent() && !KillSwitchSetting::instance().enabled();
+        },
+        QStringLiteral("the kill switch off again"));
     Navigator::instance().popToRoot();
 });
 
