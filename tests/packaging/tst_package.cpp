@@ -146,72 +146,107 @@ private slots:
         QCOMPARE(field("Package"), QStringLiteral("pelmora-vpn"));
     }
 
-    // The maintainer scripts, run against a throwaway root (DPKG_ROOT) with stand-ins for systemctl
-    // and the service that note each call: what each step asks of systemd and of the service.
+    // The maintainer scripts, run against a throwaway root (DPKG_ROOT) holding the package's unit:
+    // the real deb-systemd-helper makes or removes the links there, and stand-ins for systemctl,
+    // deb-systemd-invoke and the service note each call. What each step asks of systemd and of the
+    // service, and the links it leaves.
     void maintainerScripts_data() {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("systemdRuns");
         QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("links");
         const QString unit = QStringLiteral("pelmora-tunneld.service");
-        const QString root = QStringLiteral("--root=ROOT");
+        const QStringList enabling{"deb-systemd-helper unmask " + unit,
+                                   "deb-systemd-helper --quiet was-enabled " + unit,
+                                   "deb-systemd-helper enable " + unit};
+        const QString reload = QStringLiteral("systemctl --system daemon-reload");
         QTest::newRow("install, systemd running")
-            << "postinst"
-            << "configure" << true
-            << QStringList{"systemctl " + root + " enable " + unit, "systemctl daemon-reload",
-                           "systemctl reload dbus.service", "systemctl restart " + unit};
+            << "postinst" << QStringList{"configure"} << true
+            << enabling + QStringList{reload, "deb-systemd-invoke start " + unit} << "enabled";
+        QTest::newRow("upgrade, systemd running")
+            << "postinst" << QStringList{"configure", "1.0.0"} << true
+            << enabling + QStringList{reload, "deb-systemd-invoke restart " + unit} << "enabled";
         QTest::newRow("install into an image")
-            << "postinst"
-            << "configure" << false << QStringList{"systemctl " + root + " enable " + unit};
-        QTest::newRow("removal") << "prerm"
-                                 << "remove" << true
-                                 << QStringList{"systemctl stop " + unit, "tunneld --clean-up"};
-        QTest::newRow("removal from an image") << "prerm"
-                                               << "remove" << false << QStringList{"tunneld --clean-up"};
-        QTest::newRow("upgrade keeps the tunnel") << "prerm"
-                                                  << "upgrade" << true << QStringList{};
-        QTest::newRow("after removal")
-            << "postrm"
-            << "remove" << true
-            << QStringList{"systemctl " + root + " disable " + unit, "systemctl daemon-reload"};
-        QTest::newRow("purge") << "postrm"
-                               << "purge" << true << QStringList{};
+            << "postinst" << QStringList{"configure"} << false << enabling << "enabled";
+        QTest::newRow("removal") << "prerm" << QStringList{"remove"} << true
+                                 << QStringList{"deb-systemd-invoke stop " + unit, "tunneld --clean-up"}
+                                 << "enabled";
+        QTest::newRow("removal from an image")
+            << "prerm" << QStringList{"remove"} << false << QStringList{"tunneld --clean-up"} << "enabled";
+        QTest::newRow("upgrade keeps the tunnel")
+            << "prerm" << QStringList{"upgrade"} << true << QStringList{} << "enabled";
+        QTest::newRow("after removal") << "postrm" << QStringList{"remove"} << true
+                                       << QStringList{reload, "deb-systemd-helper mask " + unit} << "masked";
+        QTest::newRow("purge") << "postrm" << QStringList{"purge"} << true
+                               << QStringList{"deb-systemd-helper purge " + unit,
+                                              "deb-systemd-helper unmask " + unit}
+                               << "none";
     }
 
     void maintainerScripts() {
         QFETCH(QString, script);
-        QFETCH(QString, argument);
+        QFETCH(QStringList, arguments);
         QFETCH(bool, systemdRuns);
         QFETCH(QStringList, calls);
+        QFETCH(QString, links);
         QTemporaryDir scratch;
         const QString control = scratch.filePath(QStringLiteral("control"));
         QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), m_deb, control}).exitCode, 0);
         const QString root = scratch.filePath(QStringLiteral("root"));
         const QString log = scratch.filePath(QStringLiteral("calls.log"));
-        const auto standIn = [&log](const QString& path, const QString& name) {
+        // Notes the call; then runs the command given, if any.
+        const auto standIn = [&log](const QString& path, const QString& name, const QString& then = {}) {
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly)) return false;
-            file.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n").arg(name, log).toUtf8());
+            file.write(
+                QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n%3\n").arg(name, log, then).toUtf8());
             file.close();
             return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ExeOwner);
         };
-        QVERIFY(standIn(scratch.filePath(QStringLiteral("bin/systemctl")), QStringLiteral("systemctl")));
+        const QString bin = scratch.filePath(QStringLiteral("bin"));
+        QVERIFY(standIn(bin + QStringLiteral("/systemctl"), QStringLiteral("systemctl")));
+        QVERIFY(standIn(bin + QStringLiteral("/deb-systemd-invoke"), QStringLiteral("deb-systemd-invoke")));
+        // The real helper, never without the throwaway root: it would change this machine's links.
+        QVERIFY(standIn(
+            bin + QStringLiteral("/deb-systemd-helper"), QStringLiteral("deb-systemd-helper"),
+            QStringLiteral("[ -n \"$DPKG_ROOT\" ] || exit 97\nexec /usr/bin/deb-systemd-helper \"$@\"")));
         QVERIFY(standIn(root + QStringLiteral(PELMORA_INSTALLED_SERVICE), QStringLiteral("tunneld")));
         if (systemdRuns) QVERIFY(QDir().mkpath(root + QStringLiteral("/run/systemd/system")));
         QVERIFY(QDir().mkpath(root + QStringLiteral("/var/lib/pelmora-tunneld")));
-
-        QProcess process;
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/lib/systemd/system")));
+        const QString unitFile = QStringLiteral("/lib/systemd/system/pelmora-tunneld.service");
+        QVERIFY(QFile::copy(unpacked("usr/lib/systemd/system/pelmora-tunneld.service"), root + unitFile));
+        const QString wants =
+            root + QStringLiteral("/etc/systemd/system/multi-user.target.wants/pelmora-tunneld.service");
+        const QString alias =
+            root + QStringLiteral("/etc/systemd/system/dbus-com.brantlow.dovuvevude.Tunnel.service");
+        const QString mask = root + QStringLiteral("/etc/systemd/system/pelmora-tunneld.service");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DPKG_ROOT"), root);
-        env.insert(QStringLiteral("PATH"),
-                   scratch.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
-        process.setProcessEnvironment(env);
-        process.start(control + QLatin1Char('/') + script, {argument});
-        QVERIFY(process.waitForFinished(30000));
-        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-                 process.readAllStandardError().constData());
+        env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+        // As dpkg runs them.
+        env.insert(QStringLiteral("DPKG_MAINTSCRIPT_PACKAGE"), field("Package"));
+        const auto runScript = [&](const QString& name, const QStringList& args) {
+            QProcess process;
+            env.insert(QStringLiteral("DPKG_MAINTSCRIPT_NAME"), name);
+            process.setProcessEnvironment(env);
+            process.start(control + QLatin1Char('/') + name, args);
+            if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+                process.exitCode() != 0)
+                return QString::fromUtf8(process.readAllStandardError()) + QStringLiteral(" (failed)");
+            return QString();
+        };
+        // What is undone must have been done: the package installed (and, for a purge, removed) first.
+        if (script != QLatin1String("postinst"))
+            QCOMPARE(runScript(QStringLiteral("postinst"), {"configure"}), QString());
+        if (arguments.first() == QLatin1String("purge"))
+            QCOMPARE(runScript(QStringLiteral("postrm"), {"remove"}), QString());
+        QFile::remove(log);
+
+        QCOMPARE(runScript(script, arguments), QString());
         QFile noted(log);
         QStringList seen;
         if (noted.open(QIODevice::ReadOnly))
@@ -219,8 +254,15 @@ private slots:
                        .replace(root, QStringLiteral("ROOT"))
                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(seen, calls);
+        // A removal masks the unit and leaves its links to the purge, as debhelper's scripts do.
+        const bool linked = links != QLatin1String("none");
+        QCOMPARE(QFileInfo(wants).isSymLink(), linked);
+        QCOMPARE(QFileInfo(alias).isSymLink(), linked);
+        if (linked) QCOMPARE(QFile::symLinkTarget(wants), unitFile);
+        QCOMPARE(QFileInfo(mask).isSymLink() && QFile::symLinkTarget(mask) == QLatin1String("/dev/null"),
+                 links == QLatin1String("masked"));
         QCOMPARE(QFileInfo::exists(root + QStringLiteral("/var/lib/pelmora-tunneld")),
-                 argument != QLatin1String("purge"));
+                 arguments.first() != QLatin1String("purge"));
     }
 
     void desktopEntryValidates() {
@@ -269,6 +311,9 @@ private slots:
         QVERIFY2(checked.exitCode >= 0, "lintian did not finish");
         static const QRegularExpression error(QStringLiteral("^E: "), QRegularExpression::MultilineOption);
         QVERIFY2(!error.match(checked.out).hasMatch(), qPrintable(checked.out));
+        // Maintainer scripts go through deb-systemd-helper and deb-systemd-invoke, as debhelper's do.
+        QVERIFY2(!checked.out.contains(QLatin1String("maintainer-script-calls-systemctl")),
+                 qPrintable(checked.out));
     }
 
     void theHelperHasNoSearchPathAndTheAppFindsItsLibrary() {
