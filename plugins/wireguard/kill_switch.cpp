@@ -86,6 +86,10 @@ bool KillSwitch::nft(const QStringList& arguments, const QString& input) const {
     return ok;
 }
 
+bool KillSwitch::mayBePresent() const {
+    return m_present ? *m_present : active() || tablePresent();
+}
+
 bool KillSwitch::tablePresent() const {
     return nft({QStringLiteral("list"), QStringLiteral("table"), QLatin1String(KillSwitchRules::family),
                 QLatin1String(KillSwitchRules::table)});
@@ -130,6 +134,7 @@ bool KillSwitch::restoreKept() {
     if (tablePresent()) {
         // Put back already (by the restore step alone); this run keeps the record up to date.
         setMarker(true);
+        m_present = true;
         m_rules = kept;
         return true;
     }
@@ -147,6 +152,7 @@ bool KillSwitch::restoreKept() {
 
 void KillSwitch::recover() {
     const bool present = tablePresent();
+    m_present = present;
     setMarker(present);
     if (present)
         qCInfo(lcTunnel).noquote() << "found the kill-switch table" << KillSwitchRules::tableName()
@@ -166,8 +172,7 @@ void KillSwitch::configure(Flags flags, const std::optional<TunnelConfig>& curre
         }
     }
     if (!flags.enabled) {
-        if (active() || tablePresent())
-            remove(QStringLiteral("removed the kill-switch table: the switch is off"));
+        if (mayBePresent()) remove(QStringLiteral("removed the kill-switch table: the switch is off"));
         return;
     }
     if (current && current->carriesAllTraffic())
@@ -188,7 +193,7 @@ void KillSwitch::beforeUp(const TunnelConfig& config) {
 }
 
 void KillSwitch::afterStop() {
-    if (active() || tablePresent()) remove(QStringLiteral("removed the kill-switch table: disconnected"));
+    if (mayBePresent()) remove(QStringLiteral("removed the kill-switch table: disconnected"));
 }
 
 void KillSwitch::apply(const TunnelConfig& config) {
@@ -210,6 +215,7 @@ void KillSwitch::put(const KillSwitchRules& rules) {
     if (!nft({QStringLiteral("-f"), QStringLiteral("-")}, rules.text()))
         throw std::runtime_error("the kill-switch table could not be put in place");
     setMarker(true);
+    m_present = true;
     m_rules = rules;
     keep();
 }
@@ -235,6 +241,7 @@ void KillSwitch::remove(const QString& why) {
         return;
     }
     setMarker(false);
+    m_present = false;
     m_rules.reset();
     KeptTable::remove(m_keptPath);
     qCInfo(lcTunnel).noquote() << why;

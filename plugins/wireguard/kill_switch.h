@@ -58,6 +58,9 @@ private:
     void keep();
     void remove(const QString& why);
     bool tablePresent() const;
+    // What this run knows of the table, without asking nft again (a process each time, on every
+    // connect and disconnect); nft's answer until it knows.
+    bool mayBePresent() const;
     // Runs nft with the text on its standard input; answers whether it succeeded.
     bool nft(const QStringList& arguments, const QString& input = {}) const;
     void setMarker(bool present) const;
@@ -66,6 +69,8 @@ private:
     QString m_interfaceName;
     QString m_keptPath;
     std::optional<Flags> m_flags;
+    // Whether the table is there, once this run has looked or changed it.
+    std::optional<bool> m_present;
     // The table this run put in place, while it is there.
     std::optional<KillSwitchRules> m_rules;
 };
