@@ -245,8 +245,7 @@ private slots:
         QQuickItem* row = item("persistentKillSwitchRow");
         auto* toggle = item("persistentKillSwitchSwitch");
         QVERIFY(row && row->isVisible() && toggle);
-        QCOMPARE(row->property("title").toString(),
-                 QStringLiteral("Block when the app is not running"));
+        QCOMPARE(row->property("title").toString(), QStringLiteral("Block when the app is not running"));
         QCOMPARE(toggle->property("checked").toBool(), false);
         QVERIFY(!row->isEnabled());
         clickRow(m_fixture->window(), row);
