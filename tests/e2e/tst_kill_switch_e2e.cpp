@@ -529,6 +529,18 @@ void KillSwitchE2eTest::appRefusesSplitTunnel() {
     QVERIFY(!tablePresent());
     QVERIFY(!KillSwitchSetting::instance().tunnelWanted());
     QVERIFY(!WireguardPlugin::backend().killSwitchActive());
+
+    // A split tunnel another client starts: the app takes its coverage from the service's state.
+    QVERIFY(!vpn.fullTunnel());
+    service->call(QStringLiteral("start"), startArguments(m_splitConfig));
+    QVERIFY2(QTest::qWaitFor([&] { return lastStage == QLatin1String("connected"); }, 20000),
+             qPrintable(lastStage));
+    QVERIFY(vpn.fullTunnel() == false);
+    QCOMPARE(KillSwitchSetting::unguardedNote(KillSwitchSetting::instance().enabled(), vpn.fullTunnel()),
+             KillSwitchSetting::refusalText());
+    service->call(QStringLiteral("stop"), {});
+    QVERIFY(QTest::qWaitFor([&] { return lastStage == QLatin1String("disconnected"); }, 10000));
+    QVERIFY(!vpn.fullTunnel());
 }
 
 // pelmora-cli against a devserver handing out full tunnels to the exit peer: signing out stops the
