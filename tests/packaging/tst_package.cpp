@@ -284,7 +284,7 @@ private slots:
         QVERIFY2(app.out.contains(QLatin1String("[$ORIGIN/")), qPrintable(app.out));
         const Result libraries = run(QStringLiteral("ldd"), {unpacked("usr/bin/pelmora-vpn")});
         // The services library too, which the app library loads from beside itself.
-        for (const QString library :
+        for (const QString& library :
              {QStringLiteral("libpelmora_app.so"), QStringLiteral("libpelmora_services.so")}) {
             const QRegularExpression found(QRegularExpression::escape(library) +
                                            QStringLiteral(" => (\\S+)"));
