@@ -1,6 +1,6 @@
 // `cmake --install` of this build into a fresh prefix lays out a system install: the programs,
-// the root-run tunnel service (no GUI library, no search path of its own), its unit, bus policy
-// and polkit actions, and the desktop entry.
+// the root-run tunnel service (no GUI library, no search path of its own), the command line
+// without the window's libraries, the unit, bus policy and polkit actions, and the desktop entry.
 #include "build_config.h"
 #include "helper_path_check.h"
 #include "support/isolated_environment.h"
@@ -74,6 +74,8 @@ private slots:
             << false;
         QTest::newRow("app library") << installed(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so")
                                      << false;
+        QTest::newRow("services library")
+            << installed(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_services.so") << false;
         QTest::newRow("policy") << installed(PELMORA_INSTALL_DATADIR
                                              "/polkit-1/actions/com.brantlow.dovuvevude.tunnel.policy")
                                 << false;
@@ -221,22 +223,38 @@ private slots:
         QVERIFY2(app.readAllStandardOutput().startsWith("first_frame_monotonic_ns="), error.constData());
     }
 
-    // The programs find the application library beside the install, not in the build folder.
-    void theProgramsLoadTheInstalledLibrary_data() {
+    // The programs find their libraries beside the install, not in the build folder: the app its
+    // library and, through it, the services library; the command line the services library alone.
+    void theProgramsLoadTheInstalledLibraries_data() {
         QTest::addColumn<QString>("program");
-        QTest::newRow("app") << installed(PELMORA_INSTALL_BINDIR "/pelmora-vpn");
-        QTest::newRow("cli") << installed(PELMORA_INSTALL_BINDIR "/pelmora-cli");
+        QTest::addColumn<QString>("library");
+        const QString app = installed(PELMORA_INSTALL_BINDIR "/pelmora-vpn");
+        const QString cli = installed(PELMORA_INSTALL_BINDIR "/pelmora-cli");
+        QTest::newRow("app") << app << QStringLiteral("libpelmora_app.so");
+        QTest::newRow("app, services") << app << QStringLiteral("libpelmora_services.so");
+        QTest::newRow("cli") << cli << QStringLiteral("libpelmora_services.so");
     }
 
-    void theProgramsLoadTheInstalledLibrary() {
+    void theProgramsLoadTheInstalledLibraries() {
         QFETCH(QString, program);
+        QFETCH(QString, library);
         const QString libraries = run(QStringLiteral("ldd"), {program});
-        static const QRegularExpression found(QStringLiteral("libpelmora_app\\.so => (\\S+)"));
+        const QRegularExpression found(QRegularExpression::escape(library) + QStringLiteral(" => (\\S+)"));
         const QRegularExpressionMatch match = found.match(libraries);
         QVERIFY2(match.hasMatch(), qPrintable(libraries));
-        QCOMPARE(
-            QFileInfo(match.captured(1)).canonicalFilePath(),
-            QFileInfo(installed(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so")).canonicalFilePath());
+        QCOMPARE(QFileInfo(match.captured(1)).canonicalFilePath(),
+                 QFileInfo(installed(PELMORA_INSTALL_PRIVATE_LIBDIR) + u'/' + library).canonicalFilePath());
+    }
+
+    // The command line loads Qt Core and no library of the window: none of Qt's graphics, QML or
+    // Quick, nor the app's own.
+    void theCommandLineLoadsNoWindowLibrary() {
+        const QString libraries =
+            run(QStringLiteral("ldd"), {installed(PELMORA_INSTALL_BINDIR "/pelmora-cli")});
+        QVERIFY2(libraries.contains(QLatin1String("libQt6Core.so")), qPrintable(libraries));
+        static const QRegularExpression forbidden(QStringLiteral(
+            "\\blib(Qt6(Gui|Quick\\w*|Qml\\w*|Svg|OpenGL|Widgets)|QCoro6(Qml|Quick)|pelmora_app)\\."));
+        QVERIFY2(!forbidden.match(libraries).hasMatch(), qPrintable(libraries));
     }
 };
 

@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("cli") << unpacked("usr/bin/pelmora-cli") << true;
         QTest::newRow("helper") << unpacked("usr/libexec/pelmora-vpn/pelmora-tunneld") << true;
         QTest::newRow("library") << unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so") << false;
+        QTest::newRow("services library")
+            << unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_services.so") << false;
         QTest::newRow("policy") << unpacked(
                                        "usr/share/polkit-1/actions/com.brantlow.dovuvevude.tunnel.policy")
                                 << false;
@@ -326,12 +328,17 @@ private slots:
             run(QStringLiteral("readelf"), {QStringLiteral("-d"), unpacked("usr/bin/pelmora-vpn")});
         QVERIFY2(app.out.contains(QLatin1String("[$ORIGIN/")), qPrintable(app.out));
         const Result libraries = run(QStringLiteral("ldd"), {unpacked("usr/bin/pelmora-vpn")});
-        static const QRegularExpression found(QStringLiteral("libpelmora_app\\.so => (\\S+)"));
-        const QRegularExpressionMatch match = found.match(libraries.out);
-        QVERIFY2(match.hasMatch(), qPrintable(libraries.out));
-        QCOMPARE(
-            QFileInfo(match.captured(1)).canonicalFilePath(),
-            QFileInfo(unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so")).canonicalFilePath());
+        // The services library too, which the app library loads from beside itself.
+        for (const QString& library :
+             {QStringLiteral("libpelmora_app.so"), QStringLiteral("libpelmora_services.so")}) {
+            const QRegularExpression found(QRegularExpression::escape(library) +
+                                           QStringLiteral(" => (\\S+)"));
+            const QRegularExpressionMatch match = found.match(libraries.out);
+            QVERIFY2(match.hasMatch(), qPrintable(libraries.out));
+            QCOMPARE(
+                QFileInfo(match.captured(1)).canonicalFilePath(),
+                QFileInfo(unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR) + u'/' + library).canonicalFilePath());
+        }
     }
 
     void theUnpackedAppDrawsItsFirstFrame() {
