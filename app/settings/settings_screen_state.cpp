@@ -140,8 +140,8 @@ QString SettingsScreenState::rateSubtitle(Desktop desktop, const QString& storeU
 }
 
 QString SettingsScreenState::shareText() {
-    return tr("Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. ") +
-           AppSettings::instance().siteUrl();
+    return tr("Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. %1")
+        .arg(AppSettings::instance().siteUrl());
 }
 
 QString SettingsScreenState::shareSubject() {
