@@ -1751,8 +1751,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="156"/>
+        <location filename="../settings/settings_screen_state.cpp" line="157"/>
         <source>Update available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <source>Update available (v%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1958,17 +1963,17 @@
 <context>
     <name>UpdatePrompts</name>
     <message>
-        <location filename="../settings/update_prompts.cpp" line="36"/>
-        <source>A new version of Pelmora is available</source>
+        <location filename="../settings/update_prompts.cpp" line="37"/>
+        <source>A new version of Pelmora is available (v%1). Update for the latest fixes and protection.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/update_prompts.cpp" line="39"/>
-        <source>. Update for the latest fixes and protection.</source>
+        <location filename="../settings/update_prompts.cpp" line="41"/>
+        <source>A new version of Pelmora is available. Update for the latest fixes and protection.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/update_prompts.cpp" line="44"/>
+        <location filename="../settings/update_prompts.cpp" line="48"/>
         <source>A newer version of Pelmora is needed to keep your connection secure. Download the update to continue.</source>
         <translation type="unfinished"></translation>
     </message>

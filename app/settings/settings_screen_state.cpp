@@ -153,8 +153,8 @@ QString SettingsScreenState::upToDateText() {
 }
 
 Dialogs::Question SettingsScreenState::updateQuestion(const UpdateStatus& status) {
-    QString title = tr("Update available");
-    if (status.latestName) title += QStringLiteral(" (v") + *status.latestName + u')';
+    const QString title =
+        status.latestName ? tr("Update available (v%1)").arg(*status.latestName) : tr("Update available");
     const bool hasNotes = status.notes && !status.notes->trimmed().isEmpty();
     const QString body =
         hasNotes
