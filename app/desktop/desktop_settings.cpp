@@ -33,8 +33,8 @@ bool DesktopSettings::storeBool(const char* key, bool value) {
 
 void DesktopSettings::showSaveFailure(const QString& reason) {
     qCWarning(lcSettings) << "a desktop setting was not saved:" << reason;
-    SnackBar::instance().showError(QCoreApplication::translate("DesktopSettings", "Could not save: ") +
-                                   reason);
+    SnackBar::instance().showError(
+        QCoreApplication::translate("DesktopSettings", "Could not save: %1").arg(reason));
 }
 
 void DesktopSettings::setKeepRunning(bool value) {

@@ -25,48 +25,48 @@ const NoticeText& noticeText(NoticeKind kind) {
     return noticeTexts[0];
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("DesktopTexts", text);
-}
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(DesktopTexts)
+};
 
 } // namespace
 
 namespace DesktopTexts {
 
 QString noticeSummary(NoticeKind kind) {
-    return tr(noticeText(kind).summary);
+    return Texts::tr(noticeText(kind).summary);
 }
 
 QString noticeBody(NoticeKind kind, const QString& locationName) {
-    return tr(noticeText(kind).body).arg(locationName);
+    return Texts::tr(noticeText(kind).body).arg(locationName);
 }
 
 QString reconnectAction() {
-    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Reconnect"));
+    return Texts::tr("Reconnect");
 }
 
 QString showWindowAction() {
-    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Open"));
+    return Texts::tr("Open");
 }
 
 QString connect() {
-    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Connect"));
+    return Texts::tr("Connect");
 }
 
 QString disconnect() {
-    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Disconnect"));
+    return Texts::tr("Disconnect");
 }
 
 QString showWindow() {
-    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Show Pelmora VPN"));
+    return Texts::tr("Show Pelmora VPN");
 }
 
 QString quit() {
-    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Quit"));
+    return Texts::tr("Quit");
 }
 
 QString recentLocation(const QString& flag, const QString& name) {
-    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "%1  %2")).arg(flag, name);
+    return Texts::tr("%1  %2").arg(flag, name);
 }
 
 } // namespace DesktopTexts

@@ -7,9 +7,7 @@
 
 namespace {
 
-const char* const protectedPrefix = QT_TRANSLATE_NOOP("HomeLook", "Protected");
 const char* const connecting = QT_TRANSLATE_NOOP("HomeLook", "Connecting…");
-const QString separator = QStringLiteral(" · ");
 constexpr int quickConnectCount = 3;
 
 } // namespace
@@ -44,9 +42,9 @@ ConnectionView HomeLook::view() const {
 }
 
 QString HomeLook::pillText(const ConnectionView& c) {
-    if (c.connected) return tr(protectedPrefix) + separator + c.name;
+    if (c.connected) return tr("Protected · %1").arg(c.name);
     if (c.busy) return tr(connecting);
-    return tr(QT_TRANSLATE_NOOP("HomeLook", "Unprotected"));
+    return tr("Unprotected");
 }
 
 QColor HomeLook::statusTone(const ConnectionView& c) {
@@ -68,16 +66,16 @@ QColor HomeLook::blockedTone() {
 }
 
 QString HomeLook::heroTitle(const ConnectionView& c) {
-    if (c.connected) return tr(QT_TRANSLATE_NOOP("HomeLook", "You're protected"));
+    if (c.connected) return tr("You're protected");
     if (c.busy) return tr(connecting);
-    return tr(QT_TRANSLATE_NOOP("HomeLook", "Connect to VPN"));
+    return tr("Connect to VPN");
 }
 
 QString HomeLook::heroSubtitle(const ConnectionView& c) {
     const QString& name = c.name;
-    if (c.connected) return tr(protectedPrefix) + separator + name + separator + c.elapsed;
-    if (c.busy) return tr(QT_TRANSLATE_NOOP("HomeLook", "Connecting to ")) + name + QStringLiteral("…");
-    return tr(QT_TRANSLATE_NOOP("HomeLook", "We'll find the best server for you"));
+    if (c.connected) return tr("Protected · %1 · %2").arg(name, c.elapsed);
+    if (c.busy) return tr("Connecting to %1…").arg(name);
+    return tr("We'll find the best server for you");
 }
 
 QString HomeLook::buttonState(const ConnectionView& c) {
@@ -87,18 +85,18 @@ QString HomeLook::buttonState(const ConnectionView& c) {
 }
 
 QString HomeLook::primaryLabel(const ConnectionView& c) {
-    if (c.busy) return tr(QT_TRANSLATE_NOOP("HomeLook", "Working…"));
+    if (c.busy) return tr("Working…");
     return cardButtonLabel(c);
 }
 
 QString HomeLook::cardButtonLabel(const ConnectionView& c) {
-    if (c.connected) return tr(QT_TRANSLATE_NOOP("HomeLook", "Disconnect"));
-    return tr(QT_TRANSLATE_NOOP("HomeLook", "Secure my connection"));
+    if (c.connected) return tr("Disconnect");
+    return tr("Secure my connection");
 }
 
 QString HomeLook::cardStateText(const ConnectionView& c) {
-    if (c.connected) return tr(protectedPrefix) + separator + c.elapsed;
-    if (!c.busy) return tr(QT_TRANSLATE_NOOP("HomeLook", "Not secured"));
+    if (c.connected) return tr("Protected · %1").arg(c.elapsed);
+    if (!c.busy) return tr("Not secured");
     return tr(connecting);
 }
 
@@ -113,8 +111,7 @@ QString HomeLook::recentsTitle() const {
 }
 
 QString HomeLook::recentsTitle(const QList<Country>& recents) {
-    return recents.isEmpty() ? tr(QT_TRANSLATE_NOOP("HomeLook", "Quick connect"))
-                             : tr(QT_TRANSLATE_NOOP("HomeLook", "Recents"));
+    return recents.isEmpty() ? tr("Quick connect") : tr("Recents");
 }
 
 QVariantList HomeLook::recentCards() const {
@@ -129,8 +126,7 @@ QVariantList HomeLook::recentCards(const QList<Country>& recents, const QString&
     QVariantList cards;
     for (const Country& country : shown) {
         QVariantMap card = country.toVariantMap();
-        card.insert(QStringLiteral("subtitle"),
-                    country.tag.isEmpty() ? tr(QT_TRANSLATE_NOOP("HomeLook", "Fastest")) : country.tag);
+        card.insert(QStringLiteral("subtitle"), country.tag.isEmpty() ? tr("Fastest") : country.tag);
         card.insert(QStringLiteral("selected"), country.code == selectedCode);
         cards.append(card);
     }
@@ -146,8 +142,7 @@ QString HomeLook::threatBadgeText() const {
 }
 
 QString HomeLook::threatBadgeText(std::optional<bool> enabled) {
-    return enabled.value_or(true) ? tr(QT_TRANSLATE_NOOP("HomeLook", "On"))
-                                  : tr(QT_TRANSLATE_NOOP("HomeLook", "Off"));
+    return enabled.value_or(true) ? tr("On") : tr("Off");
 }
 
 bool HomeLook::darkWebDot() const {
@@ -162,8 +157,7 @@ QVariantList HomeLook::serverRows() const {
     QVariantList rows;
     for (const Country& country : availableCountries()) {
         QVariantMap row = country.toVariantMap();
-        row.insert(QStringLiteral("subtitle"),
-                   country.tag.isEmpty() ? tr(QT_TRANSLATE_NOOP("HomeLook", "Available")) : country.tag);
+        row.insert(QStringLiteral("subtitle"), country.tag.isEmpty() ? tr("Available") : country.tag);
         row.insert(QStringLiteral("selected"), country.code == m_connection.selected().code);
         rows.append(row);
     }

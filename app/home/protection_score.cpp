@@ -19,9 +19,9 @@ constexpr double decimalGainFrom = 49;
 constexpr int largeNumberSize = 22;
 constexpr int topNumberSize = 17;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ProtectionScore", text);
-}
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ProtectionScore)
+};
 
 } // namespace
 
@@ -37,11 +37,9 @@ QString ProtectionLayer::gainText() const {
 
 ProtectionScore::ProtectionScore(bool darkWebOn, bool threatOn, bool vpnOn)
     : m_layers{
-          {QStringLiteral("dwm"), sideWeight, darkWebOn,
-           tr(QT_TRANSLATE_NOOP("ProtectionScore", "Turn on Dark Web Monitor"))},
-          {QStringLiteral("threat"), sideWeight, threatOn,
-           tr(QT_TRANSLATE_NOOP("ProtectionScore", "Turn on Threat Protection"))},
-          {QStringLiteral("vpn"), vpnWeight, vpnOn, tr(QT_TRANSLATE_NOOP("ProtectionScore", "Connect VPN"))},
+          {QStringLiteral("dwm"), sideWeight, darkWebOn, Texts::tr("Turn on Dark Web Monitor")},
+          {QStringLiteral("threat"), sideWeight, threatOn, Texts::tr("Turn on Threat Protection")},
+          {QStringLiteral("vpn"), vpnWeight, vpnOn, Texts::tr("Connect VPN")},
       } {}
 
 double ProtectionScore::value() const {
@@ -53,10 +51,10 @@ double ProtectionScore::value() const {
 
 QString ProtectionScore::band() const {
     const double v = value();
-    if (v <= 0) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Exposed"));
-    if (v < strongThreshold) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Basic"));
-    if (v < topThreshold) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Strong"));
-    return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Maximum protection"));
+    if (v <= 0) return Texts::tr("Exposed");
+    if (v < strongThreshold) return Texts::tr("Basic");
+    if (v < topThreshold) return Texts::tr("Strong");
+    return Texts::tr("Maximum protection");
 }
 
 QColor ProtectionScore::bandColor() const {
@@ -76,14 +74,12 @@ QList<ProtectionLayer> ProtectionScore::offLayers() const {
 
 QString ProtectionScore::tagline() const {
     const QList<ProtectionLayer> off = offLayers();
-    if (off.isEmpty()) return tr(QT_TRANSLATE_NOOP("ProtectionScore", "You're fully protected."));
-    if (off.size() == m_layers.size())
-        return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Turn on protection to secure your device."));
+    if (off.isEmpty()) return Texts::tr("You're fully protected.");
+    if (off.size() == m_layers.size()) return Texts::tr("Turn on protection to secure your device.");
     if (std::any_of(off.begin(), off.end(),
                     [](const ProtectionLayer& l) { return l.id == QLatin1String("vpn"); }))
-        return tr(QT_TRANSLATE_NOOP("ProtectionScore",
-                                    "You're partly protected — connect the VPN to reach 99.99%."));
-    return tr(QT_TRANSLATE_NOOP("ProtectionScore", "Almost there — turn on the rest for full protection."));
+        return Texts::tr("You're partly protected — connect the VPN to reach 99.99%.");
+    return Texts::tr("Almost there — turn on the rest for full protection.");
 }
 
 QString ProtectionScore::numberText() const {

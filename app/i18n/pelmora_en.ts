@@ -241,7 +241,20 @@
     </message>
     <message>
         <location filename="../vpn/connect_flow.cpp" line="32"/>
-        <source>Could not disconnect: </source>
+        <source>Could not disconnect: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Countries</name>
+    <message>
+        <location filename="../vpn/countries.h" line="23"/>
+        <source>Available now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/countries.h" line="24"/>
+        <source>Coming soon</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -296,8 +309,8 @@
 <context>
     <name>DesktopSettings</name>
     <message>
-        <location filename="../desktop/desktop_settings.cpp" line="36"/>
-        <source>Could not save: </source>
+        <location filename="../desktop/desktop_settings.cpp" line="37"/>
+        <source>Could not save: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -371,6 +384,41 @@
         <source>Pelmora VPN is connected to %1 again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="45"/>
+        <source>Reconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="49"/>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="53"/>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="57"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="61"/>
+        <source>Show Pelmora VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="65"/>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="69"/>
+        <source>%1  %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceScanScreen</name>
@@ -414,6 +462,120 @@
         <source>Grant</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>DeviceScanScreenState</name>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="122"/>
+        <source>this folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="179"/>
+        <source>Finding files…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="44"/>
+        <source>1 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="45"/>
+        <source>%1 files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="175"/>
+        <source>Scanning %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="180"/>
+        <source>%1 of %2 files checked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="189"/>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="189"/>
+        <source>Scan now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="199"/>
+        <source>Couldn&apos;t finish the scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="201"/>
+        <source>No malware found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="203"/>
+        <source>1 threat found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="203"/>
+        <source>%1 threats found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="207"/>
+        <source>Please try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="212"/>
+        <source>Checked %1 (%2 skipped). Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="215"/>
+        <source>Checked %1. Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="219"/>
+        <source>We checked %1 files and matched the following against known malware. Delete or quarantine them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="228"/>
+        <source>%1 — %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="243"/>
+        <source>Some folders could not be read (no permission): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="246"/>
+        <source>Some files could not be read, so they were not checked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanService</name>
+    <message>
+        <location filename="../scan/device_scan_service.cpp" line="139"/>
+        <source>Stopped after 6000 files — scan a specific folder to check the rest.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_service.cpp" line="144"/>
+        <source>Stopped after 6000 files — scan a smaller folder to check the rest.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanWording</name>
     <message>
         <location filename="../scan/device_scan_wording.cpp" line="16"/>
         <source>your Mac</source>
@@ -442,102 +604,6 @@
     <message>
         <location filename="../scan/device_scan_wording.cpp" line="27"/>
         <source>Checks the places malware hides — autostart entries, services, your programs, Downloads, Desktop and Documents — against the latest threat lists. Everything is checked on this computer; nothing is uploaded.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DeviceScanScreenState</name>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="124"/>
-        <source>this folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="177"/>
-        <source>Scanning </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="177"/>
-        <source>…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="181"/>
-        <source>Finding files…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="182"/>
-        <source> of </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="182"/>
-        <source> files checked</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="191"/>
-        <source>Scan again</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="191"/>
-        <source>Scan now</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="201"/>
-        <source>Couldn&apos;t finish the scan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="203"/>
-        <source>No malware found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="208"/>
-        <source>Please try again in a moment.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="211"/>
-        <source>Checked </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="213"/>
-        <source> skipped)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="215"/>
-        <source>. Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="217"/>
-        <source>We checked </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="218"/>
-        <source> files and matched the following against known malware. Delete or quarantine them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DeviceScanService</name>
-    <message>
-        <location filename="../scan/device_scan_service.cpp" line="137"/>
-        <source>Stopped after 6000 files — scan a specific folder to check the rest.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_service.cpp" line="142"/>
-        <source>Stopped after 6000 files — scan a smaller folder to check the rest.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -615,12 +681,93 @@
     <name>HomeLook</name>
     <message>
         <location filename="../home/home_look.cpp" line="10"/>
-        <source>Protected</source>
+        <source>Connecting…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/home_look.cpp" line="11"/>
-        <source>Connecting…</source>
+        <location filename="../home/home_look.cpp" line="45"/>
+        <location filename="../home/home_look.cpp" line="98"/>
+        <source>Protected · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="47"/>
+        <source>Unprotected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="69"/>
+        <source>You&apos;re protected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="71"/>
+        <source>Connect to VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="76"/>
+        <source>Protected · %1 · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="77"/>
+        <source>Connecting to %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="78"/>
+        <source>We&apos;ll find the best server for you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="88"/>
+        <source>Working…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="93"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="94"/>
+        <source>Secure my connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="99"/>
+        <source>Not secured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="114"/>
+        <source>Quick connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="114"/>
+        <source>Recents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="129"/>
+        <source>Fastest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="145"/>
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="145"/>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="160"/>
+        <source>Available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -640,12 +787,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="69"/>
+        <source>No tunnel is up to guard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../vpn/kill_switch_setting.cpp" line="70"/>
+        <source>No blocking table is in place for this tunnel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="81"/>
         <source>Blocked — reconnecting…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="72"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="83"/>
         <source>Blocked — not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -677,7 +834,7 @@
     </message>
     <message>
         <location filename="../vpn/locations_screen_state.cpp" line="56"/>
-        <source>No location matches “</source>
+        <source>No location matches “%1”.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -715,22 +872,22 @@
 <context>
     <name>MobileShell</name>
     <message>
-        <location filename="../home/MobileShell.qml" line="53"/>
+        <location filename="../home/MobileShell.qml" line="56"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileShell.qml" line="54"/>
+        <location filename="../home/MobileShell.qml" line="57"/>
         <source>Threat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileShell.qml" line="55"/>
+        <location filename="../home/MobileShell.qml" line="58"/>
         <source>Dark Web</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileShell.qml" line="56"/>
+        <location filename="../home/MobileShell.qml" line="59"/>
         <source>Profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -870,37 +1027,37 @@
 <context>
     <name>ProductsScreenState</name>
     <message>
-        <location filename="../settings/products_screen_state.cpp" line="27"/>
+        <location filename="../settings/products_screen_state.cpp" line="29"/>
         <source>On</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/products_screen_state.cpp" line="31"/>
+        <location filename="../settings/products_screen_state.cpp" line="33"/>
         <source>Off</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/products_screen_state.cpp" line="35"/>
+        <location filename="../settings/products_screen_state.cpp" line="37"/>
         <source>Off — tap to turn back on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/products_screen_state.cpp" line="36"/>
+        <location filename="../settings/products_screen_state.cpp" line="38"/>
         <source>Protecting you</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/products_screen_state.cpp" line="37"/>
+        <location filename="../settings/products_screen_state.cpp" line="39"/>
         <source>Idle</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/products_screen_state.cpp" line="37"/>
+        <location filename="../settings/products_screen_state.cpp" line="39"/>
         <source>Connect VPN to start</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/products_screen_state.cpp" line="90"/>
+        <location filename="../settings/products_screen_state.cpp" line="96"/>
         <source>Coming soon — we&apos;ll email you when it lands.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1010,6 +1167,64 @@
     </message>
 </context>
 <context>
+    <name>ProtectionScore</name>
+    <message>
+        <location filename="../home/protection_score.cpp" line="40"/>
+        <source>Turn on Dark Web Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="41"/>
+        <source>Turn on Threat Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="42"/>
+        <source>Connect VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="54"/>
+        <source>Exposed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="55"/>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="56"/>
+        <source>Strong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="57"/>
+        <source>Maximum protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="77"/>
+        <source>You&apos;re fully protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="78"/>
+        <source>Turn on protection to secure your device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="81"/>
+        <source>You&apos;re partly protected — connect the VPN to reach 99.99%.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="82"/>
+        <source>Almost there — turn on the rest for full protection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Route</name>
     <message>
         <location filename="../navigation/route_table.cpp" line="36"/>
@@ -1059,6 +1274,153 @@
     <message>
         <location filename="../navigation/route_table.cpp" line="64"/>
         <source>Apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScamRules</name>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="33"/>
+        <source>Creates urgency or pressure to act fast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="36"/>
+        <source>Asks for money, gift cards, or crypto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="39"/>
+        <source>Tries to harvest passwords, codes, or personal details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="41"/>
+        <source>Impersonates a delivery service or government body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="49"/>
+        <source>Contains a link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="51"/>
+        <source>Uses a shortened link that hides its real destination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="53"/>
+        <source>Link uses a lookalike (punycode) domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="55"/>
+        <source>Link points to a raw IP address, not a real site</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScanResultCard</name>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="20"/>
+        <source>Looks like a scam</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="21"/>
+        <location filename="../scan/scan_result_card.cpp" line="25"/>
+        <source>Be careful — here&apos;s what stood out:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="24"/>
+        <source>Possibly a scam</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="30"/>
+        <source>No obvious red flags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="31"/>
+        <source>We didn&apos;t spot common scam signals. Still trust your instincts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="39"/>
+        <source>A link in this message is on a known threat list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="48"/>
+        <source>Dangerous link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="50"/>
+        <source>This link is on a known threat list (%1). Don&apos;t open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="51"/>
+        <source>This link is on a known threat list. Don&apos;t open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="55"/>
+        <source>Suspicious</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="56"/>
+        <source>This site has hosted malware before. Treat it with caution.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="63"/>
+        <source>No threats found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="64"/>
+        <source>This link isn&apos;t on our threat lists. Stay alert — that&apos;s not a guarantee it&apos;s safe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="72"/>
+        <source>Malware detected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="73"/>
+        <source>This file matches known malware (%1). Delete it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="75"/>
+        <source>This file matches known malware. Delete it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="78"/>
+        <source>No known malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="79"/>
+        <source>This file isn&apos;t in the malware database. That&apos;s reassuring but not a 100% guarantee.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="93"/>
+        <source>Couldn&apos;t check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="94"/>
+        <source>Please try again in a moment.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1261,7 +1623,7 @@
     </message>
     <message>
         <location filename="../settings/SettingsScreen.qml" line="68"/>
-        <location filename="../settings/SettingsScreen.qml" line="76"/>
+        <location filename="../settings/SettingsScreen.qml" line="77"/>
         <source>Kill switch</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1271,67 +1633,67 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="86"/>
+        <location filename="../settings/SettingsScreen.qml" line="87"/>
         <source>Spread the word</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="90"/>
+        <location filename="../settings/SettingsScreen.qml" line="91"/>
         <source>Tell a friend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="91"/>
+        <location filename="../settings/SettingsScreen.qml" line="92"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="103"/>
+        <location filename="../settings/SettingsScreen.qml" line="104"/>
         <source>Rate Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="114"/>
+        <location filename="../settings/SettingsScreen.qml" line="115"/>
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="118"/>
+        <location filename="../settings/SettingsScreen.qml" line="119"/>
         <source>Contact support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="131"/>
+        <location filename="../settings/SettingsScreen.qml" line="132"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="132"/>
+        <location filename="../settings/SettingsScreen.qml" line="133"/>
         <source>How we handle your data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="142"/>
+        <location filename="../settings/SettingsScreen.qml" line="143"/>
         <source>Terms of Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="143"/>
+        <location filename="../settings/SettingsScreen.qml" line="144"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <location filename="../settings/SettingsScreen.qml" line="152"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="155"/>
+        <location filename="../settings/SettingsScreen.qml" line="156"/>
         <source>Check for updates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="180"/>
+        <location filename="../settings/SettingsScreen.qml" line="181"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1339,52 +1701,52 @@
 <context>
     <name>SettingsScreenState</name>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="98"/>
+        <location filename="../settings/settings_screen_state.cpp" line="97"/>
         <source>Checking…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="98"/>
+        <location filename="../settings/settings_screen_state.cpp" line="97"/>
         <source>Make sure you have the latest version.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="102"/>
+        <location filename="../settings/settings_screen_state.cpp" line="101"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="102"/>
+        <location filename="../settings/settings_screen_state.cpp" line="101"/>
         <source>Made with care by Brantlow.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="110"/>
+        <location filename="../settings/settings_screen_state.cpp" line="109"/>
         <source>Pelmora VPN is published by Brantlow. All rights reserved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="139"/>
+        <location filename="../settings/settings_screen_state.cpp" line="138"/>
         <source>Enjoying Pelmora? Leave a review on the App Store.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="140"/>
+        <location filename="../settings/settings_screen_state.cpp" line="139"/>
         <source>Enjoying Pelmora? Leave a review on %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="144"/>
-        <source>Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. </source>
+        <location filename="../settings/settings_screen_state.cpp" line="143"/>
+        <source>Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="149"/>
+        <location filename="../settings/settings_screen_state.cpp" line="148"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="153"/>
+        <location filename="../settings/settings_screen_state.cpp" line="152"/>
         <source>You&apos;re on the latest version of Pelmora.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1394,17 +1756,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <source>Update available (v%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="162"/>
         <source>A newer version of Pelmora is available. Download it for the latest fixes and protection.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="164"/>
+        <location filename="../settings/settings_screen_state.cpp" line="163"/>
         <source>Later</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="164"/>
+        <location filename="../settings/settings_screen_state.cpp" line="163"/>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1412,7 +1779,7 @@
 <context>
     <name>SideRail</name>
     <message>
-        <location filename="../home/SideRail.qml" line="133"/>
+        <location filename="../home/SideRail.qml" line="136"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1435,11 +1802,6 @@
 </context>
 <context>
     <name>ThreatProtection</name>
-    <message>
-        <location filename="../threat/threat_protection_setting.cpp" line="51"/>
-        <source>Could not save: </source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <location filename="../threat/threat_status.cpp" line="10"/>
         <source>Off</source>
@@ -1465,87 +1827,110 @@
         <source>Turn off</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../threat/threat_protection_setting.cpp" line="51"/>
+        <source>Could not save: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ThreatProtectionScreen</name>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="133"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="137"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="145"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="149"/>
         <source>Blocks dangerous and scam websites, hidden trackers, and the intrusive ads they push — across every app, the moment you connect.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="167"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="171"/>
         <source>What we block</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="175"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="179"/>
         <source>Ads</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="176"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="180"/>
         <source>The annoying banners, pop-ups and video ads on every site you visit.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="181"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="185"/>
         <source>Trackers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="182"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="186"/>
         <source>The invisible code that follows you from site to site to build an ad profile.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="187"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="191"/>
         <source>Malware</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="188"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="192"/>
         <source>Sites that try to install viruses, ransomware or spyware on your device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="193"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="197"/>
         <source>Scam websites</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="194"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="198"/>
         <source>Pages pretending to be your bank, the post office, Apple, the ATO — designed to steal your details.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="200"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="204"/>
         <source>Security tools</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="215"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="219"/>
         <source>Check a link, file or message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="216"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="220"/>
         <source>Scan something suspicious before you trust it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="234"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="238"/>
         <source>Scan this device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="235"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="239"/>
         <source>Check your downloads, a folder or your apps for malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatReasons</name>
+    <message>
+        <location filename="../scan/threat_reasons.cpp" line="8"/>
+        <source>Known malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_reasons.cpp" line="12"/>
+        <source>Known-bad location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_reasons.cpp" line="16"/>
+        <source>Known-bad app</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1578,17 +1963,17 @@
 <context>
     <name>UpdatePrompts</name>
     <message>
-        <location filename="../settings/update_prompts.cpp" line="32"/>
-        <source>A new version of Pelmora is available</source>
+        <location filename="../settings/update_prompts.cpp" line="37"/>
+        <source>A new version of Pelmora is available (v%1). Update for the latest fixes and protection.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/update_prompts.cpp" line="35"/>
-        <source>. Update for the latest fixes and protection.</source>
+        <location filename="../settings/update_prompts.cpp" line="41"/>
+        <source>A new version of Pelmora is available. Update for the latest fixes and protection.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/update_prompts.cpp" line="40"/>
+        <location filename="../settings/update_prompts.cpp" line="48"/>
         <source>A newer version of Pelmora is needed to keep your connection secure. Download the update to continue.</source>
         <translation type="unfinished"></translation>
     </message>

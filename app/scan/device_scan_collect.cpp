@@ -3,6 +3,7 @@
 #include "scan/device_scan_service.h"
 #include "scan/native_path.h"
 #include "scan/scan_log.h"
+#include "scan/threat_reasons.h"
 #include "scan/tree_walk.h"
 
 #include <QFile>
@@ -11,8 +12,6 @@
 
 namespace scan {
 namespace {
-
-const QString kKnownBadApp = QStringLiteral("Known-bad app");
 
 QStringList displayAll(const QList<QByteArray>& paths) {
     QStringList out;
@@ -99,7 +98,7 @@ public:
         const auto app = m_setup.profile->readApp(name, readerOf(path), existsMapped());
         if (!app) return;
         if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
-            m_collected.appThreats.append({app->name, kKnownBadApp});
+            m_collected.appThreats.append({app->name, ThreatReasons::knownBadApp()});
         if (!app->executable) return;
         if (app->executable->startsWith(u'/'))
             addTarget(mapped(*app->executable));

@@ -5,6 +5,7 @@
 #include "scan/malware_db.h"
 #include "scan/scan_log.h"
 #include "scan/scan_types.h"
+#include "scan/threat_reasons.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,10 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("DeviceScanScreen", text);
-}
 
 QCoro::Task<std::optional<QByteArray>> pickWithTheWindow() {
     return FilePicker::instance().pickNativeFolder();
@@ -43,8 +40,9 @@ std::function<QCoro::Task<DeviceScanResult>(ScanProgress)> folderScanOf(DeviceSc
     };
 }
 
-QString plural(qint64 count, const char* one, const char* many) {
-    return QString::number(count) + (count == 1 ? tr(one) : tr(many));
+QString fileCount(qint64 count) {
+    return count == 1 ? DeviceScanScreenState::tr("1 file")
+                      : DeviceScanScreenState::tr("%1 files").arg(QString::number(count));
 }
 
 } // namespace
@@ -174,12 +172,12 @@ void DeviceScanScreenState::openAccessSettings() {
 }
 
 QString DeviceScanScreenState::progressTitle() const {
-    return tr("Scanning ") + m_label + tr("…");
+    return tr("Scanning %1…").arg(m_label);
 }
 
 QString DeviceScanScreenState::progressCaption() const {
     if (m_total < 1) return tr("Finding files…");
-    return QString::number(m_done) + tr(" of ") + QString::number(m_total) + tr(" files checked");
+    return tr("%1 of %2 files checked").arg(QString::number(m_done), QString::number(m_total));
 }
 
 qreal DeviceScanScreenState::progressValue() const {
@@ -201,28 +199,33 @@ QString DeviceScanScreenState::resultTitle() const {
     if (m_error) return tr("Couldn't finish the scan");
     if (!m_result) return QString();
     if (m_result->clean()) return tr("No malware found");
-    return plural(m_result->threats.size(), " threat found", " threats found");
+    const qsizetype threats = m_result->threats.size();
+    return threats == 1 ? tr("1 threat found") : tr("%1 threats found").arg(QString::number(threats));
 }
 
 QString DeviceScanScreenState::resultBody() const {
     if (m_error) return tr("Please try again in a moment.");
     if (!m_result) return QString();
     if (m_result->clean()) {
-        QString text = tr("Checked ") + plural(m_result->filesChecked, " file", " files");
+        const QString checked = fileCount(m_result->filesChecked);
         if (m_result->filesSkipped > 0)
-            text += QStringLiteral(" (") + QString::number(m_result->filesSkipped) + tr(" skipped)");
-        return text +
-               tr(". Nothing matched known malware — that's reassuring, though no scan is a 100% guarantee.");
+            return tr("Checked %1 (%2 skipped). Nothing matched known malware — that's reassuring, though no "
+                      "scan is a 100% guarantee.")
+                .arg(checked, QString::number(m_result->filesSkipped));
+        return tr("Checked %1. Nothing matched known malware — that's reassuring, though no scan is a 100% "
+                  "guarantee.")
+            .arg(checked);
     }
-    return tr("We checked ") + QString::number(m_result->filesChecked) +
-           tr(" files and matched the following against known malware. Delete or quarantine them.");
+    return tr("We checked %1 files and matched the following against known malware. Delete or quarantine "
+              "them.")
+        .arg(QString::number(m_result->filesChecked));
 }
 
 QStringList DeviceScanScreenState::resultBullets() const {
     QStringList bullets;
     if (!m_result) return bullets;
     for (const DeviceThreat& threat : m_result->threats)
-        bullets << threat.name + QStringLiteral(" — ") + threat.reason;
+        bullets << tr("%1 — %2").arg(threat.name, ThreatReasons::shown(threat.reason));
     return bullets;
 }
 
@@ -237,11 +240,11 @@ QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, boo
     QStringList unreadable = accessGate ? QStringList() : result.blockedFolders;
     unreadable += result.unreadableFolders;
     if (!unreadable.isEmpty())
-        notes << tr("Some folders could not be read (no permission): ") +
-                     unreadable.join(QStringLiteral(", "));
+        notes << DeviceScanScreenState::tr("Some folders could not be read (no permission): %1")
+                     .arg(unreadable.join(QStringLiteral(", ")));
     if (!result.unreadableFiles.isEmpty())
-        notes << tr("Some files could not be read, so they were not checked: ") +
-                     result.unreadableFiles.join(QStringLiteral(", "));
+        notes << DeviceScanScreenState::tr("Some files could not be read, so they were not checked: %1")
+                     .arg(result.unreadableFiles.join(QStringLiteral(", ")));
     return notes;
 }
 

@@ -9,6 +9,7 @@
 #include "scan/scanner_exception.h"
 #include "scan/scanner_service.h"
 #include "scan/system_tree.h"
+#include "scan/threat_reasons.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -27,8 +28,6 @@
 
 namespace {
 
-const QString kKnownBadLocation = QStringLiteral("Known-bad location");
-const QString kKnownMalware = QStringLiteral("Known malware");
 const QString kFolderNotFound = QStringLiteral("folder_not_found");
 
 // Sorted, for a binary search without allocation: the scan asks this of every file it lists.
@@ -83,7 +82,7 @@ std::unique_ptr<scan::HashRun> startHashRun(ScanProgress progress,
 
 // A server name that is empty or blank names nothing.
 QString reasonOf(const std::optional<QString>& signature) {
-    return signature && !signature->trimmed().isEmpty() ? *signature : kKnownMalware;
+    return signature && !signature->trimmed().isEmpty() ? *signature : ThreatReasons::knownMalware();
 }
 
 struct Hit {
@@ -251,10 +250,10 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
     result.filesChecked = checked;
     result.filesSkipped = skipped;
     for (const Hit& hit : hits) {
-        QString reason = kKnownBadLocation;
+        QString reason = ThreatReasons::knownBadLocation();
         if (!hit.byPath) {
             const auto reply = replies.constFind(hit.sha256);
-            reason = reply != replies.cend() ? reasonOf(reply->signature) : kKnownMalware;
+            reason = reply != replies.cend() ? reasonOf(reply->signature) : ThreatReasons::knownMalware();
         }
         result.threats.append({scan::displayPath(scan::nativeBasename(hit.file->path)), reason});
     }

@@ -3,6 +3,7 @@
 #include "scan/link_finder.h"
 #include "scan/text_patterns.h"
 
+#include <QCoreApplication>
 #include <re2/re2.h>
 #include <re2/set.h>
 
@@ -29,15 +30,15 @@ constexpr const char* kAny = "\x01";
 
 const std::array<KeywordRule, 4> kKeywordRules{{
     {"urgent|immediately|right now|within [0-9]+ ?(hour|minute)|act now|final notice|suspend|locked|expire",
-     2, "Creates urgency or pressure to act fast"},
+     2, QT_TRANSLATE_NOOP("ScamRules", "Creates urgency or pressure to act fast")},
     {"gift card|google play|itunes|steam card|bitcoin|crypto|wire transfer|western union|bank transfer|prize|"
      "lottery|you\x01{0,5}won|refund|inheritance",
-     3, "Asks for money, gift cards, or crypto"},
+     3, QT_TRANSLATE_NOOP("ScamRules", "Asks for money, gift cards, or crypto")},
     {"verify your (account|identity|details)|confirm your (password|account)|log ?in to|update your "
      "(payment|billing)|social security|ssn|one\x01?time (code|password)|otp",
-     3, "Tries to harvest passwords, codes, or personal details"},
+     3, QT_TRANSLATE_NOOP("ScamRules", "Tries to harvest passwords, codes, or personal details")},
     {"package|parcel|delivery|customs|toll|usps|fedex|dhl|royal mail|auspost|tax office|ato|irs|hmrc", 1,
-     "Impersonates a delivery service or government body"},
+     QT_TRANSLATE_NOOP("ScamRules", "Impersonates a delivery service or government body")},
 }};
 
 // In the order they are tested.
@@ -45,10 +46,13 @@ constexpr std::array<std::string_view, 11> kShorteners{"bit.ly",  "tinyurl.com",
                                                        "ow.ly",   "is.gd",       "buff.ly", "rebrand.ly",
                                                        "cutt.ly", "shorturl.at", "rb.gy"};
 
-const QString kReasonLink = QStringLiteral("Contains a link");
-const QString kReasonShortener = QStringLiteral("Uses a shortened link that hides its real destination");
-const QString kReasonLookalike = QStringLiteral("Link uses a lookalike (punycode) domain");
-const QString kReasonRawIp = QStringLiteral("Link points to a raw IP address, not a real site");
+const QString kReasonLink = QStringLiteral(QT_TRANSLATE_NOOP("ScamRules", "Contains a link"));
+const QString kReasonShortener =
+    QStringLiteral(QT_TRANSLATE_NOOP("ScamRules", "Uses a shortened link that hides its real destination"));
+const QString kReasonLookalike =
+    QStringLiteral(QT_TRANSLATE_NOOP("ScamRules", "Link uses a lookalike (punycode) domain"));
+const QString kReasonRawIp =
+    QStringLiteral(QT_TRANSLATE_NOOP("ScamRules", "Link points to a raw IP address, not a real site"));
 
 RE2::Options options() {
     RE2::Options o;
@@ -417,6 +421,10 @@ ScamRules ScamRules::analyse(const QString& text) {
         if (hostReason) rules.addRule(hostWeight, *hostReason);
     }
     return rules;
+}
+
+QString ScamRules::shownReason(const QString& reason) {
+    return QCoreApplication::translate("ScamRules", reason.toUtf8().constData());
 }
 
 void ScamRules::addRule(qint64 weight, const QString& reason) {

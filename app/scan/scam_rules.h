@@ -17,7 +17,9 @@ public:
     ScanVerdict escalateWith(const QList<UrlScanResult>& urlResults) const;
 
     qint64 score() const { return m_score; }
+    // The reasons stay in English; shownReason gives one in the language the app shows.
     const QStringList& reasons() const { return m_reasons; }
+    static QString shownReason(const QString& reason);
     const QStringList& urls() const { return m_urls; }
 
     // The link-shortener hosts, in the order they are tested.

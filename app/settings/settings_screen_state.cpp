@@ -140,8 +140,8 @@ QString SettingsScreenState::rateSubtitle(Desktop desktop, const QString& storeU
 }
 
 QString SettingsScreenState::shareText() {
-    return tr("Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. ") +
-           AppSettings::instance().siteUrl();
+    return tr("Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. %1")
+        .arg(AppSettings::instance().siteUrl());
 }
 
 QString SettingsScreenState::shareSubject() {
@@ -153,8 +153,8 @@ QString SettingsScreenState::upToDateText() {
 }
 
 Dialogs::Question SettingsScreenState::updateQuestion(const UpdateStatus& status) {
-    QString title = tr("Update available");
-    if (status.latestName) title += QStringLiteral(" (v") + *status.latestName + u')';
+    const QString title =
+        status.latestName ? tr("Update available (v%1)").arg(*status.latestName) : tr("Update available");
     const bool hasNotes = status.notes && !status.notes->trimmed().isEmpty();
     const QString body =
         hasNotes

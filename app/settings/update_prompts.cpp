@@ -33,10 +33,14 @@ void openDownload(const QString& url) {
 }
 
 QString updateBannerText(const UpdateStatus& status) {
-    QString text = QCoreApplication::translate("UpdatePrompts", "A new version of Pelmora is available");
-    if (status.latestName) text += QStringLiteral(" (v") + *status.latestName + QStringLiteral(")");
-    return text +
-           QCoreApplication::translate("UpdatePrompts", ". Update for the latest fixes and protection.");
+    if (status.latestName)
+        return QCoreApplication::translate(
+                   "UpdatePrompts",
+                   "A new version of Pelmora is available (v%1). Update for the latest fixes and protection.")
+            .arg(*status.latestName);
+    return QCoreApplication::translate("UpdatePrompts",
+                                       "A new version of Pelmora is available. Update for the latest fixes and "
+                                       "protection.");
 }
 
 QString updateGateBody(const UpdateStatus& status) {

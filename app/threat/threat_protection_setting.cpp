@@ -48,7 +48,7 @@ QCoro::Task<> ThreatProtectionSetting::saveTask(bool value, std::optional<bool> 
 }
 
 QString ThreatProtectionSetting::saveFailureText(const QString& failure) {
-    return QCoreApplication::translate("ThreatProtection", "Could not save: ") + failure;
+    return QCoreApplication::translate("ThreatProtection", "Could not save: %1").arg(failure);
 }
 
 void ThreatProtectionSetting::setEnabled(std::optional<bool> value) {

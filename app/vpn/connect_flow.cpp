@@ -29,5 +29,5 @@ ConnectError friendlyConnectError(const std::exception& failure) {
 }
 
 QString disconnectFailureText(const QString& failureText) {
-    return QCoreApplication::translate("Connect", "Could not disconnect: ") + failureText;
+    return QCoreApplication::translate("Connect", "Could not disconnect: %1").arg(failureText);
 }

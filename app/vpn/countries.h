@@ -20,8 +20,8 @@ struct Country {
 };
 
 // The two lists in display order, with their section titles.
-constexpr auto availableCountriesTitle = "Available now";
-constexpr auto comingSoonCountriesTitle = "Coming soon";
+constexpr auto availableCountriesTitle = QT_TRANSLATE_NOOP("Countries", "Available now");
+constexpr auto comingSoonCountriesTitle = QT_TRANSLATE_NOOP("Countries", "Coming soon");
 const std::vector<Country>& availableCountries();
 const std::vector<Country>& comingSoonCountries();
 

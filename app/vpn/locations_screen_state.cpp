@@ -53,8 +53,7 @@ bool LocationsScreenState::isEmpty() const {
 }
 
 QString LocationsScreenState::emptyText() const {
-    return QCoreApplication::translate("LocationsScreen", "No location matches “") + m_query +
-           QStringLiteral("”.");
+    return QCoreApplication::translate("LocationsScreen", "No location matches “%1”.").arg(m_query);
 }
 
 QString LocationsScreenState::availableTitle() {
