@@ -782,27 +782,27 @@
 <context>
     <name>KillSwitch</name>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="62"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="76"/>
         <source>The kill switch needs a tunnel that carries all your traffic.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="69"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="83"/>
         <source>No tunnel is up to guard.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="70"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="84"/>
         <source>No blocking table is in place for this tunnel.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="81"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="95"/>
         <source>Blocked — reconnecting…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="83"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="97"/>
         <source>Blocked — not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1633,67 +1633,77 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="87"/>
+        <location filename="../settings/SettingsScreen.qml" line="94"/>
+        <source>Block when the app is not running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="95"/>
+        <source>Keeps the kill switch&apos;s block after you quit Pelmora VPN or restart the computer, until you turn it off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="113"/>
         <source>Spread the word</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="91"/>
+        <location filename="../settings/SettingsScreen.qml" line="117"/>
         <source>Tell a friend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="92"/>
+        <location filename="../settings/SettingsScreen.qml" line="118"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="104"/>
+        <location filename="../settings/SettingsScreen.qml" line="130"/>
         <source>Rate Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="115"/>
+        <location filename="../settings/SettingsScreen.qml" line="141"/>
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="119"/>
+        <location filename="../settings/SettingsScreen.qml" line="145"/>
         <source>Contact support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="132"/>
+        <location filename="../settings/SettingsScreen.qml" line="158"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="133"/>
+        <location filename="../settings/SettingsScreen.qml" line="159"/>
         <source>How we handle your data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="143"/>
+        <location filename="../settings/SettingsScreen.qml" line="169"/>
         <source>Terms of Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="144"/>
+        <location filename="../settings/SettingsScreen.qml" line="170"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="152"/>
+        <location filename="../settings/SettingsScreen.qml" line="178"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="156"/>
+        <location filename="../settings/SettingsScreen.qml" line="182"/>
         <source>Check for updates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="181"/>
+        <location filename="../settings/SettingsScreen.qml" line="207"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
