@@ -56,6 +56,7 @@ FocusScope {
                 }
 
                 MonitoredEmails {
+                    id: monitored
                     width: column.width
                     screenState: root.screenState
                 }
@@ -97,5 +98,6 @@ FocusScope {
 
     AddEmailSheet {
         sheetState: root.screenState.sheet
+        returnFocusTo: monitored.addRow
     }
 }

@@ -47,6 +47,7 @@ private slots:
     void sharedMessageRunsOncePerOpening();
     void sharedFileRunsTheFileCheck();
     void accessibleNames();
+    void tabLeavesTheMessageField();
 
 private:
     std::unique_ptr<ScannerScreenState> scripted(std::optional<ScanRequest> request = std::nullopt,
@@ -339,6 +340,27 @@ void ScannerScreenTest::accessibleNames() {
     }
     for (const char* name : {"Link", "File", "Message", "Paste a link to check", "Check link"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
+}
+
+// Tab in the message field moves on to "Check message" and Backtab back, typing no tab character.
+void ScannerScreenTest::tabLeavesTheMessageField() {
+    ScannerScreenDriver driver(scripted());
+    QVERIFY(driver.fixture.waitForFrame());
+    QVERIFY(driver.press(QStringLiteral("messageChip")));
+    QTRY_VERIFY(driver.item(QStringLiteral("messagePanel"))->isVisible());
+    QQuickItem* area = nullptr;
+    for (QQuickItem* candidate : driver.item(QStringLiteral("messageField"))->findChildren<QQuickItem*>())
+        if (candidate->inherits("QQuickTextArea")) area = candidate;
+    QVERIFY(area);
+    area->forceActiveFocus();
+    QTest::keyClick(driver.fixture.window(), Qt::Key_H);
+    QTest::keyClick(driver.fixture.window(), Qt::Key_I);
+    QTest::keyClick(driver.fixture.window(), Qt::Key_Tab);
+    QCOMPARE(driver.state->messageInput(), QStringLiteral("hi"));
+    QCOMPARE(driver.fixture.window()->activeFocusItem(), driver.item(QStringLiteral("checkMessageButton")));
+    QTest::keyClick(driver.fixture.window(), Qt::Key_Backtab);
+    QCOMPARE(driver.fixture.window()->activeFocusItem(), area);
+    QCOMPARE(driver.state->messageInput(), QStringLiteral("hi"));
 }
 
 QTEST_MAIN(ScannerScreenTest)

@@ -2,7 +2,9 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <functional>
 
 namespace testing {
@@ -54,6 +56,54 @@ bool showsTypedText(const AccessibleControl& control) {
            (text && text->text(0, text->characterCount()).contains(typed));
 }
 
+bool isCheckControl(QAccessible::Role role) {
+    return role == QAccessible::CheckBox || role == QAccessible::RadioButton;
+}
+
+// Roles a reader cannot say anything of (AT-SPI "unknown" and kin).
+bool isRoleless(QAccessible::Role role) {
+    return role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Indicator;
+}
+
+bool hasReadableCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+QString describe(QAccessibleInterface* node) {
+    return QStringLiteral("role %1 \"%2\"").arg(int(node->role())).arg(node->text(QAccessible::Name));
+}
+
+QString describe(QQuickItem* item) {
+    const QString name = item->objectName();
+    return QString::fromLatin1(item->metaObject()->className()) +
+           (name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name));
+}
+
+bool shown(const QQuickItem* item) {
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+        if (!at->isVisible() || qFuzzyIsNull(at->opacity())) return false;
+    return true;
+}
+
+void eachItem(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
+    if (!item || !item->isVisible()) return;
+    visit(item);
+    for (QQuickItem* child : item->childItems())
+        eachItem(child, visit);
+}
+
+// Named parts of no role under a control: a reader says them as "unknown".
+void rolelessParts(QAccessibleInterface* control, QAccessibleInterface* node, QStringList& gaps) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || !child->isValid() || child->state().invisible) continue;
+        if (isRoleless(child->role()) && !child->text(QAccessible::Name).isEmpty())
+            gaps << describe(control) + QStringLiteral(": holds a part of no role named \"%1\"")
+                                            .arg(child->text(QAccessible::Name));
+        rolelessParts(control, child, gaps);
+    }
+}
+
 } // namespace
 
 QList<AccessibleControl> accessibleControls(QQuickWindow* window) {
@@ -61,7 +111,7 @@ QList<AccessibleControl> accessibleControls(QQuickWindow* window) {
     walk(root(window), [&](QAccessibleInterface* node) {
         if (isControl(node->role()))
             controls.append({node->role(), node->text(QAccessible::Name), offersPress(node), node->object(),
-                             node->state().passwordEdit != 0});
+                             node->state().passwordEdit != 0, node->state().checkable != 0});
     });
     return controls;
 }
@@ -101,6 +151,35 @@ QStringList accessibilityProblems(const QList<AccessibleControl>& controls) {
             problems << what + QStringLiteral(": no Press action");
     }
     return problems;
+}
+
+QStringList accessibilityGaps(QQuickWindow* window) {
+    const QList<AccessibleControl> controls = accessibleControls(window);
+    QStringList gaps = accessibilityProblems(controls);
+    for (const AccessibleControl& control : controls) {
+        const QString what = QStringLiteral("role %1 \"%2\"").arg(int(control.role)).arg(control.name);
+        if (!control.name.trimmed().isEmpty() && !hasReadableCharacter(control.name))
+            gaps << what + QStringLiteral(": no readable name");
+        if (isCheckControl(control.role) && !control.checkable)
+            gaps << what + QStringLiteral(": not checkable");
+    }
+    walk(root(window), [&](QAccessibleInterface* node) {
+        if (isControl(node->role()))
+            rolelessParts(node, node, gaps);
+        else if (node->state().focusable && node->role() != QAccessible::Window &&
+                 node->role() != QAccessible::ScrollBar)
+            gaps << describe(node) + QStringLiteral(": focusable but not a control");
+    });
+    eachItem(window->contentItem(), [&](QQuickItem* item) {
+        if (!item->activeFocusOnTab() || !item->isEnabled() || !shown(item)) return;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
+        if (!node || !node->isValid())
+            gaps << describe(item) + QStringLiteral(": a Tab stop no reader sees");
+        else if (!isControl(node->role()))
+            gaps << describe(node) + QStringLiteral(": a Tab stop that is not a control");
+    });
+    gaps.removeDuplicates();
+    return gaps;
 }
 
 } // namespace testing

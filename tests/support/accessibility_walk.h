@@ -19,6 +19,8 @@ struct AccessibleControl {
     bool hasPress;
     QPointer<QObject> object;
     bool passwordField = false;
+    // A check box, switch or radio button that says it can be checked.
+    bool checkable = false;
 };
 
 // Every visible control (button, check box, switch, text field, tab, …) in reading order.
@@ -33,5 +35,10 @@ bool accessiblePress(const AccessibleControl& control);
 // "role name" lines of the controls without a name, without a Press action, or (a password field)
 // showing its typed text to the reader (empty when all are well), for a failure message.
 QStringList accessibilityProblems(const QList<AccessibleControl>& controls);
+// Every gap a screen reader or keyboard user meets in the window as it is: the problems of
+// accessibilityProblems, controls without a readable name (mask characters only), check boxes that
+// are not checkable, controls holding named parts of no role, and items Tab stops on that are not a
+// control (none, a label). One line per gap, naming the control.
+QStringList accessibilityGaps(QQuickWindow* window);
 
 } // namespace testing
