@@ -80,6 +80,10 @@ FocusScope {
                         onActivated: root.screenState.deleteAccount()
 
                         Spinner {
+
+                            // Its control says what it is; a part named "Busy" is noise to a reader.
+
+                            Accessible.ignored: true
                             visible: root.screenState.deleting
                             running: visible
                             size: Units.iconSmall
@@ -104,6 +108,10 @@ FocusScope {
                         onActivated: root.screenState.setupCredentials()
 
                         Spinner {
+
+                            // Its control says what it is; a part named "Busy" is noise to a reader.
+
+                            Accessible.ignored: true
                             visible: root.screenState.savingCredentials
                             running: visible
                             size: Units.iconSmall
@@ -157,6 +165,10 @@ FocusScope {
                         onActivated: root.screenState.signOut()
 
                         Spinner {
+
+                            // Its control says what it is; a part named "Busy" is noise to a reader.
+
+                            Accessible.ignored: true
                             visible: root.screenState.signingOut
                             running: visible
                             size: Units.iconSmall

@@ -172,6 +172,10 @@ FocusScope {
                     }
 
                     Spinner {
+
+                        // Its control says what it is; a part named "Busy" is noise to a reader.
+
+                        Accessible.ignored: true
                         objectName: "updateSpinner"
                         visible: root.screenState.checking
                         running: visible

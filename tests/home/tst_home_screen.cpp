@@ -253,6 +253,11 @@ void HomeScreenTest::homeMessages() {
 
     // The switch cannot be saved once the session is gone: it goes back and says so.
     const bool before = m_qml->find<QQuickItem>("threatSwitch")->property("on").toBool();
+    // To a reader the switch is a check box, checked as it is drawn.
+    const AccessibleControl threat = accessibleControl(m_qml->window(), QStringLiteral("Threat blocking"));
+    QCOMPARE(threat.role, QAccessible::CheckBox);
+    QVERIFY(threat.checkable);
+    QCOMPARE(bool(QAccessible::queryAccessibleInterface(threat.object)->state().checked), before);
     test_support::waitTask(Brain::instance().signOut());
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Threat blocking"))));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 10000);

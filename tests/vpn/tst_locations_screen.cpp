@@ -1,10 +1,12 @@
 // The locations page: its state's lists for a query and the page in an offscreen window, picked
 // by Press as a screen reader would.
 #include "support/accessibility_walk.h"
+
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
 #include "vpn/countries.h"
 #include "vpn/locations_screen_state.h"
+#include <functional>
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -72,8 +74,34 @@ private slots:
         QVERIFY(state.available().at(1).toMap().value("current").toBool());
         QVERIFY(!qml.find<QQuickItem>("locationsClear")->isVisible());
         saveScreenshot(qml.window(), QStringLiteral("locations_all"));
-        const QStringList problems = accessibilityProblems(accessibleControls(qml.window()));
+        const QStringList problems = accessibilityGaps(qml.window());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // The rows are one set: the current one checked, each read with its tag.
+        for (const QVariant& entry : state.available()) {
+            const QVariantMap location = entry.toMap();
+            const AccessibleControl row = accessibleControl(qml.window(), location.value("name").toString());
+            QVERIFY2(row.object, qPrintable(location.value("name").toString()));
+            QCOMPARE(row.role, QAccessible::CheckBox);
+            QVERIFY(row.checkable);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row.object);
+            QCOMPARE(bool(node->state().checked), location.value("current").toBool());
+            QCOMPARE(node->text(QAccessible::Description), location.value("tag").toString());
+        }
+        // A coming-soon row is text, not a stop.
+        for (const QVariant& entry : state.comingSoon()) {
+            const QString name = entry.toMap().value("name").toString();
+            QVERIFY2(!accessibleControl(qml.window(), name).object, qPrintable(name));
+            const QString objectName = "comingSoonRow_" + entry.toMap().value("code").toString();
+            QQuickItem* soon = nullptr;
+            std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+                if (item->objectName() == objectName) soon = item;
+                for (QQuickItem* child : item->childItems())
+                    look(child);
+            };
+            look(qml.window()->contentItem());
+            QVERIFY2(soon, qPrintable(objectName));
+            QVERIFY(!QAccessible::queryAccessibleInterface(soon)->state().focusable);
+        }
 
         type(qml.window(), QStringLiteral("sing"));
         QCOMPARE(state.query(), QStringLiteral("sing"));
