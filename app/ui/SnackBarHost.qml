@@ -24,7 +24,8 @@ Item {
         border.color: SnackBar.look === SnackBar.Error ? Theme.withOpacity(Theme.statusBad, 0.35) : Theme.hairline
         opacity: showing ? 1 : 0
         visible: opacity > 0
-        Accessible.role: Accessible.AlertMessage
+        // A notification: a reader says it when it appears.
+        Accessible.role: Accessible.Notification
         Accessible.name: SnackBar.text
 
         Behavior on anchors.bottomMargin {

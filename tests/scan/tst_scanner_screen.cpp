@@ -14,6 +14,7 @@
 #include "scan/shared_scan.h"
 #include "scan_test_util.h"
 #include "scanner_screen_driver.h"
+#include "support/accessibility_walk.h"
 #include "support/devserver_fixture.h"
 #include "support/screen_sizes.h"
 #include "support/scripted_server.h"
@@ -48,6 +49,7 @@ private slots:
     void sharedFileRunsTheFileCheck();
     void accessibleNames();
     void tabLeavesTheMessageField();
+    void verdictIsAnnounced();
 
 private:
     std::unique_ptr<ScannerScreenState> scripted(std::optional<ScanRequest> request = std::nullopt,
@@ -361,6 +363,21 @@ void ScannerScreenTest::tabLeavesTheMessageField() {
     QTest::keyClick(driver.fixture.window(), Qt::Key_Backtab);
     QCOMPARE(driver.fixture.window()->activeFocusItem(), area);
     QCOMPARE(driver.state->messageInput(), QStringLiteral("hi"));
+}
+
+// A reader is told the verdict when it appears, for a second check as for the first.
+void ScannerScreenTest::verdictIsAnnounced() {
+    ScannerScreenDriver driver(scripted());
+    QVERIFY(driver.fixture.waitForFrame());
+    testing::Announcements announcements(driver.fixture.window());
+    QVERIFY(driver.press(QStringLiteral("messageChip")));
+    for (const QString& message : {kScam, QStringLiteral("a tomato salad")}) {
+        driver.state->setMessageInput(message);
+        QVERIFY(driver.press(QStringLiteral("checkMessageButton")));
+        QTRY_VERIFY(!driver.cardTitle().isEmpty() && !driver.state->busy());
+        QTRY_VERIFY2(announcements.said().contains(driver.cardTitle()),
+                     qPrintable(announcements.said().join(u'|')));
+    }
 }
 
 QTEST_MAIN(ScannerScreenTest)

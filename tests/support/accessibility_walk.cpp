@@ -119,7 +119,8 @@ QList<AccessibleControl> accessibleControls(QQuickWindow* window) {
 QStringList accessibleTexts(QQuickWindow* window) {
     QStringList texts;
     walk(root(window), [&](QAccessibleInterface* node) {
-        if (node->role() == QAccessible::StaticText || node->role() == QAccessible::Heading)
+        if (node->role() == QAccessible::StaticText || node->role() == QAccessible::Heading ||
+            node->role() == QAccessible::Notification || node->role() == QAccessible::AlertMessage)
             texts.append(node->text(QAccessible::Name));
     });
     return texts;
@@ -180,6 +181,33 @@ QStringList accessibilityGaps(QQuickWindow* window) {
     });
     gaps.removeDuplicates();
     return gaps;
+}
+
+Announcements::Announcements(QQuickWindow* window)
+    : m_window(window) {
+    // Offscreen, Qt never turns accessibility on, so no event reaches a bridge; what a reader is
+    // told is read off the tree instead, every few milliseconds while this lives.
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+    look();
+    m_timer.start();
+}
+
+void Announcements::look() {
+    if (!m_window) return;
+    QStringList showing;
+    walk(root(m_window), [&](QAccessibleInterface* node) {
+        if (node->role() == QAccessible::Notification || node->role() == QAccessible::AlertMessage)
+            showing << node->text(QAccessible::Name);
+    });
+    for (const QString& name : std::as_const(showing))
+        if (!name.isEmpty() && !m_showing.contains(name)) m_said << name;
+    m_showing = showing;
+}
+
+QStringList Announcements::said() {
+    look();
+    return m_said;
 }
 
 } // namespace testing
