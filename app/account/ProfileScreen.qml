@@ -29,6 +29,10 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            FocusInView {
+                flickable: scroller
+            }
+
             Column {
                 id: column
                 width: Math.min(Units.profileColumnWidth, scroller.width - 2 * Units.spacingL)
@@ -80,9 +84,7 @@ FocusScope {
                         onActivated: root.screenState.deleteAccount()
 
                         Spinner {
-
                             // Its control says what it is; a part named "Busy" is noise to a reader.
-
                             Accessible.ignored: true
                             visible: root.screenState.deleting
                             running: visible
@@ -108,9 +110,7 @@ FocusScope {
                         onActivated: root.screenState.setupCredentials()
 
                         Spinner {
-
                             // Its control says what it is; a part named "Busy" is noise to a reader.
-
                             Accessible.ignored: true
                             visible: root.screenState.savingCredentials
                             running: visible
@@ -165,9 +165,7 @@ FocusScope {
                         onActivated: root.screenState.signOut()
 
                         Spinner {
-
                             // Its control says what it is; a part named "Busy" is noise to a reader.
-
                             Accessible.ignored: true
                             visible: root.screenState.signingOut
                             running: visible

@@ -28,6 +28,10 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            FocusInView {
+                flickable: scroller
+            }
+
             Column {
                 id: column
                 width: Math.min(Units.securityColumnWidth, scroller.width - 2 * Units.spacingL)

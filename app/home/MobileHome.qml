@@ -57,6 +57,7 @@ PelmoraBackground {
     }
 
     ScrollView {
+        id: homeScroll
         objectName: "mobileHomeScroll"
         anchors.top: searchBar.bottom
         anchors.topMargin: Units.spacingL
@@ -65,6 +66,10 @@ PelmoraBackground {
         anchors.bottom: parent.bottom
         clip: true
         contentWidth: availableWidth
+
+        FocusInView {
+            flickable: homeScroll.contentItem
+        }
 
         Column {
             x: (parent.width - width) / 2

@@ -49,6 +49,7 @@ PelmoraGlass {
         }
 
         ScrollView {
+            id: serverScroll
             anchors.top: searchLook.bottom
             anchors.topMargin: Units.spacingM
             anchors.left: parent.left
@@ -56,6 +57,10 @@ PelmoraGlass {
             anchors.bottom: parent.bottom
             clip: true
             contentWidth: availableWidth
+
+            FocusInView {
+                flickable: serverScroll.contentItem
+            }
 
             Column {
                 width: parent.width

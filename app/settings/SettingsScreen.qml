@@ -172,9 +172,7 @@ FocusScope {
                     }
 
                     Spinner {
-
                         // Its control says what it is; a part named "Busy" is noise to a reader.
-
                         Accessible.ignored: true
                         objectName: "updateSpinner"
                         visible: root.screenState.checking

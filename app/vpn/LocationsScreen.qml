@@ -136,6 +136,7 @@ FocusScope {
             }
 
             ScrollView {
+                id: locationsScroll
                 objectName: "locationsList"
                 anchors.top: searchRow.bottom
                 anchors.topMargin: Units.spacingL
@@ -145,6 +146,10 @@ FocusScope {
                 visible: !page.screenState.isEmpty
                 clip: true
                 contentWidth: availableWidth
+
+                FocusInView {
+                    flickable: locationsScroll.contentItem
+                }
 
                 Column {
                     width: column.width

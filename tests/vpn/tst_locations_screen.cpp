@@ -1,16 +1,15 @@
 // The locations page: its state's lists for a query and the page in an offscreen window, picked
 // by Press as a screen reader would.
 #include "support/accessibility_walk.h"
-
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
 #include "vpn/countries.h"
 #include "vpn/locations_screen_state.h"
-#include <functional>
 
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using namespace testing;
 
