@@ -113,6 +113,7 @@ Popup {
             objectName: "sheetEmailInput"
             width: parent.width
             placeholderText: qsTr("you@example.com")
+            label: qsTr("Email")
             errorText: sheet.sheetState ? sheet.sheetState.sheetError : ""
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             field.objectName: "sheetEmailField"

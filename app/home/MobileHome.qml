@@ -144,7 +144,15 @@ PelmoraBackground {
                     height: HomeMetrics.recentsRowHeight
                     name: modelData.name
                     focusRadius: Units.radiusCard - 6
-                    onClicked: page.state.connection.switchLocation(card.modelData.code)
+                    // Checkable (Qt then hands a reader a check box), the selected one checked;
+                    // read with its subtitle.
+                    checkable: true
+                    checked: modelData.selected
+                    Accessible.description: modelData.subtitle
+                    onClicked: {
+                        card.checked = Qt.binding(() => card.modelData.selected)
+                        page.state.connection.switchLocation(card.modelData.code)
+                    }
 
                     Rectangle {
                         anchors.fill: parent

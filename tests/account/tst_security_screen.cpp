@@ -377,6 +377,10 @@ private slots:
         host.item(QStringLiteral("addEmailRow"))->forceActiveFocus();
         host.press(Qt::Key_Return);
         QTRY_VERIFY(host.focused(QStringLiteral("sheetEmailField")));
+        // Named by what it takes, not by the example address it shows.
+        QCOMPARE(QAccessible::queryAccessibleInterface(host.item(QStringLiteral("sheetEmailField")))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Email"));
         if (byCancel) {
             host.press(Qt::Key_Tab);
             host.press(Qt::Key_Tab);

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 using namespace testing;
 
@@ -382,6 +383,24 @@ void HomeScreenTest::screenReaderFindsEveryControl() {
         QVERIFY(controls.size() > 5);
         const QStringList problems = accessibilityProblems(controls);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+    // Location rows (desktop list, phone recents) are check boxes, the selected one checked, each
+    // read with its subtitle.
+    for (const auto& [size, rows] : {std::pair{QSize(1180, 760), m_state->look()->serverRows()},
+                                     std::pair{QSize(430, 900), m_state->look()->recentCards()}}) {
+        resize(size.width(), size.height());
+        QVERIFY(!rows.isEmpty());
+        for (const QVariant& entry : rows) {
+            const QVariantMap location = entry.toMap();
+            const AccessibleControl row =
+                accessibleControl(m_qml->window(), location.value("name").toString());
+            QVERIFY2(row.object, qPrintable(location.value("name").toString()));
+            QCOMPARE(row.role, QAccessible::CheckBox);
+            QVERIFY(row.checkable);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row.object);
+            QCOMPARE(bool(node->state().checked), location.value("selected").toBool());
+            QCOMPARE(node->text(QAccessible::Description), location.value("subtitle").toString());
+        }
     }
     resize(1180, 760);
     const QStringList texts = accessibleTexts(m_qml->window());
