@@ -60,9 +60,11 @@ bool isCheckControl(QAccessible::Role role) {
     return role == QAccessible::CheckBox || role == QAccessible::RadioButton;
 }
 
-// Roles a reader cannot say anything of (AT-SPI "unknown" and kin).
-bool isRoleless(QAccessible::Role role) {
-    return role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Indicator;
+// Parts a reader says inside a control as something of their own: roles it cannot say anything of
+// (AT-SPI "unknown" and kin) and a busy spinner.
+bool isStrayPart(QAccessible::Role role) {
+    return role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Indicator ||
+           role == QAccessible::ProgressBar;
 }
 
 bool hasReadableCharacter(const QString& text) {
@@ -92,15 +94,15 @@ void eachItem(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
         eachItem(child, visit);
 }
 
-// Named parts of no role under a control: a reader says them as "unknown".
-void rolelessParts(QAccessibleInterface* control, QAccessibleInterface* node, QStringList& gaps) {
+// Named stray parts under a control: a reader says them beside the control's own name.
+void strayParts(QAccessibleInterface* control, QAccessibleInterface* node, QStringList& gaps) {
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
         if (!child || !child->isValid() || child->state().invisible) continue;
-        if (isRoleless(child->role()) && !child->text(QAccessible::Name).isEmpty())
-            gaps << describe(control) + QStringLiteral(": holds a part of no role named \"%1\"")
+        if (isStrayPart(child->role()) && !child->text(QAccessible::Name).isEmpty())
+            gaps << describe(control) + QStringLiteral(": holds a stray part named \"%1\"")
                                             .arg(child->text(QAccessible::Name));
-        rolelessParts(control, child, gaps);
+        strayParts(control, child, gaps);
     }
 }
 
@@ -166,7 +168,7 @@ QStringList accessibilityGaps(QQuickWindow* window) {
     }
     walk(root(window), [&](QAccessibleInterface* node) {
         if (isControl(node->role()))
-            rolelessParts(node, node, gaps);
+            strayParts(node, node, gaps);
         else if (node->state().focusable && node->role() != QAccessible::Window &&
                  node->role() != QAccessible::ScrollBar)
             gaps << describe(node) + QStringLiteral(": focusable but not a control");

@@ -37,8 +37,8 @@ bool accessiblePress(const AccessibleControl& control);
 QStringList accessibilityProblems(const QList<AccessibleControl>& controls);
 // Every gap a screen reader or keyboard user meets in the window as it is: the problems of
 // accessibilityProblems, controls without a readable name (mask characters only), check boxes that
-// are not checkable, controls holding named parts of no role, and items Tab stops on that are not a
-// control (none, a label). One line per gap, naming the control.
+// are not checkable, controls holding named parts of no role or a spinner, and items Tab stops on
+// that are not a control (none, a label). One line per gap, naming the control.
 QStringList accessibilityGaps(QQuickWindow* window);
 
 // While it lives, collects what a screen reader is told as it appears: the name of each

@@ -80,9 +80,20 @@ private slots:
         testing::Announcements announcements(fixture.window());
         SnackBar::instance().show(QStringLiteral("Now monitoring a@b.test"));
         QTRY_VERIFY(announcements.said().contains(QStringLiteral("Now monitoring a@b.test")));
+        QVERIFY(!announcements.said().contains(QStringLiteral("No malware found")));
         fixture.find<QQuickItem>(QStringLiteral("card"))->setVisible(true);
         QTRY_VERIFY(announcements.said().contains(QStringLiteral("No malware found")));
         SnackBar::instance().dismiss();
+    }
+
+    // A busy button is read by its name alone: its spinner is no part of no role named "Busy".
+    void busyButtonHasNoUnknownPart() {
+        testing::QmlFixture fixture;
+        QVERIFY(fixture.loadInline("Item { PelmoraButton { text: \"Save\"; busy: true } }"));
+        QVERIFY(fixture.waitForFrame());
+        const QStringList gaps = testing::accessibilityGaps(fixture.window());
+        QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(u'\n')));
+        QVERIFY(testing::accessibleControl(fixture.window(), QStringLiteral("Save")).object);
     }
 
     void dialogAnswers_data() {
