@@ -59,6 +59,8 @@ PelmoraBackground {
     ScrollView {
         id: homeScroll
         objectName: "mobileHomeScroll"
+        // A focus scope: the keyboard goes in to the card's button.
+        focus: true
         anchors.top: searchBar.bottom
         anchors.topMargin: Units.spacingL
         anchors.left: parent.left

@@ -286,6 +286,11 @@ private slots:
             return m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString();
         };
         QTRY_COMPARE(focusedName(), QStringLiteral("primaryConnectButton"));
+        // The phone layout's main action is its card's button.
+        m_window->resize(430, 900);
+        QTRY_COMPARE(focusedName(), QStringLiteral("cardConnectButton"));
+        m_window->resize(testing::windowWidth, testing::windowHeight);
+        QTRY_COMPARE(focusedName(), QStringLiteral("primaryConnectButton"));
 
         m_window->hide();
         QTRY_VERIFY(!m_window->isVisible());
