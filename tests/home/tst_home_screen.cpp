@@ -293,7 +293,11 @@ void HomeScreenTest::disconnectFailureShowsOnScreen() {
     QVERIFY(bar);
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->opacity() == 1, 5000);
     QCOMPARE(bar->property("color").value<QColor>(), QColor::fromRgba(Palette::errorSnackBar));
-    QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), message);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(
+        m_qml->find<QQuickItem>(QStringLiteral("snackBarAnnouncement")));
+    QVERIFY(said);
+    QCOMPARE(said->role(), QAccessible::Notification);
+    QCOMPARE(said->text(QAccessible::Name), message);
     // The tunnel is still up, and the home says so.
     QVERIFY(m_state->connection()->isConnected());
     QCOMPARE(text("statusPillText"), QStringLiteral("Protected · United Kingdom"));

@@ -104,6 +104,11 @@ private slots:
         SnackBar::instance().show(QStringLiteral("Now monitoring a@b.test"));
         QTRY_VERIFY2(heard(QStringLiteral("notification"), QStringLiteral("Now monitoring a@b.test")),
                      qPrintable(said()));
+        // One that follows at once, while the bar stays up, is said as well.
+        SnackBar::instance().show(QStringLiteral("Email removed"));
+        SnackBar::instance().dismiss();
+        QTRY_VERIFY2(heard(QStringLiteral("notification"), QStringLiteral("Email removed")),
+                     qPrintable(said()));
         QVERIFY(!heard(QStringLiteral("notification"), QStringLiteral("No malware found")));
         fixture.find<QQuickItem>(QStringLiteral("card"))->setVisible(true);
         QTRY_VERIFY2(heard(QStringLiteral("notification"), QStringLiteral("No malware found")),
