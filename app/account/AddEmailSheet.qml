@@ -8,6 +8,8 @@ Popup {
     id: sheet
 
     property AddEmailSheetState sheetState: null
+    // Where the keyboard goes back to when the sheet closes.
+    property Item returnFocusTo: null
 
     objectName: "addEmailSheet"
     parent: Overlay.overlay
@@ -32,6 +34,8 @@ Popup {
     onClosed: {
         if (sheet.sheetState)
             sheet.sheetState.dismiss()
+        if (sheet.returnFocusTo && sheet.returnFocusTo.visible)
+            sheet.returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
     }
 
     enter: Transition {
@@ -109,6 +113,7 @@ Popup {
             objectName: "sheetEmailInput"
             width: parent.width
             placeholderText: qsTr("you@example.com")
+            label: qsTr("Email")
             errorText: sheet.sheetState ? sheet.sheetState.sheetError : ""
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             field.objectName: "sheetEmailField"
@@ -130,6 +135,14 @@ Popup {
                 if (sheet.sheetState)
                     sheet.sheetState.submit(emailInput.text)
             }
+        }
+
+        PelmoraButton {
+            objectName: "cancelSheetButton"
+            look: PelmoraButton.Text
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Cancel")
+            onClicked: sheet.close()
         }
     }
 }

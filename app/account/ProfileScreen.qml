@@ -29,6 +29,10 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            FocusInView {
+                flickable: scroller
+            }
+
             Column {
                 id: column
                 width: Math.min(Units.profileColumnWidth, scroller.width - 2 * Units.spacingL)
@@ -80,6 +84,8 @@ FocusScope {
                         onActivated: root.screenState.deleteAccount()
 
                         Spinner {
+                            // Its control says what it is; a part named "Busy" is noise to a reader.
+                            Accessible.ignored: true
                             visible: root.screenState.deleting
                             running: visible
                             size: Units.iconSmall
@@ -104,6 +110,8 @@ FocusScope {
                         onActivated: root.screenState.setupCredentials()
 
                         Spinner {
+                            // Its control says what it is; a part named "Busy" is noise to a reader.
+                            Accessible.ignored: true
                             visible: root.screenState.savingCredentials
                             running: visible
                             size: Units.iconSmall
@@ -157,6 +165,8 @@ FocusScope {
                         onActivated: root.screenState.signOut()
 
                         Spinner {
+                            // Its control says what it is; a part named "Busy" is noise to a reader.
+                            Accessible.ignored: true
                             visible: root.screenState.signingOut
                             running: visible
                             size: Units.iconSmall

@@ -28,6 +28,10 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            FocusInView {
+                flickable: scroller
+            }
+
             Column {
                 id: column
                 width: Math.min(Units.securityColumnWidth, scroller.width - 2 * Units.spacingL)
@@ -56,6 +60,7 @@ FocusScope {
                 }
 
                 MonitoredEmails {
+                    id: monitored
                     width: column.width
                     screenState: root.screenState
                 }
@@ -97,5 +102,6 @@ FocusScope {
 
     AddEmailSheet {
         sheetState: root.screenState.sheet
+        returnFocusTo: monitored.addRow
     }
 }

@@ -12,9 +12,12 @@ LabelledBlock {
         subtitle: qsTr("The status icon shows the window again.")
         glyph: Icons.apps
         actionable: true
+        checkable: true
+        checked: DesktopSettings.keepRunning
         onActivated: DesktopSettings.setKeepRunning(!DesktopSettings.keepRunning)
 
         PelmoraSwitch {
+            partOfRow: true
             name: keepRunningRow.title
             checked: DesktopSettings.keepRunning
             onToggled: DesktopSettings.setKeepRunning(checked)
@@ -30,9 +33,12 @@ LabelledBlock {
         subtitle: qsTr("Tell me when the VPN connects, drops or is back.")
         glyph: Icons.notifications
         actionable: true
+        checkable: true
+        checked: DesktopSettings.notificationsEnabled
         onActivated: DesktopSettings.setNotificationsEnabled(!DesktopSettings.notificationsEnabled)
 
         PelmoraSwitch {
+            partOfRow: true
             name: notificationsRow.title
             checked: DesktopSettings.notificationsEnabled
             onToggled: DesktopSettings.setNotificationsEnabled(checked)
@@ -48,9 +54,12 @@ LabelledBlock {
         subtitle: qsTr("It starts in the status area when it is kept running there.")
         glyph: Icons.power
         actionable: true
+        checkable: true
+        checked: DesktopSettings.startAtLogin
         onActivated: DesktopSettings.setStartAtLogin(!DesktopSettings.startAtLogin)
 
         PelmoraSwitch {
+            partOfRow: true
             name: loginRow.title
             checked: DesktopSettings.startAtLogin
             onToggled: DesktopSettings.setStartAtLogin(checked)

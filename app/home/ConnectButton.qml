@@ -49,6 +49,8 @@ HomeTap {
         spacing: Units.spacingS
 
         Spinner {
+            // Its control says what it is; a part named "Busy" is noise to a reader.
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             visible: button.busy
             running: button.busy

@@ -84,6 +84,8 @@ Rectangle {
 
     ConnectButton {
         objectName: "cardConnectButton"
+        // The home's main action: where the keyboard starts.
+        focus: true
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: mapArea.bottom

@@ -245,4 +245,8 @@ ScrollView {
             }
         }
     }
+
+    FocusInView {
+        flickable: column.contentItem
+    }
 }

@@ -93,6 +93,8 @@ Rectangle {
 
         ConnectButton {
             objectName: "primaryConnectButton"
+            // The home's main action: where the keyboard starts.
+            focus: true
             width: parent.width
             look: hero.look
             connectedLook: hero.connected

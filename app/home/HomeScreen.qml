@@ -79,7 +79,8 @@ FocusScope {
         active: home.mobileMade
         visible: !home.gated && !home.desktopWidth
         focus: visible
-        Component.onCompleted: setSource(Qt.resolvedUrl("MobileShell.qml"), {state: home.screenState})
+        // The shell is a focus scope of its own: the keyboard goes in to its tab's main action.
+        Component.onCompleted: setSource(Qt.resolvedUrl("MobileShell.qml"), {state: home.screenState, focus: true})
     }
 
     Loader {

@@ -15,6 +15,9 @@ AbstractButton {
     implicitHeight: 28
     padding: 0
     activeFocusOnTab: true
+    // Checkable, so that Qt hands a reader its state; a click still only asks the owner.
+    checkable: true
+    checked: on
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.checkable: true
@@ -23,7 +26,11 @@ AbstractButton {
     Accessible.onToggleAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
-    onClicked: toggledTo(!on)
+    onClicked: {
+        // The click flipped `checked`; what is shown stays the owner's word.
+        checked = Qt.binding(() => control.on)
+        toggledTo(!on)
+    }
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

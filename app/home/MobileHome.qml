@@ -57,7 +57,10 @@ PelmoraBackground {
     }
 
     ScrollView {
+        id: homeScroll
         objectName: "mobileHomeScroll"
+        // A focus scope: the keyboard goes in to the card's button.
+        focus: true
         anchors.top: searchBar.bottom
         anchors.topMargin: Units.spacingL
         anchors.left: parent.left
@@ -65,6 +68,10 @@ PelmoraBackground {
         anchors.bottom: parent.bottom
         clip: true
         contentWidth: availableWidth
+
+        FocusInView {
+            flickable: homeScroll.contentItem
+        }
 
         Column {
             x: (parent.width - width) / 2
@@ -139,7 +146,15 @@ PelmoraBackground {
                     height: HomeMetrics.recentsRowHeight
                     name: modelData.name
                     focusRadius: Units.radiusCard - 6
-                    onClicked: page.state.connection.switchLocation(card.modelData.code)
+                    // Checkable (Qt then hands a reader a check box), the selected one checked;
+                    // read with its subtitle.
+                    checkable: true
+                    checked: modelData.selected
+                    Accessible.description: modelData.subtitle
+                    onClicked: {
+                        card.checked = Qt.binding(() => card.modelData.selected)
+                        page.state.connection.switchLocation(card.modelData.code)
+                    }
 
                     Rectangle {
                         anchors.fill: parent

@@ -18,9 +18,14 @@ FocusScope {
         anchors.bottom: nav.top
         currentIndex: shell.tab
 
-        MobileHome {
-            state: shell.state
+        // A scope of its own, so that the keyboard comes back to the home's main action.
+        FocusScope {
             focus: shell.tab === 0
+
+            MobileHome {
+                anchors.fill: parent
+                state: shell.state
+            }
         }
 
         RouteView {

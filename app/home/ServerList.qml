@@ -49,6 +49,7 @@ PelmoraGlass {
         }
 
         ScrollView {
+            id: serverScroll
             anchors.top: searchLook.bottom
             anchors.topMargin: Units.spacingM
             anchors.left: parent.left
@@ -56,6 +57,10 @@ PelmoraGlass {
             anchors.bottom: parent.bottom
             clip: true
             contentWidth: availableWidth
+
+            FocusInView {
+                flickable: serverScroll.contentItem
+            }
 
             Column {
                 width: parent.width
@@ -78,9 +83,15 @@ PelmoraGlass {
                         width: parent ? parent.width : 0
                         height: HomeMetrics.serverRowHeight
                         name: modelData.name
-                        Accessible.checkable: true
-                        Accessible.checked: selected
-                        onClicked: panel.state.connection.selectServer(row.modelData.code)
+                        // Checkable (Qt then hands a reader a check box), the selected one
+                        // checked; read with its subtitle.
+                        checkable: true
+                        checked: selected
+                        Accessible.description: modelData.subtitle
+                        onClicked: {
+                            row.checked = Qt.binding(() => row.selected)
+                            panel.state.connection.selectServer(row.modelData.code)
+                        }
 
                         Rectangle {
                             anchors.fill: parent

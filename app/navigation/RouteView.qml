@@ -30,7 +30,8 @@ FocusScope {
             return
         holder.made = true
         holder.state = Navigator.makeState(view.route, view.args, view)
-        const properties = Object.assign({}, view.args)
+        // The keyboard goes into the screen shown, down to the control it names as its first.
+        const properties = Object.assign({focus: true}, view.args)
         if (holder.state)
             properties.screenState = holder.state
         if (Navigator.embeddable(view.route))

@@ -38,6 +38,10 @@ FocusScope {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
+            FocusInView {
+                flickable: scroller
+            }
+
             Column {
                 id: column
                 width: Math.min(Units.columnNarrow, scroller.width - 2 * Units.spacingXl)

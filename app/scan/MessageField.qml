@@ -41,6 +41,9 @@ ScrollView {
         Accessible.name: root.placeholderText
         Accessible.multiLine: true
         onTextChanged: root.edited(text)
+        // Tab moves on, as in every other field; a message has no use for a tab character.
+        Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
         background: Rectangle {
             implicitHeight: Units.fieldHeight

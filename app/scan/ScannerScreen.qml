@@ -46,6 +46,10 @@ FocusScope {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
+            FocusInView {
+                flickable: scroller
+            }
+
             Column {
                 id: column
                 width: Math.min(Units.columnNarrow, scroller.width - 2 * Units.spacingXl)

@@ -45,4 +45,8 @@ Flickable {
         y: Units.spacingXxl
         spacing: Units.spacingXl
     }
+
+    FocusInView {
+        flickable: list
+    }
 }

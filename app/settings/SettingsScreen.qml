@@ -46,9 +46,12 @@ FocusScope {
                     subtitle: qsTr("Secure your connection automatically every time you open Pelmora.")
                     glyph: Icons.bolt
                     actionable: true
+                    checkable: true
+                    checked: root.screenState.autoConnect
                     onActivated: root.screenState.toggleAutoConnect()
 
                     PelmoraSwitch {
+                        partOfRow: true
                         objectName: "autoConnectSwitch"
                         name: qsTr("Auto-connect on launch")
                         checked: root.screenState.autoConnect
@@ -70,9 +73,12 @@ FocusScope {
                     note: root.screenState.killSwitch.note
                     glyph: Icons.block
                     actionable: true
+                    checkable: true
+                    checked: root.screenState.killSwitch.enabled
                     onActivated: root.screenState.killSwitch.toggle()
 
                     PelmoraSwitch {
+                        partOfRow: true
                         objectName: "killSwitchSwitch"
                         name: qsTr("Kill switch")
                         checked: root.screenState.killSwitch.enabled
@@ -192,6 +198,8 @@ FocusScope {
                     }
 
                     Spinner {
+                        // Its control says what it is; a part named "Busy" is noise to a reader.
+                        Accessible.ignored: true
                         objectName: "updateSpinner"
                         visible: root.screenState.checking
                         running: visible

@@ -28,12 +28,17 @@ FocusScope {
 
         Flickable {
             id: scroller
+            objectName: "threatScroller"
             anchors.fill: parent
             contentWidth: width
             contentHeight: column.implicitHeight + 2 * Units.spacingXxl
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
+
+            FocusInView {
+                flickable: scroller
+            }
 
             Column {
                 id: column

@@ -14,6 +14,10 @@ FocusScope {
     property string glyph
     property color titleTone: Theme.textPrimary
     property bool actionable: false
+    // A row with a switch at its end is one check box for a reader and one Tab stop; the switch
+    // then sets `partOfRow`.
+    property bool checkable: false
+    property bool checked: false
     // One line cut with an ellipsis instead of wrapping.
     property bool subtitleElided: false
     default property alias trailing: trailingSlot.data
@@ -29,10 +33,13 @@ FocusScope {
     implicitHeight: Math.max(64, texts.implicitHeight + 2 * Units.spacingL)
     activeFocusOnTab: actionable
 
-    Accessible.role: actionable ? Accessible.Button : Accessible.StaticText
+    Accessible.role: checkable ? Accessible.CheckBox : actionable ? Accessible.Button : Accessible.StaticText
     Accessible.name: title
     Accessible.description: note.length > 0 ? subtitle + "\n" + note : subtitle
+    Accessible.checkable: checkable
+    Accessible.checked: checked
     Accessible.onPressAction: root.activate()
+    Accessible.onToggleAction: root.activate()
     Keys.onReturnPressed: root.activate()
     Keys.onEnterPressed: root.activate()
     Keys.onSpacePressed: root.activate()

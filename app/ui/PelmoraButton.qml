@@ -53,6 +53,8 @@ Button {
 
     Spinner {
         objectName: "buttonSpinner"
+        // The button says what it is; a part of it named "Busy" is noise to a reader.
+        Accessible.ignored: true
         anchors.centerIn: parent
         size: Units.iconMedium
         visible: control.busy

@@ -8,11 +8,15 @@ Switch {
     id: control
 
     property string name
+    // Inside a checkable BlockRow the row is the Tab stop and what a reader meets.
+    property bool partOfRow: false
 
     implicitWidth: 46
     implicitHeight: 28
     padding: 0
-    activeFocusOnTab: true
+    activeFocusOnTab: !partOfRow
+    focusPolicy: partOfRow ? Qt.NoFocus : Qt.StrongFocus
+    Accessible.ignored: partOfRow
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.checkable: true

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Pelmora
 
 // A form field on a raised fill with an optional error line under it. Screen readers name it by
-// its hint.
+// its label, or by its hint when it has none.
 Column {
     id: root
 
@@ -15,6 +15,8 @@ Column {
     property alias maximumLength: input.maximumLength
     property alias inputMethodHints: input.inputMethodHints
     property string errorText
+    // What a screen reader calls the field.
+    property string label: placeholderText
     // The border's colour while focused; a screen may use its state colour.
     property color focusTone: Theme.primary
 
@@ -38,7 +40,7 @@ Column {
         bottomPadding: 14
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
-        Accessible.name: root.placeholderText
+        Accessible.name: root.label
         Accessible.description: root.errorText
         onTextEdited: root.edited(text)
         // Handled here so that Return does not travel on to the screen's own Return action.

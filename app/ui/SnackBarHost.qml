@@ -24,8 +24,6 @@ Item {
         border.color: SnackBar.look === SnackBar.Error ? Theme.withOpacity(Theme.statusBad, 0.35) : Theme.hairline
         opacity: showing ? 1 : 0
         visible: opacity > 0
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: SnackBar.text
 
         Behavior on anchors.bottomMargin {
             NumberAnimation {
@@ -55,6 +53,26 @@ Item {
 
         TapHandler {
             onTapped: SnackBar.dismiss()
+        }
+
+        // A notification: a reader says it when it starts showing. Each message shows anew, so
+        // that one following another at once is said too.
+        Item {
+            id: announcement
+            objectName: "snackBarAnnouncement"
+            property bool fresh: true
+            anchors.fill: parent
+            visible: fresh
+            Accessible.role: Accessible.Notification
+            Accessible.name: SnackBar.text
+
+            Connections {
+                target: SnackBar
+                function onShown() {
+                    announcement.fresh = false
+                    announcement.fresh = true
+                }
+            }
         }
     }
 }

@@ -12,7 +12,8 @@ BusyIndicator {
     implicitWidth: size
     implicitHeight: size
     padding: 0
-    Accessible.role: Accessible.Indicator
+    // On its own, a reader meets a busy progress bar; inside a control it is ignored.
+    Accessible.role: Accessible.ProgressBar
     Accessible.name: qsTr("Busy")
 
     readonly property real stroke: Math.max(2, size / 9)

@@ -17,7 +17,8 @@ PelmoraGlass {
 
     objectName: "verdictCard"
     padding: Units.spacingXl
-    Accessible.role: Accessible.StaticText
+    // A notification: a reader says it when it appears.
+    Accessible.role: Accessible.Notification
     Accessible.name: title
     Accessible.description: body
 

@@ -1,8 +1,9 @@
 #pragma once
 // QML registration of the UI kit: the Theme, Units, Icons and VerdictLook singletons, the snack bar
-// and dialog services, and the OrbGlow painter.
+// and dialog services, FocusInView and the OrbGlow painter.
 
 #include "ui/dialogs.h"
+#include "ui/focus_in_view.h"
 #include "ui/icons.h"
 #include "ui/orb_glow.h"
 #include "ui/snack_bar.h"
@@ -79,6 +80,12 @@ public:
         QJSEngine::setObjectOwnership(&Dialogs::instance(), QJSEngine::CppOwnership);
         return &Dialogs::instance();
     }
+};
+
+struct FocusInViewForeign {
+    Q_GADGET
+    QML_FOREIGN(FocusInView)
+    QML_NAMED_ELEMENT(FocusInView)
 };
 
 struct OrbGlowForeign {

@@ -136,6 +136,7 @@ FocusScope {
             }
 
             ScrollView {
+                id: locationsScroll
                 objectName: "locationsList"
                 anchors.top: searchRow.bottom
                 anchors.topMargin: Units.spacingL
@@ -145,6 +146,10 @@ FocusScope {
                 visible: !page.screenState.isEmpty
                 clip: true
                 contentWidth: availableWidth
+
+                FocusInView {
+                    flickable: locationsScroll.contentItem
+                }
 
                 Column {
                     width: column.width
@@ -182,9 +187,15 @@ FocusScope {
                                         width: parent.width
                                         height: rowBody.implicitHeight + 2 * Units.spacingM
                                         name: entry.modelData.name
-                                        Accessible.checkable: true
-                                        Accessible.checked: entry.modelData.current
-                                        onClicked: page.screenState.pick(entry.modelData.code)
+                                        // Checkable (Qt then hands a reader a check box), the
+                                        // current one checked; read with its tag.
+                                        checkable: true
+                                        checked: entry.modelData.current
+                                        Accessible.description: entry.modelData.tag
+                                        onClicked: {
+                                            row.checked = Qt.binding(() => entry.modelData.current)
+                                            page.screenState.pick(entry.modelData.code)
+                                        }
 
                                         Rectangle {
                                             anchors.fill: parent

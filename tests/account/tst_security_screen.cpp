@@ -359,6 +359,42 @@ private slots:
         QVERIFY(!state->sheet());
     }
 
+    // The sheet's Cancel, reached by Tab, and Escape close it as nothing; the keyboard is back on
+    // the add row.
+    void sheetClosesBackToTheAddRow_data() {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("cancel") << true;
+        QTest::newRow("escape") << false;
+    }
+
+    void sheetClosesBackToTheAddRow() {
+        QFETCH(bool, byCancel);
+        signInAs(kFailer);
+        ScreenHost host;
+        SecurityScreenState* state = open(host, true);
+        QVERIFY(state);
+        QSignalSpy summaryChanged(state, &SecurityScreenState::summaryChanged);
+        host.item(QStringLiteral("addEmailRow"))->forceActiveFocus();
+        host.press(Qt::Key_Return);
+        QTRY_VERIFY(host.focused(QStringLiteral("sheetEmailField")));
+        // Named by what it takes, not by the example address it shows.
+        QCOMPARE(QAccessible::queryAccessibleInterface(host.item(QStringLiteral("sheetEmailField")))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Email"));
+        if (byCancel) {
+            host.press(Qt::Key_Tab);
+            host.press(Qt::Key_Tab);
+            QVERIFY(host.focused(QStringLiteral("cancelSheetButton")));
+            host.press(Qt::Key_Space);
+        } else {
+            host.press(Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!state->sheet());
+        QTRY_VERIFY(host.focused(QStringLiteral("addEmailRow")));
+        QCOMPARE(summaryChanged.count(), 0);
+        QVERIFY(!state->adding());
+    }
+
     void nothingIsLogged() {
         signInAs(kQuiet);
         const qint64 rowsBefore = clientErrorRows();

@@ -273,6 +273,35 @@ private slots:
         popToGate();
     }
 
+    // After sign-in the keyboard is on the home's main action, and it is there again when a later
+    // launch shows the window that was closed to the status area.
+    void theKeyboardStartsOnTheMainAction() {
+        QVERIFY(m_window);
+        popToGate();
+        setSignedIn(false);
+        QTRY_COMPARE(gateKey(), QStringLiteral("auth"));
+        setSignedIn(true);
+        QTRY_COMPARE(gateKey(), QStringLiteral("home"));
+        const auto focusedName = [&] {
+            return m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString();
+        };
+        QTRY_COMPARE(focusedName(), QStringLiteral("primaryConnectButton"));
+        // The phone layout's main action is its card's button.
+        m_window->resize(430, 900);
+        QTRY_COMPARE(focusedName(), QStringLiteral("cardConnectButton"));
+        m_window->resize(testing::windowWidth, testing::windowHeight);
+        QTRY_COMPARE(focusedName(), QStringLiteral("primaryConnectButton"));
+
+        m_window->hide();
+        QTRY_VERIFY(!m_window->isVisible());
+        // What a later launch does with the running window.
+        m_window->show();
+        m_window->raise();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_COMPARE(focusedName(), QStringLiteral("primaryConnectButton"));
+    }
+
     void cleanupTestCase() {
         if (Brain::instance().currentSession()) test_support::waitTask(Brain::instance().signOut());
         m_engine.reset();

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 using namespace testing;
 
@@ -253,6 +254,11 @@ void HomeScreenTest::homeMessages() {
 
     // The switch cannot be saved once the session is gone: it goes back and says so.
     const bool before = m_qml->find<QQuickItem>("threatSwitch")->property("on").toBool();
+    // To a reader the switch is a check box, checked as it is drawn.
+    const AccessibleControl threat = accessibleControl(m_qml->window(), QStringLiteral("Threat blocking"));
+    QCOMPARE(threat.role, QAccessible::CheckBox);
+    QVERIFY(threat.checkable);
+    QCOMPARE(bool(QAccessible::queryAccessibleInterface(threat.object)->state().checked), before);
     test_support::waitTask(Brain::instance().signOut());
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Threat blocking"))));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 10000);
@@ -287,7 +293,11 @@ void HomeScreenTest::disconnectFailureShowsOnScreen() {
     QVERIFY(bar);
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->opacity() == 1, 5000);
     QCOMPARE(bar->property("color").value<QColor>(), QColor::fromRgba(Palette::errorSnackBar));
-    QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), message);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(
+        m_qml->find<QQuickItem>(QStringLiteral("snackBarAnnouncement")));
+    QVERIFY(said);
+    QCOMPARE(said->role(), QAccessible::Notification);
+    QCOMPARE(said->text(QAccessible::Name), message);
     // The tunnel is still up, and the home says so.
     QVERIFY(m_state->connection()->isConnected());
     QCOMPARE(text("statusPillText"), QStringLiteral("Protected · United Kingdom"));
@@ -377,6 +387,24 @@ void HomeScreenTest::screenReaderFindsEveryControl() {
         QVERIFY(controls.size() > 5);
         const QStringList problems = accessibilityProblems(controls);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+    // Location rows (desktop list, phone recents) are check boxes, the selected one checked, each
+    // read with its subtitle.
+    for (const auto& [size, rows] : {std::pair{QSize(1180, 760), m_state->look()->serverRows()},
+                                     std::pair{QSize(430, 900), m_state->look()->recentCards()}}) {
+        resize(size.width(), size.height());
+        QVERIFY(!rows.isEmpty());
+        for (const QVariant& entry : rows) {
+            const QVariantMap location = entry.toMap();
+            const AccessibleControl row =
+                accessibleControl(m_qml->window(), location.value("name").toString());
+            QVERIFY2(row.object, qPrintable(location.value("name").toString()));
+            QCOMPARE(row.role, QAccessible::CheckBox);
+            QVERIFY(row.checkable);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row.object);
+            QCOMPARE(bool(node->state().checked), location.value("selected").toBool());
+            QCOMPARE(node->text(QAccessible::Description), location.value("subtitle").toString());
+        }
     }
     resize(1180, 760);
     const QStringList texts = accessibleTexts(m_qml->window());

@@ -8,6 +8,7 @@
 #include "scan/malware_db.h"
 #include "scan/scanner_service.h"
 #include "scan_test_util.h"
+#include "support/accessibility_walk.h"
 #include "support/deep_tree.h"
 #include "support/devserver_fixture.h"
 #include "support/qml_fixture.h"
@@ -281,10 +282,13 @@ void DeviceScanScreenTest::threats() {
     put(rig.folder("tree") + QStringLiteral("/eicar.com"), kEicarBytes);
     put(rig.folder("tree") + QStringLiteral("/notes.sh"), "echo fine\n");
     if (second) put(rig.folder("tree") + QStringLiteral("/pelmora-indicator-test/run.sh"), "echo hi\n");
+    testing::Announcements announcements(rig.fixture.window());
     rig.scanFolder(rig.folder("tree"));
     QTRY_VERIFY_WITH_TIMEOUT(rig.state->hasResult(), 30000);
     QCOMPARE(rig.state->resultVerdict(), QStringLiteral("malicious"));
     QCOMPARE(rig.state->resultTitle(), title);
+    // A screen reader says the result as it appears.
+    QTRY_VERIFY2(announcements.said().contains(title), qPrintable(announcements.said().join(u'|')));
     QCOMPARE(rig.state->resultBody(),
              QStringLiteral("We checked %1 files and matched the following against known malware. Delete or "
                             "quarantine them.")

@@ -14,6 +14,7 @@
 #include "scan/shared_scan.h"
 #include "scan_test_util.h"
 #include "scanner_screen_driver.h"
+#include "support/accessibility_walk.h"
 #include "support/devserver_fixture.h"
 #include "support/screen_sizes.h"
 #include "support/scripted_server.h"
@@ -47,6 +48,8 @@ private slots:
     void sharedMessageRunsOncePerOpening();
     void sharedFileRunsTheFileCheck();
     void accessibleNames();
+    void tabLeavesTheMessageField();
+    void verdictIsAnnounced();
 
 private:
     std::unique_ptr<ScannerScreenState> scripted(std::optional<ScanRequest> request = std::nullopt,
@@ -339,6 +342,42 @@ void ScannerScreenTest::accessibleNames() {
     }
     for (const char* name : {"Link", "File", "Message", "Paste a link to check", "Check link"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
+}
+
+// Tab in the message field moves on to "Check message" and Backtab back, typing no tab character.
+void ScannerScreenTest::tabLeavesTheMessageField() {
+    ScannerScreenDriver driver(scripted());
+    QVERIFY(driver.fixture.waitForFrame());
+    QVERIFY(driver.press(QStringLiteral("messageChip")));
+    QTRY_VERIFY(driver.item(QStringLiteral("messagePanel"))->isVisible());
+    QQuickItem* area = nullptr;
+    for (QQuickItem* candidate : driver.item(QStringLiteral("messageField"))->findChildren<QQuickItem*>())
+        if (candidate->inherits("QQuickTextArea")) area = candidate;
+    QVERIFY(area);
+    area->forceActiveFocus();
+    QTest::keyClick(driver.fixture.window(), Qt::Key_H);
+    QTest::keyClick(driver.fixture.window(), Qt::Key_I);
+    QTest::keyClick(driver.fixture.window(), Qt::Key_Tab);
+    QCOMPARE(driver.state->messageInput(), QStringLiteral("hi"));
+    QCOMPARE(driver.fixture.window()->activeFocusItem(), driver.item(QStringLiteral("checkMessageButton")));
+    QTest::keyClick(driver.fixture.window(), Qt::Key_Backtab);
+    QCOMPARE(driver.fixture.window()->activeFocusItem(), area);
+    QCOMPARE(driver.state->messageInput(), QStringLiteral("hi"));
+}
+
+// A reader is told the verdict when it appears, for a second check as for the first.
+void ScannerScreenTest::verdictIsAnnounced() {
+    ScannerScreenDriver driver(scripted());
+    QVERIFY(driver.fixture.waitForFrame());
+    testing::Announcements announcements(driver.fixture.window());
+    QVERIFY(driver.press(QStringLiteral("messageChip")));
+    for (const QString& message : {kScam, QStringLiteral("a tomato salad")}) {
+        driver.state->setMessageInput(message);
+        QVERIFY(driver.press(QStringLiteral("checkMessageButton")));
+        QTRY_VERIFY(!driver.cardTitle().isEmpty() && !driver.state->busy());
+        QTRY_VERIFY2(announcements.said().contains(driver.cardTitle()),
+                     qPrintable(announcements.said().join(u'|')));
+    }
 }
 
 QTEST_MAIN(ScannerScreenTest)

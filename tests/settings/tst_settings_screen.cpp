@@ -13,6 +13,7 @@
 #include "settings/settings_screen_state.h"
 #include "settings/settings_store.h"
 #include "settings/update_service.h"
+#include "support/accessibility_walk.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 #include "ui/dialogs.h"
@@ -103,7 +104,8 @@ private slots:
         QCOMPARE(subtitle("updateRow"), QStringLiteral("Make sure you have the latest version."));
         QVERIFY(!item("footer")->property("text").toString().isEmpty());
 
-        // Rows with an action are buttons with a hand pointer; the version row is text.
+        // Rows with an action are buttons with a hand pointer (a row with a switch a check box); the
+        // version row is text.
         for (const char* name : {"autoConnectRow", "shareRow", "rateRow", "supportRow", "privacyRow",
                                  "termsRow", "updateRow", "aboutRow"}) {
             QQuickItem* row = item(name);
@@ -111,7 +113,10 @@ private slots:
             const bool actionable = qstrcmp(name, "aboutRow") != 0;
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
             QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
-            QCOMPARE(accessible->role(), actionable ? QAccessible::Button : QAccessible::StaticText);
+            const QAccessible::Role role = qstrcmp(name, "autoConnectRow") == 0 ? QAccessible::CheckBox
+                                           : actionable                         ? QAccessible::Button
+                                                                                : QAccessible::StaticText;
+            QCOMPARE(accessible->role(), role);
             QObject* hover = nullptr;
             for (QObject* child : row->children())
                 if (child->inherits("QQuickHoverHandler")) hover = child;
@@ -131,7 +136,7 @@ private slots:
     }
 
     void autoConnect_data() {
-        QTest::addColumn<QString>("how"); // switch, row, reader (accessibility press on the switch)
+        QTest::addColumn<QString>("how"); // switch, row, reader (accessibility press on the row)
         QTest::newRow("switch") << "switch";
         QTest::newRow("row") << "row";
         QTest::newRow("reader") << "reader";
@@ -143,7 +148,8 @@ private slots:
         openPage();
         auto* toggle = item("autoConnectSwitch");
         QVERIFY(toggle);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toggle);
+        // The row and its switch are one check box to a reader.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item("autoConnectRow"));
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::CheckBox);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Auto-connect on launch"));
@@ -158,7 +164,7 @@ private slots:
             } else if (how == QLatin1String("row")) {
                 clickRow(m_fixture->window(), item("autoConnectRow"));
             } else {
-                QVERIFY(accessiblePress(toggle));
+                QVERIFY(accessiblePress(item("autoConnectRow")));
             }
             // Shown at once, before the store has written it.
             QCOMPARE(state()->autoConnect(), expected);
@@ -172,6 +178,35 @@ private slots:
         // The page read the value once: a change made elsewhere meanwhile does not show.
         test_support::waitTask(SettingsStore::instance().setAutoConnect(false));
         QCOMPARE(state()->autoConnect(), true);
+    }
+
+    // A row with a switch is one Tab stop and one check box; the page has no gap for a reader.
+    void switchRowsAreOneStop() {
+        openPage();
+        const QStringList gaps = accessibilityGaps(m_fixture->window());
+        QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(u'\n')));
+        QQuickItem* first = item("autoConnectRow");
+        first->forceActiveFocus();
+        QStringList stops;
+        for (int i = 0; i < 40; ++i) {
+            QQuickItem* focused = m_fixture->window()->activeFocusItem();
+            QVERIFY(focused);
+            QVERIFY2(!focused->inherits("QQuickSwitch"), qPrintable(focused->objectName()));
+            if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(focused))
+                stops << node->text(QAccessible::Name);
+            QTest::keyClick(m_fixture->window(), Qt::Key_Tab);
+            if (m_fixture->window()->activeFocusItem() == first) break;
+        }
+        for (const QString& name :
+             {QStringLiteral("Auto-connect on launch"), QStringLiteral("Notifications"),
+              QStringLiteral("Keep running in the status area when the window is closed"),
+              QStringLiteral("Start Pelmora VPN when you log in")})
+            QCOMPARE(stops.count(name), 1);
+        for (const char* name : {"autoConnectRow", "notificationsRow", "keepRunningRow", "startAtLoginRow"}) {
+            QAccessibleInterface* row = QAccessible::queryAccessibleInterface(item(name));
+            QCOMPARE(row->role(), QAccessible::CheckBox);
+            QVERIFY2(row->state().checkable, name);
+        }
     }
 
     // The kill switch's row: on and off as the switch says, and refused over a split tunnel.
@@ -191,7 +226,7 @@ private slots:
         QCOMPARE(toggle->property("checked").toBool(), true);
         QTRY_VERIFY(KillSwitchSetting::instance().enabled());
         QVERIFY(shootBothSizes(*m_fixture, QStringLiteral("settings_kill_switch_on")));
-        QVERIFY(accessiblePress(toggle));
+        QVERIFY(accessiblePress(row));
         QTRY_VERIFY(!KillSwitchSetting::instance().enabled());
 
         // With a tunnel up that routes only its pool, turning it on is refused and it goes back.

@@ -2,7 +2,9 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <functional>
 
 namespace testing {
@@ -54,6 +56,56 @@ bool showsTypedText(const AccessibleControl& control) {
            (text && text->text(0, text->characterCount()).contains(typed));
 }
 
+bool isCheckControl(QAccessible::Role role) {
+    return role == QAccessible::CheckBox || role == QAccessible::RadioButton;
+}
+
+// Parts a reader says inside a control as something of their own: roles it cannot say anything of
+// (AT-SPI "unknown" and kin) and a busy spinner.
+bool isStrayPart(QAccessible::Role role) {
+    return role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Indicator ||
+           role == QAccessible::ProgressBar;
+}
+
+bool hasReadableCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+QString describe(QAccessibleInterface* node) {
+    return QStringLiteral("role %1 \"%2\"").arg(int(node->role())).arg(node->text(QAccessible::Name));
+}
+
+QString describe(QQuickItem* item) {
+    const QString name = item->objectName();
+    return QString::fromLatin1(item->metaObject()->className()) +
+           (name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name));
+}
+
+bool shown(const QQuickItem* item) {
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+        if (!at->isVisible() || qFuzzyIsNull(at->opacity())) return false;
+    return true;
+}
+
+void eachItem(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
+    if (!item || !item->isVisible()) return;
+    visit(item);
+    for (QQuickItem* child : item->childItems())
+        eachItem(child, visit);
+}
+
+// Named stray parts under a control: a reader says them beside the control's own name.
+void strayParts(QAccessibleInterface* control, QAccessibleInterface* node, QStringList& gaps) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || !child->isValid() || child->state().invisible) continue;
+        if (isStrayPart(child->role()) && !child->text(QAccessible::Name).isEmpty())
+            gaps << describe(control) + QStringLiteral(": holds a stray part named \"%1\"")
+                                            .arg(child->text(QAccessible::Name));
+        strayParts(control, child, gaps);
+    }
+}
+
 } // namespace
 
 QList<AccessibleControl> accessibleControls(QQuickWindow* window) {
@@ -61,7 +113,7 @@ QList<AccessibleControl> accessibleControls(QQuickWindow* window) {
     walk(root(window), [&](QAccessibleInterface* node) {
         if (isControl(node->role()))
             controls.append({node->role(), node->text(QAccessible::Name), offersPress(node), node->object(),
-                             node->state().passwordEdit != 0});
+                             node->state().passwordEdit != 0, node->state().checkable != 0});
     });
     return controls;
 }
@@ -69,7 +121,8 @@ QList<AccessibleControl> accessibleControls(QQuickWindow* window) {
 QStringList accessibleTexts(QQuickWindow* window) {
     QStringList texts;
     walk(root(window), [&](QAccessibleInterface* node) {
-        if (node->role() == QAccessible::StaticText || node->role() == QAccessible::Heading)
+        if (node->role() == QAccessible::StaticText || node->role() == QAccessible::Heading ||
+            node->role() == QAccessible::Notification || node->role() == QAccessible::AlertMessage)
             texts.append(node->text(QAccessible::Name));
     });
     return texts;
@@ -101,6 +154,62 @@ QStringList accessibilityProblems(const QList<AccessibleControl>& controls) {
             problems << what + QStringLiteral(": no Press action");
     }
     return problems;
+}
+
+QStringList accessibilityGaps(QQuickWindow* window) {
+    const QList<AccessibleControl> controls = accessibleControls(window);
+    QStringList gaps = accessibilityProblems(controls);
+    for (const AccessibleControl& control : controls) {
+        const QString what = QStringLiteral("role %1 \"%2\"").arg(int(control.role)).arg(control.name);
+        if (!control.name.trimmed().isEmpty() && !hasReadableCharacter(control.name))
+            gaps << what + QStringLiteral(": no readable name");
+        if (isCheckControl(control.role) && !control.checkable)
+            gaps << what + QStringLiteral(": not checkable");
+    }
+    walk(root(window), [&](QAccessibleInterface* node) {
+        if (isControl(node->role()))
+            strayParts(node, node, gaps);
+        else if (node->state().focusable && node->role() != QAccessible::Window &&
+                 node->role() != QAccessible::ScrollBar)
+            gaps << describe(node) + QStringLiteral(": focusable but not a control");
+    });
+    eachItem(window->contentItem(), [&](QQuickItem* item) {
+        if (!item->activeFocusOnTab() || !item->isEnabled() || !shown(item)) return;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
+        if (!node || !node->isValid())
+            gaps << describe(item) + QStringLiteral(": a Tab stop no reader sees");
+        else if (!isControl(node->role()))
+            gaps << describe(node) + QStringLiteral(": a Tab stop that is not a control");
+    });
+    gaps.removeDuplicates();
+    return gaps;
+}
+
+Announcements::Announcements(QQuickWindow* window)
+    : m_window(window) {
+    // Offscreen, Qt never turns accessibility on, so no event reaches a bridge; what a reader is
+    // told is read off the tree instead, every few milliseconds while this lives.
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+    look();
+    m_timer.start();
+}
+
+void Announcements::look() {
+    if (!m_window) return;
+    QStringList showing;
+    walk(root(m_window), [&](QAccessibleInterface* node) {
+        if (node->role() == QAccessible::Notification || node->role() == QAccessible::AlertMessage)
+            showing << node->text(QAccessible::Name);
+    });
+    for (const QString& name : std::as_const(showing))
+        if (!name.isEmpty() && !m_showing.contains(name)) m_said << name;
+    m_showing = showing;
+}
+
+QStringList Announcements::said() {
+    look();
+    return m_said;
 }
 
 } // namespace testing

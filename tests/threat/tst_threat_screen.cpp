@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QCoroTask>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,7 @@ private slots:
     void pulseAndStagesEndWithTheScreen();
     void embeddedHasNoBackButtonAndThePageClosesWithIt();
     void toolsOpenTheirPages();
+    void tabBringsEachControlIntoView();
     void cleanupTestCase();
 
 private:
@@ -233,6 +235,39 @@ void ThreatScreenTest::toolsOpenTheirPages() {
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().depth(), 2, 5000);
     }
     Navigator::instance().popToRoot();
+}
+
+// Tab through the screen in a short window: each control the keyboard lands on is scrolled into
+// view, the tool cards below the fold too.
+void ThreatScreenTest::tabBringsEachControlIntoView() {
+    signInAs(m_server->demoEmail(), m_server->demoPassword());
+    ThreatScreenDriver driver;
+    QVERIFY(driver.screen);
+    driver.fixture.window()->resize(testing::windowWidth, 640);
+    QVERIFY(driver.fixture.waitForFrame());
+    QQuickItem* scroller = driver.item("threatScroller");
+    QVERIFY(scroller);
+    const auto inView = [&](QQuickItem* item) {
+        const QRectF area = item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
+        return area.top() >= 0 && area.bottom() <= scroller->height();
+    };
+    QQuickItem* card = driver.item("deviceScanCard");
+    QVERIFY(!inView(card));
+    QSet<QString> visited;
+    driver.item("mainButton")->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12 && !visited.contains(QStringLiteral("deviceScanCard")); ++i) {
+        QTest::keyClick(driver.fixture.window(), Qt::Key_Tab);
+        QQuickItem* focused = driver.fixture.window()->activeFocusItem();
+        QVERIFY(focused);
+        visited << focused->objectName();
+        QVERIFY2(inView(focused), qPrintable(focused->objectName()));
+    }
+    QVERIFY(visited.contains(QStringLiteral("scannerCard")));
+    QVERIFY(visited.contains(QStringLiteral("deviceScanCard")));
+    QVERIFY(scroller->property("contentY").toReal() > 0);
+    // Back up to the button at the top, which is shown again.
+    driver.item("mainButton")->forceActiveFocus(Qt::BacktabFocusReason);
+    QVERIFY(inView(driver.item("mainButton")));
 }
 
 void ThreatScreenTest::cleanupTestCase() {

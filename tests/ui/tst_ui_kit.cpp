@@ -1,4 +1,5 @@
 #include "navigation/navigator.h"
+#include "support/accessibility_walk.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
 #include "ui/dialogs.h"
@@ -65,6 +66,34 @@ private slots:
         QVERIFY(!testing::saveScreenshot(fixture.window(), QStringLiteral("kit_snack_bar")).isEmpty());
         SnackBar::instance().dismiss();
         QTRY_VERIFY(!bar->isVisible());
+    }
+
+    // A snack bar and a result card are spoken as they appear.
+    void resultsAreAnnounced() {
+        testing::QmlFixture fixture;
+        QObject* root =
+            fixture.loadInline("Item { SnackBarHost {} VerdictCard { objectName: \"card\"; visible: "
+                               "false; width: 420; verdict: \"clean\"; title: \"No malware "
+                               "found\"; body: \"All clear.\" } }");
+        QVERIFY(root);
+        QVERIFY(fixture.waitForFrame());
+        testing::Announcements announcements(fixture.window());
+        SnackBar::instance().show(QStringLiteral("Now monitoring a@b.test"));
+        QTRY_VERIFY(announcements.said().contains(QStringLiteral("Now monitoring a@b.test")));
+        QVERIFY(!announcements.said().contains(QStringLiteral("No malware found")));
+        fixture.find<QQuickItem>(QStringLiteral("card"))->setVisible(true);
+        QTRY_VERIFY(announcements.said().contains(QStringLiteral("No malware found")));
+        SnackBar::instance().dismiss();
+    }
+
+    // A busy button is read by its name alone: its spinner is no part of no role named "Busy".
+    void busyButtonHasNoUnknownPart() {
+        testing::QmlFixture fixture;
+        QVERIFY(fixture.loadInline("Item { PelmoraButton { text: \"Save\"; busy: true } }"));
+        QVERIFY(fixture.waitForFrame());
+        const QStringList gaps = testing::accessibilityGaps(fixture.window());
+        QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(u'\n')));
+        QVERIFY(testing::accessibleControl(fixture.window(), QStringLiteral("Save")).object);
     }
 
     void dialogAnswers_data() {

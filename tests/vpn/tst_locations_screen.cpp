@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using namespace testing;
 
@@ -72,8 +73,34 @@ private slots:
         QVERIFY(state.available().at(1).toMap().value("current").toBool());
         QVERIFY(!qml.find<QQuickItem>("locationsClear")->isVisible());
         saveScreenshot(qml.window(), QStringLiteral("locations_all"));
-        const QStringList problems = accessibilityProblems(accessibleControls(qml.window()));
+        const QStringList problems = accessibilityGaps(qml.window());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // The rows are one set: the current one checked, each read with its tag.
+        for (const QVariant& entry : state.available()) {
+            const QVariantMap location = entry.toMap();
+            const AccessibleControl row = accessibleControl(qml.window(), location.value("name").toString());
+            QVERIFY2(row.object, qPrintable(location.value("name").toString()));
+            QCOMPARE(row.role, QAccessible::CheckBox);
+            QVERIFY(row.checkable);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row.object);
+            QCOMPARE(bool(node->state().checked), location.value("current").toBool());
+            QCOMPARE(node->text(QAccessible::Description), location.value("tag").toString());
+        }
+        // A coming-soon row is text, not a stop.
+        for (const QVariant& entry : state.comingSoon()) {
+            const QString name = entry.toMap().value("name").toString();
+            QVERIFY2(!accessibleControl(qml.window(), name).object, qPrintable(name));
+            const QString objectName = "comingSoonRow_" + entry.toMap().value("code").toString();
+            QQuickItem* soon = nullptr;
+            std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+                if (item->objectName() == objectName) soon = item;
+                for (QQuickItem* child : item->childItems())
+                    look(child);
+            };
+            look(qml.window()->contentItem());
+            QVERIFY2(soon, qPrintable(objectName));
+            QVERIFY(!QAccessible::queryAccessibleInterface(soon)->state().focusable);
+        }
 
         type(qml.window(), QStringLiteral("sing"));
         QCOMPARE(state.query(), QStringLiteral("sing"));

@@ -97,7 +97,11 @@ QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devse
         }
         for (const QString& path : tour.written())
             std::printf("%s\n", qPrintable(path));
-        std::printf("tour: %lld pictures, %d failed steps\n", (long long)tour.written().size(), failures);
+        for (const QString& gap : tour.accessibilityGaps())
+            std::fprintf(stderr, "tour: accessibility: %s\n", qPrintable(gap));
+        std::printf("tour: %lld pictures, %d failed steps, %lld accessibility gaps\n",
+                    (long long)tour.written().size(), failures, (long long)tour.accessibilityGaps().size());
+        if (!tour.accessibilityGaps().isEmpty()) ++failures;
     } catch (const std::exception& failure) {
         ++failures;
         std::fprintf(stderr, "tour: could not start: %s\n", failure.what());

@@ -1,5 +1,7 @@
 #include "tour.h"
 
+#include "support/accessibility_walk.h"
+
 #include "dev_server.h"
 #include "http_connection.h"
 #include "navigation/navigator.h"
@@ -86,6 +88,8 @@ void Tour::shotNow(const QString& name) {
     const QString path = QDir(m_outputDir).filePath(name + QStringLiteral(".png"));
     if (!image.save(path)) throw TourError("cannot write " + path.toStdString());
     m_written << path;
+    for (const QString& gap : testing::accessibilityGaps(m_window))
+        m_accessibilityGaps << name + QStringLiteral(": ") + gap;
 }
 
 QCoro::Task<> Tour::shot(QString name) {

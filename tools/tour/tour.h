@@ -64,6 +64,8 @@ public:
     void writeManifest(const QJsonObject& entry);
 
     const QStringList& written() const { return m_written; }
+    // "state: gap" for each gap a screen reader or keyboard user meets in a state the tour saved.
+    const QStringList& accessibilityGaps() const { return m_accessibilityGaps; }
 
     // Gives the field the focus and types the text into it key by key, as a user would.
     void type(QQuickItem* field, const QString& text);
@@ -84,6 +86,7 @@ private:
     QString m_outputDir;
     QString m_manifestPath;
     QStringList m_written;
+    QStringList m_accessibilityGaps;
 };
 
 // For the states a screen shows while the backend is slow or away: while it lives (or until end()),

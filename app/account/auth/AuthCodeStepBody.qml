@@ -60,8 +60,7 @@ Column {
         bottomPadding: 14
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
-        // Named by its hint, as every field.
-        Accessible.name: hint
+        Accessible.name: qsTr("Sign-in code")
         readonly property string hint: qsTr("••••••")
         onTextEdited: root.screenState.code = text
         Keys.onReturnPressed: root.screenState.verify()

@@ -25,6 +25,7 @@ Column {
         id: emailInput
         width: root.width
         placeholderText: qsTr("you@example.com")
+        label: qsTr("Email")
         errorText: root.screenState.emailError
         text: root.screenState.email
         field.objectName: "emailField"

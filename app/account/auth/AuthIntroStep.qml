@@ -21,20 +21,26 @@ Item {
         anchors { top: brand.bottom; topMargin: 12; left: parent.left; right: parent.right; bottom: footer.top }
         clip: true
         focusPolicy: Qt.NoFocus
+        // The dots are the keyboard's and the reader's way between the pages.
+        activeFocusOnTab: false
+        Accessible.name: qsTr("Introduction")
         currentIndex: root.screenState.page
         onCurrentIndexChanged: root.screenState.page = currentIndex
 
         OnboardPane {
+            id: privatePane
             title: qsTr("Private. Fast. Yours.")
             text: qsTr("A fast, secure tunnel between you and the internet. We never log what you do — your activity stays yours.")
             icon: Icons.lock
         }
         OnboardPane {
+            id: threatPane
             title: qsTr("Threat Protection")
             text: qsTr("Blocks ads, trackers, malware and scam sites the moment you connect — across every app.")
             icon: Icons.shieldCheck
         }
         OnboardPane {
+            id: monitorPane
             title: qsTr("Dark Web Monitor")
             text: qsTr("Find out the second one of your passwords shows up in a real-world data breach.")
             icon: "\uf04e"
@@ -54,6 +60,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             count: root.screenState.pageCount
             current: root.screenState.page
+            names: [privatePane.title, threatPane.title, monitorPane.title]
+            onPicked: (index) => root.screenState.page = index
         }
 
         ErrorBanner {

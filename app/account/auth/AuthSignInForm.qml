@@ -125,4 +125,8 @@ Flickable {
             }
         }
     }
+
+    FocusInView {
+        flickable: root
+    }
 }

@@ -53,6 +53,8 @@ FocusScope {
 
         Spinner {
             objectName: "addSpinner"
+            // The row says what it is; a part of it named "Busy" is noise to a reader.
+            Accessible.ignored: true
             anchors.centerIn: parent
             visible: row.busy
             running: visible

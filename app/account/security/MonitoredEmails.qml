@@ -9,6 +9,7 @@ Block {
     id: card
 
     required property SecurityScreenState screenState
+    readonly property alias addRow: addRow
 
     objectName: "emailSection"
 
