@@ -4,23 +4,33 @@
 <context>
     <name>AddEmailSheet</name>
     <message>
-        <location filename="../account/AddEmailSheet.qml" line="85"/>
+        <location filename="../account/AddEmailSheet.qml" line="89"/>
         <source>Monitor an email</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/AddEmailSheet.qml" line="97"/>
+        <location filename="../account/AddEmailSheet.qml" line="101"/>
         <source>We&apos;ll watch the dark web and alert you if this email turns up in a known data breach.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/AddEmailSheet.qml" line="111"/>
+        <location filename="../account/AddEmailSheet.qml" line="115"/>
         <source>you@example.com</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/AddEmailSheet.qml" line="128"/>
+        <location filename="../account/AddEmailSheet.qml" line="116"/>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="133"/>
         <source>Start monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="144"/>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -37,7 +47,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthCodeStepBody.qml" line="65"/>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="63"/>
+        <source>Sign-in code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="64"/>
         <source>••••••</source>
         <translation type="unfinished"></translation>
     </message>
@@ -60,7 +75,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthEmailStepBody.qml" line="40"/>
+        <location filename="../account/auth/AuthEmailStepBody.qml" line="28"/>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthEmailStepBody.qml" line="41"/>
         <source>Password</source>
         <translation type="unfinished"></translation>
     </message>
@@ -68,52 +88,57 @@
 <context>
     <name>AuthIntroStep</name>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="28"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="26"/>
+        <source>Introduction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="32"/>
         <source>Private. Fast. Yours.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="29"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="33"/>
         <source>A fast, secure tunnel between you and the internet. We never log what you do — your activity stays yours.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="33"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="38"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="34"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="39"/>
         <source>Blocks ads, trackers, malware and scam sites the moment you connect — across every app.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="38"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="44"/>
         <source>Dark Web Monitor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="39"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="45"/>
         <source>Find out the second one of your passwords shows up in a real-world data breach.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="71"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="79"/>
         <source>Have an account? </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="82"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="90"/>
         <source>Sign In</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="96"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="104"/>
         <source>We never log your browsing, traffic, or DNS queries.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthIntroStep.qml" line="109"/>
+        <location filename="../account/auth/AuthIntroStep.qml" line="117"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -332,22 +357,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/DesktopSettingsSection.qml" line="29"/>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="32"/>
         <source>Notifications</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/DesktopSettingsSection.qml" line="30"/>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="33"/>
         <source>Tell me when the VPN connects, drops or is back.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/DesktopSettingsSection.qml" line="47"/>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="53"/>
         <source>Start Pelmora VPN when you log in</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/DesktopSettingsSection.qml" line="48"/>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="54"/>
         <source>It starts in the status area when it is kept running there.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -428,37 +453,37 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="51"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="55"/>
         <source>Scan this device for malware. Every file is checked on your device — nothing is uploaded, only a digital fingerprint is looked up against the latest threat lists.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="154"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="158"/>
         <source>Turn on a deeper scan</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="165"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="169"/>
         <source>Give Pelmora Full Disk Access and it will also scan your Desktop, Documents and Safari data — protected folders where a downloaded file can hide. You can still run the basic scan without it. macOS may ask you to reopen Pelmora after you turn it on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="179"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="183"/>
         <source>Open System Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="274"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="278"/>
         <source>Scan a specific folder instead</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="325"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="329"/>
         <source>For a deeper check of your Desktop, Documents and Safari data, give Pelmora Full Disk Access.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="338"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="342"/>
         <source>Grant</source>
         <translation type="unfinished"></translation>
     </message>
@@ -859,12 +884,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileHome.qml" line="98"/>
+        <location filename="../home/MobileHome.qml" line="105"/>
         <source>All locations</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileHome.qml" line="185"/>
+        <location filename="../home/MobileHome.qml" line="200"/>
         <source>Your protection</source>
         <translation type="unfinished"></translation>
     </message>
@@ -872,22 +897,22 @@
 <context>
     <name>MobileShell</name>
     <message>
-        <location filename="../home/MobileShell.qml" line="56"/>
+        <location filename="../home/MobileShell.qml" line="61"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileShell.qml" line="57"/>
+        <location filename="../home/MobileShell.qml" line="62"/>
         <source>Threat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileShell.qml" line="58"/>
+        <location filename="../home/MobileShell.qml" line="63"/>
         <source>Dark Web</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MobileShell.qml" line="59"/>
+        <location filename="../home/MobileShell.qml" line="64"/>
         <source>Profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -895,12 +920,12 @@
 <context>
     <name>MonitoredEmails</name>
     <message>
-        <location filename="../account/security/MonitoredEmails.qml" line="54"/>
+        <location filename="../account/security/MonitoredEmails.qml" line="55"/>
         <source>Couldn&apos;t load your monitoring.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security/MonitoredEmails.qml" line="68"/>
+        <location filename="../account/security/MonitoredEmails.qml" line="69"/>
         <source>Retry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1065,42 +1090,42 @@
 <context>
     <name>ProfileScreen</name>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="69"/>
+        <location filename="../account/ProfileScreen.qml" line="73"/>
         <source>Signed in</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="76"/>
+        <location filename="../account/ProfileScreen.qml" line="80"/>
         <source>Delete your account</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="100"/>
+        <location filename="../account/ProfileScreen.qml" line="106"/>
         <source>Set a password</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="101"/>
+        <location filename="../account/ProfileScreen.qml" line="107"/>
         <source>So you can sign in with email + password</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="124"/>
+        <location filename="../account/ProfileScreen.qml" line="132"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="125"/>
+        <location filename="../account/ProfileScreen.qml" line="133"/>
         <source>Auto-connect, support, legal</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="136"/>
+        <location filename="../account/ProfileScreen.qml" line="144"/>
         <source>Help &amp; support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/ProfileScreen.qml" line="154"/>
+        <location filename="../account/ProfileScreen.qml" line="162"/>
         <location filename="../account/profile_screen_state.cpp" line="30"/>
         <source>Log out</source>
         <translation type="unfinished"></translation>
@@ -1432,57 +1457,57 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="58"/>
+        <location filename="../scan/ScannerScreen.qml" line="62"/>
         <source>Check a link, file, or message before you trust it. We look it up against live threat intelligence — your files never leave the phone.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="71"/>
+        <location filename="../scan/ScannerScreen.qml" line="75"/>
         <source>Link</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="79"/>
+        <location filename="../scan/ScannerScreen.qml" line="83"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="87"/>
+        <location filename="../scan/ScannerScreen.qml" line="91"/>
         <source>Message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="106"/>
+        <location filename="../scan/ScannerScreen.qml" line="110"/>
         <source>Paste a link to check</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="117"/>
+        <location filename="../scan/ScannerScreen.qml" line="121"/>
         <source>Check link</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="136"/>
+        <location filename="../scan/ScannerScreen.qml" line="140"/>
         <source>Pick a file — we hash it on your device and check the hash against known malware. The file itself never leaves your phone.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="149"/>
+        <location filename="../scan/ScannerScreen.qml" line="153"/>
         <source>Choose a file to check</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="169"/>
+        <location filename="../scan/ScannerScreen.qml" line="173"/>
         <source>Paste a suspicious text or email</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="176"/>
+        <location filename="../scan/ScannerScreen.qml" line="180"/>
         <source>The message stays on your device. Only links inside it are checked online.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="188"/>
+        <location filename="../scan/ScannerScreen.qml" line="192"/>
         <source>Check message</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1490,17 +1515,17 @@
 <context>
     <name>SecurityScreen</name>
     <message>
-        <location filename="../account/SecurityScreen.qml" line="45"/>
+        <location filename="../account/SecurityScreen.qml" line="49"/>
         <source>Check a password</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/SecurityScreen.qml" line="55"/>
+        <location filename="../account/SecurityScreen.qml" line="59"/>
         <source>Monitor your email</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/SecurityScreen.qml" line="67"/>
+        <location filename="../account/SecurityScreen.qml" line="72"/>
         <source>Breaches found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1583,17 +1608,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/ServerList.qml" line="65"/>
+        <location filename="../home/ServerList.qml" line="70"/>
         <source>Available now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/ServerList.qml" line="144"/>
+        <location filename="../home/ServerList.qml" line="155"/>
         <source>Coming soon</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/ServerList.qml" line="185"/>
+        <location filename="../home/ServerList.qml" line="196"/>
         <source>Soon</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1612,7 +1637,7 @@
     </message>
     <message>
         <location filename="../settings/SettingsScreen.qml" line="45"/>
-        <location filename="../settings/SettingsScreen.qml" line="53"/>
+        <location filename="../settings/SettingsScreen.qml" line="56"/>
         <source>Auto-connect on launch</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1622,88 +1647,88 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="68"/>
-        <location filename="../settings/SettingsScreen.qml" line="77"/>
+        <location filename="../settings/SettingsScreen.qml" line="71"/>
+        <location filename="../settings/SettingsScreen.qml" line="83"/>
         <source>Kill switch</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="69"/>
+        <location filename="../settings/SettingsScreen.qml" line="72"/>
         <source>Block internet traffic if the VPN drops unexpectedly.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="94"/>
+        <location filename="../settings/SettingsScreen.qml" line="100"/>
         <source>Block when the app is not running</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="95"/>
+        <location filename="../settings/SettingsScreen.qml" line="101"/>
         <source>Keeps the kill switch&apos;s block after you quit Pelmora VPN or restart the computer, until you turn it off.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="113"/>
+        <location filename="../settings/SettingsScreen.qml" line="119"/>
         <source>Spread the word</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="117"/>
+        <location filename="../settings/SettingsScreen.qml" line="123"/>
         <source>Tell a friend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="118"/>
+        <location filename="../settings/SettingsScreen.qml" line="124"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="130"/>
+        <location filename="../settings/SettingsScreen.qml" line="136"/>
         <source>Rate Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="141"/>
+        <location filename="../settings/SettingsScreen.qml" line="147"/>
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="145"/>
+        <location filename="../settings/SettingsScreen.qml" line="151"/>
         <source>Contact support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="158"/>
+        <location filename="../settings/SettingsScreen.qml" line="164"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="159"/>
+        <location filename="../settings/SettingsScreen.qml" line="165"/>
         <source>How we handle your data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="169"/>
+        <location filename="../settings/SettingsScreen.qml" line="175"/>
         <source>Terms of Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="170"/>
+        <location filename="../settings/SettingsScreen.qml" line="176"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="178"/>
+        <location filename="../settings/SettingsScreen.qml" line="184"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="182"/>
+        <location filename="../settings/SettingsScreen.qml" line="188"/>
         <source>Check for updates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="207"/>
+        <location filename="../settings/SettingsScreen.qml" line="215"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1805,7 +1830,7 @@
 <context>
     <name>Spinner</name>
     <message>
-        <location filename="../ui/Spinner.qml" line="16"/>
+        <location filename="../ui/Spinner.qml" line="17"/>
         <source>Busy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1846,82 +1871,82 @@
 <context>
     <name>ThreatProtectionScreen</name>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="137"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="142"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="149"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="154"/>
         <source>Blocks dangerous and scam websites, hidden trackers, and the intrusive ads they push — across every app, the moment you connect.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="171"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="176"/>
         <source>What we block</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="179"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="184"/>
         <source>Ads</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="180"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="185"/>
         <source>The annoying banners, pop-ups and video ads on every site you visit.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="185"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="190"/>
         <source>Trackers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="186"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="191"/>
         <source>The invisible code that follows you from site to site to build an ad profile.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="191"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="196"/>
         <source>Malware</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="192"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="197"/>
         <source>Sites that try to install viruses, ransomware or spyware on your device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="197"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="202"/>
         <source>Scam websites</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="198"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="203"/>
         <source>Pages pretending to be your bank, the post office, Apple, the ATO — designed to steal your details.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="204"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="209"/>
         <source>Security tools</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="219"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="224"/>
         <source>Check a link, file or message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="220"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="225"/>
         <source>Scan something suspicious before you trust it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="238"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="243"/>
         <source>Scan this device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="239"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="244"/>
         <source>Check your downloads, a folder or your apps for malware</source>
         <translation type="unfinished"></translation>
     </message>
