@@ -281,7 +281,6 @@ FocusScope {
                                         objectName: "comingSoonRow_" + soon.modelData.code
                                         width: parent.width
                                         height: soonBody.implicitHeight + 2 * Units.spacingM
-                                        opacity: HomeMetrics.comingSoonOpacity
                                         Accessible.role: Accessible.StaticText
                                         Accessible.name: soon.modelData.name
 
@@ -290,11 +289,14 @@ FocusScope {
                                             anchors.leftMargin: Units.spacingL
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: soon.modelData.flag
+                                            opacity: HomeMetrics.comingSoonOpacity
                                             font.pixelSize: Units.fontTitleLarge
                                         }
 
+                                        // Dimmed, but not the badge: at 55 % it could not be read.
                                         Column {
                                             id: soonBody
+                                            opacity: HomeMetrics.comingSoonOpacity
                                             x: HomeMetrics.dividerInset
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: parent.width - x - Units.spacingHuge - Units.spacingXxl

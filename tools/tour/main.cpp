@@ -2,7 +2,8 @@
 // root with the same start-up as pelmora-vpn, offscreen, signs in as the demo account and runs every
 // registered step (or those whose name contains TEXT), writing their PNGs to DIR. Steps may sign in
 // to a second account, whose dark web monitor is off. Run as root, it gives up reading folders
-// whatever their mode first. Exits 1 when a step could not reach its state.
+// whatever their mode first. Exits 1 when a step could not reach its state or a picture shows an
+// elided or unreadable text.
 #include "tour.h"
 
 #include "backend/brain.h"
@@ -97,7 +98,11 @@ QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devse
         }
         for (const QString& path : tour.written())
             std::printf("%s\n", qPrintable(path));
-        std::printf("tour: %lld pictures, %d failed steps\n", (long long)tour.written().size(), failures);
+        for (const QString& fault : tour.faults())
+            std::fprintf(stderr, "tour: %s\n", qPrintable(fault));
+        std::printf("tour: %lld pictures, %d failed steps, %lld faults in the pictures\n",
+                    (long long)tour.written().size(), failures, (long long)tour.faults().size());
+        failures += int(tour.faults().size());
     } catch (const std::exception& failure) {
         ++failures;
         std::fprintf(stderr, "tour: could not start: %s\n", failure.what());

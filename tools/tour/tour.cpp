@@ -1,5 +1,7 @@
 #include "tour.h"
 
+#include "audit.h"
+
 #include "dev_server.h"
 #include "http_connection.h"
 #include "navigation/navigator.h"
@@ -86,11 +88,15 @@ void Tour::shotNow(const QString& name) {
     const QString path = QDir(m_outputDir).filePath(name + QStringLiteral(".png"));
     if (!image.save(path)) throw TourError("cannot write " + path.toStdString());
     m_written << path;
+    for (const QString& fault : auditWindow(m_window, image))
+        m_faults << name + QStringLiteral(": ") + fault;
 }
 
 QCoro::Task<> Tour::shot(QString name) {
     co_await resize(desktopSize);
     co_await shotAsIs(name + QStringLiteral("-desktop"));
+    co_await resize(minimumSize);
+    co_await shotAsIs(name + QStringLiteral("-minimum"));
     co_await resize(phoneSize);
     co_await shotAsIs(name + QStringLiteral("-phone"));
     co_await resize(desktopSize);

@@ -1,0 +1,14 @@
+#pragma once
+// What the tour checks in every picture it takes: no text elided that may not be, and every text
+// readable on what is drawn under it (WCAG AA).
+
+#include <QImage>
+#include <QQuickWindow>
+#include <QStringList>
+
+namespace tour {
+
+// One line per text at fault, naming the text and the measured fault.
+QStringList auditWindow(QQuickWindow* window, const QImage& image);
+
+} // namespace tour
