@@ -20,9 +20,9 @@ inline constexpr QRgb faintFill = 0x0AFFFFFF;
 inline constexpr QRgb textPrimary = 0xFFF4F5F7;
 inline constexpr QRgb textSecondary = 0xFFA0A4AD;
 // Muted and faint are lighter than the 0xFF6E727C and 0xFF4A4D55 first drawn: those fell short of
-// 4.5:1 on cards and raised tiles.
-inline constexpr QRgb textMuted = 0xFF8A8E98;
-inline constexpr QRgb textFaint = 0xFF7E828C;
+// 4.5:1 on cards, raised tiles and hovered rows.
+inline constexpr QRgb textMuted = 0xFF9498A2;
+inline constexpr QRgb textFaint = 0xFF8A8E98;
 inline constexpr QRgb primary = 0xFF2563EB;
 inline constexpr QRgb onPrimary = 0xFFFFFFFF;
 inline constexpr QRgb secondaryBlue = 0xFF4B7BFF;

@@ -293,10 +293,9 @@ FocusScope {
                                             font.pixelSize: Units.fontTitleLarge
                                         }
 
-                                        // Dimmed, but not the badge: at 55 % it could not be read.
+                                        // The flag and name dimmed; chips and badge at 55 % could not be read.
                                         Column {
                                             id: soonBody
-                                            opacity: HomeMetrics.comingSoonOpacity
                                             x: HomeMetrics.dividerInset
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: parent.width - x - Units.spacingHuge - Units.spacingXxl
@@ -304,6 +303,7 @@ FocusScope {
 
                                             Text {
                                                 text: soon.modelData.name
+                                                opacity: HomeMetrics.comingSoonOpacity
                                                 color: Theme.textPrimary
                                                 font.family: Theme.fontFamily
                                                 font.pixelSize: Units.fontLabel

@@ -47,8 +47,8 @@ private slots:
         QTest::newRow("faint fill") << "faintFill" << 0x0AFFFFFFu;
         QTest::newRow("text primary") << "textPrimary" << 0xFFF4F5F7u;
         QTest::newRow("text secondary") << "textSecondary" << 0xFFA0A4ADu;
-        QTest::newRow("text muted") << "textMuted" << 0xFF8A8E98u;
-        QTest::newRow("text faint") << "textFaint" << 0xFF7E828Cu;
+        QTest::newRow("text muted") << "textMuted" << 0xFF9498A2u;
+        QTest::newRow("text faint") << "textFaint" << 0xFF8A8E98u;
         QTest::newRow("primary") << "primary" << 0xFF2563EBu;
         QTest::newRow("secondary blue") << "secondaryBlue" << 0xFF4B7BFFu;
         QTest::newRow("bright blue") << "brightBlue" << 0xFF3B82F6u;

@@ -4,6 +4,9 @@
 #include "ui/theme.h"
 
 #include <QFont>
+#include <QList>
+#include <algorithm>
+#include <cmath>
 #include <QHash>
 #include <QQuickItem>
 #include <QRectF>
@@ -12,19 +15,24 @@ namespace tour {
 
 namespace {
 
-// Texts that are cut with an ellipsis on purpose, by the objectName of the text or of an item
-// around it: a long address or location name stays on one line there.
-const QStringList elisionAllowed = {
-    QStringLiteral("scannerEntrySubtitle"), // one line under "Check a link, file or message"
-    QStringLiteral("monitoredAddress"),     // an e-mail address of the dark web monitor
-    QStringLiteral("selectedLocationName"), // the mobile connect card's location
-    QStringLiteral("recentCardName"),       // a recent location's name on its small card
-};
-
+// A row's subtitle kept on one line on purpose (Threat Protection's scanner entry): the row says
+// so with subtitleElided.
 bool allowedToElide(const QQuickItem* item) {
-    for (; item; item = item->parentItem())
-        if (elisionAllowed.contains(item->objectName())) return true;
+    const QString text = item->property("text").toString();
+    for (const QQuickItem* around = item->parentItem(); around; around = around->parentItem())
+        if (around->property("subtitleElided").toBool() && around->property("subtitle").toString() == text)
+            return true;
     return false;
+}
+
+// The QML type the text belongs to, to find it by: "BlockRow", "DwmFeatureRow", ...
+QString placeOf(const QQuickItem* item) {
+    for (; item; item = item->parentItem()) {
+        const QString name = QString::fromLatin1(item->metaObject()->className());
+        const qsizetype cut = name.indexOf(QLatin1String("_QML"));
+        if (cut > 0) return name.left(cut);
+    }
+    return QStringLiteral("?");
 }
 
 bool insideBadge(const QQuickItem* item) {
@@ -32,6 +40,19 @@ bool insideBadge(const QQuickItem* item) {
         if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("PillBadge")))
             return true;
     return false;
+}
+
+// Pixels repeat: their luminance is worked out once per colour.
+double luminanceOf(QRgb pixel) {
+    static QHash<QRgb, double> known;
+    auto it = known.constFind(pixel);
+    if (it == known.cend()) it = known.insert(pixel, contrast::relativeLuminance(QColor::fromRgb(pixel)));
+    return it.value();
+}
+
+double ratioTo(QRgb pixel, double luminance) {
+    const double other = luminanceOf(pixel);
+    return (std::max(other, luminance) + 0.05) / (std::min(other, luminance) + 0.05);
 }
 
 bool hasWords(const QString& text) {
@@ -49,12 +70,13 @@ QString quoted(const QString& text) {
 // The most common colour in the area that is not (nearly) the text's own: what the text sits on.
 bool backgroundUnder(const QImage& image, const QRect& area, const QColor& text, QColor& background) {
     QHash<QRgb, int> counts;
+    const double textLuminance = contrast::relativeLuminance(text);
     const int step = std::max(1, int(std::sqrt(double(area.width()) * area.height() / 4000.0)));
     for (int y = area.top(); y <= area.bottom(); y += step) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = area.left(); x <= area.right(); x += step) {
             const QRgb pixel = line[x] | 0xFF000000u;
-            if (contrast::ratio(QColor::fromRgb(pixel), text) < 1.15) continue;
+            if (ratioTo(pixel, textLuminance) < 1.15) continue;
             ++counts[pixel];
         }
     }
@@ -67,7 +89,43 @@ bool backgroundUnder(const QImage& image, const QRect& area, const QColor& text,
     return best > 0;
 }
 
+// Whether any pixel of the area has (nearly) the colour the text is drawn in.
+bool drawnIn(const QImage& image, const QRect& area, const QColor& drawn) {
+    const double drawnLuminance = contrast::relativeLuminance(drawn);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (ratioTo(line[x] | 0xFF000000u, drawnLuminance) < 1.25) return true;
+    }
+    return false;
+}
+
+// Items that put pixels on the screen over their area (a plain Item or a MouseArea does not).
+bool paints(const QQuickItem* item) {
+    if (item->inherits("QQuickRectangle")) return item->property("color").value<QColor>().alpha() > 0;
+    for (const char* kind :
+         {"QQuickText", "QQuickTextInput", "QQuickTextEdit", "QQuickImage", "QQuickPaintedItem",
+          "QQuickCanvasItem", "QQuickShape", "QQuickShaderEffect", "QQuickShaderEffectSource"})
+        if (item->inherits(kind)) return true;
+    return false;
+}
+
+// The item drawn last at a point of the scene, in paint order: children over their parent, by z
+// and then by order among siblings.
+const QQuickItem* topmostAt(const QQuickItem* item, const QPointF& point) {
+    if (!item->isVisible() || item->opacity() < 0.01) return nullptr;
+    const bool inside = item->contains(item->mapFromScene(point));
+    if (item->clip() && !inside) return nullptr;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (const QQuickItem* hit = topmostAt(*it, point)) return hit;
+    return inside && paints(item) ? item : nullptr;
+}
+
 struct Walk {
+    QQuickItem* root = nullptr;
     QImage image;
     QStringList findings;
 
@@ -75,15 +133,15 @@ struct Walk {
         const QString content = item->property("text").toString();
         if (content.trimmed().isEmpty()) return;
         if (item->property("truncated").toBool() && !allowedToElide(item))
-            findings << QStringLiteral("elided: %1").arg(quoted(content));
+            findings << QStringLiteral("elided: %1 in %2").arg(quoted(content), placeOf(item));
 
         if (!item->isEnabled() || visible.width() < 1 || visible.height() < 1) return;
         const QFont font = item->property("font").value<QFont>();
-        const bool icon = font.family() == QLatin1String(iconFontFamily);
-        if (!icon && !hasWords(content)) return; // a flag or a separator
+        // Icons are not text, flags and separators carry no words.
+        if (font.family() == QLatin1String(iconFontFamily) || !hasWords(content)) return;
         const qreal pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
         const bool large = pixelSize >= 24 || (pixelSize >= 18.66 && font.weight() >= QFont::Bold);
-        const double needed = large || icon || insideBadge(item) ? contrast::largeText : contrast::bodyText;
+        const double needed = large || insideBadge(item) ? contrast::largeText : contrast::bodyText;
 
         const QColor declared = item->property("color").value<QColor>();
         const qreal ratio = image.devicePixelRatio();
@@ -93,12 +151,14 @@ struct Walk {
         QColor background;
         if (!backgroundUnder(image, area, declared, background)) return;
         const QColor drawn = contrast::over(declared, background, opacity);
+        // Covered, by a sheet or its scrim say.
+        if (topmostAt(root, visible.center()) != item || !drawnIn(image, area, drawn)) return;
         const double measured = contrast::ratio(drawn, background);
         if (measured + 1e-6 < needed)
-            findings << QStringLiteral("contrast %1:1 below %2:1: %3 (%4 on %5)")
+            findings << QStringLiteral("contrast %1:1 below %2:1: %3 in %4 (%5 on %6)")
                             .arg(measured, 0, 'f', 2)
                             .arg(needed, 0, 'f', 1)
-                            .arg(quoted(content), drawn.name(), background.name());
+                            .arg(quoted(content), placeOf(item), drawn.name(), background.name());
     }
 
     void item(QQuickItem* node, qreal opacity, QRectF clip) {
@@ -116,7 +176,7 @@ struct Walk {
 } // namespace
 
 QStringList auditWindow(QQuickWindow* window, const QImage& image) {
-    Walk walk{image.convertToFormat(QImage::Format_RGB32), {}};
+    Walk walk{window->contentItem(), image.convertToFormat(QImage::Format_RGB32), {}};
     walk.image.setDevicePixelRatio(image.devicePixelRatio());
     walk.item(window->contentItem(), 1.0, QRectF(0, 0, window->width(), window->height()));
     return walk.findings;
