@@ -4,12 +4,12 @@
 #include "ui/theme.h"
 
 #include <QFont>
-#include <QList>
-#include <algorithm>
-#include <cmath>
 #include <QHash>
+#include <QList>
 #include <QQuickItem>
 #include <QRectF>
+#include <algorithm>
+#include <cmath>
 
 namespace tour {
 
@@ -128,6 +128,7 @@ struct Walk {
     QQuickItem* root = nullptr;
     QImage image;
     QStringList findings;
+    int count = 0;
 
     void text(QQuickItem* item, qreal opacity, const QRectF& visible) {
         const QString content = item->property("text").toString();
@@ -154,6 +155,7 @@ struct Walk {
         // Covered, by a sheet or its scrim say.
         if (topmostAt(root, visible.center()) != item || !drawnIn(image, area, drawn)) return;
         const double measured = contrast::ratio(drawn, background);
+        ++count;
         if (measured + 1e-6 < needed)
             findings << QStringLiteral("contrast %1:1 below %2:1: %3 in %4 (%5 on %6)")
                             .arg(measured, 0, 'f', 2)
@@ -175,10 +177,11 @@ struct Walk {
 
 } // namespace
 
-QStringList auditWindow(QQuickWindow* window, const QImage& image) {
+QStringList auditWindow(QQuickWindow* window, const QImage& image, int& measured) {
     Walk walk{window->contentItem(), image.convertToFormat(QImage::Format_RGB32), {}};
     walk.image.setDevicePixelRatio(image.devicePixelRatio());
     walk.item(window->contentItem(), 1.0, QRectF(0, 0, window->width(), window->height()));
+    measured += walk.count;
     return walk.findings;
 }
 

@@ -8,7 +8,8 @@
 
 namespace tour {
 
-// One line per text at fault, naming the text and the measured fault.
-QStringList auditWindow(QQuickWindow* window, const QImage& image);
+// One line per text at fault, naming the text and the measured fault; adds the number of texts
+// whose contrast was measured to `measured`.
+QStringList auditWindow(QQuickWindow* window, const QImage& image, int& measured);
 
 } // namespace tour

@@ -100,8 +100,9 @@ QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devse
             std::printf("%s\n", qPrintable(path));
         for (const QString& fault : tour.faults())
             std::fprintf(stderr, "tour: %s\n", qPrintable(fault));
-        std::printf("tour: %lld pictures, %d failed steps, %lld faults in the pictures\n",
-                    (long long)tour.written().size(), failures, (long long)tour.faults().size());
+        std::printf("tour: %lld pictures, %d failed steps, %lld faults in the pictures (%d texts measured)\n",
+                    (long long)tour.written().size(), failures, (long long)tour.faults().size(),
+                    tour.textsMeasured());
         failures += int(tour.faults().size());
     } catch (const std::exception& failure) {
         ++failures;

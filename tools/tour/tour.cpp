@@ -88,7 +88,7 @@ void Tour::shotNow(const QString& name) {
     const QString path = QDir(m_outputDir).filePath(name + QStringLiteral(".png"));
     if (!image.save(path)) throw TourError("cannot write " + path.toStdString());
     m_written << path;
-    for (const QString& fault : auditWindow(m_window, image))
+    for (const QString& fault : auditWindow(m_window, image, m_textsMeasured))
         m_faults << name + QStringLiteral(": ") + fault;
 }
 

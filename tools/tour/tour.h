@@ -68,6 +68,7 @@ public:
     const QStringList& written() const { return m_written; }
     // "<picture>: <fault>" for each fault the audit found, in the order of the pictures.
     const QStringList& faults() const { return m_faults; }
+    int textsMeasured() const { return m_textsMeasured; }
 
     // Gives the field the focus and types the text into it key by key, as a user would.
     void type(QQuickItem* field, const QString& text);
@@ -89,6 +90,7 @@ private:
     QString m_manifestPath;
     QStringList m_written;
     QStringList m_faults;
+    int m_textsMeasured = 0;
 };
 
 // For the states a screen shows while the backend is slow or away: while it lives (or until end()),
