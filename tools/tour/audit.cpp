@@ -3,6 +3,7 @@
 #include "ui/contrast.h"
 #include "ui/theme.h"
 
+#include <QByteArrayView>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -35,10 +36,11 @@ QString placeOf(const QQuickItem* item) {
     return QStringLiteral("?");
 }
 
+// Within a PillBadge or a type built on one (SoonBadge).
 bool insideBadge(const QQuickItem* item) {
     for (; item; item = item->parentItem())
-        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("PillBadge")))
-            return true;
+        for (const QMetaObject* type = item->metaObject(); type; type = type->superClass())
+            if (QByteArrayView(type->className()).startsWith("PillBadge_QML")) return true;
     return false;
 }
 
@@ -127,14 +129,13 @@ const QQuickItem* topmostAt(const QQuickItem* item, const QPointF& point) {
 struct Walk {
     QQuickItem* root = nullptr;
     QImage image;
-    QStringList findings;
-    int count = 0;
+    Audit audit;
 
     void text(QQuickItem* item, qreal opacity, const QRectF& visible) {
         const QString content = item->property("text").toString();
         if (content.trimmed().isEmpty()) return;
         if (item->property("truncated").toBool() && !allowedToElide(item))
-            findings << QStringLiteral("elided: %1 in %2").arg(quoted(content), placeOf(item));
+            audit.faults << QStringLiteral("elided: %1 in %2").arg(quoted(content), placeOf(item));
 
         if (!item->isEnabled() || visible.width() < 1 || visible.height() < 1) return;
         const QFont font = item->property("font").value<QFont>();
@@ -155,12 +156,12 @@ struct Walk {
         // Covered, by a sheet or its scrim say.
         if (topmostAt(root, visible.center()) != item || !drawnIn(image, area, drawn)) return;
         const double measured = contrast::ratio(drawn, background);
-        ++count;
+        audit.measured << Measurement{content, placeOf(item), drawn, background, measured, needed};
         if (measured + 1e-6 < needed)
-            findings << QStringLiteral("contrast %1:1 below %2:1: %3 in %4 (%5 on %6)")
-                            .arg(measured, 0, 'f', 2)
-                            .arg(needed, 0, 'f', 1)
-                            .arg(quoted(content), placeOf(item), drawn.name(), background.name());
+            audit.faults << QStringLiteral("contrast %1:1 below %2:1: %3 in %4 (%5 on %6)")
+                                .arg(measured, 0, 'f', 2)
+                                .arg(needed, 0, 'f', 1)
+                                .arg(quoted(content), placeOf(item), drawn.name(), background.name());
     }
 
     void item(QQuickItem* node, qreal opacity, QRectF clip) {
@@ -177,12 +178,11 @@ struct Walk {
 
 } // namespace
 
-QStringList auditWindow(QQuickWindow* window, const QImage& image, int& measured) {
+Audit auditWindow(QQuickWindow* window, const QImage& image) {
     Walk walk{window->contentItem(), image.convertToFormat(QImage::Format_RGB32), {}};
     walk.image.setDevicePixelRatio(image.devicePixelRatio());
     walk.item(window->contentItem(), 1.0, QRectF(0, 0, window->width(), window->height()));
-    measured += walk.count;
-    return walk.findings;
+    return walk.audit;
 }
 
 } // namespace tour

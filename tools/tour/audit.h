@@ -2,14 +2,29 @@
 // What the tour checks in every picture it takes: no text elided that may not be, and every text
 // readable on what is drawn under it (WCAG AA).
 
+#include <QColor>
 #include <QImage>
+#include <QList>
 #include <QQuickWindow>
 #include <QStringList>
 
 namespace tour {
 
-// One line per text at fault, naming the text and the measured fault; adds the number of texts
-// whose contrast was measured to `measured`.
-QStringList auditWindow(QQuickWindow* window, const QImage& image, int& measured);
+// One text whose contrast was measured in a picture.
+struct Measurement {
+    QString text;
+    QString place; // the QML type it belongs to
+    QColor drawn;  // its colour as drawn, opacity applied
+    QColor background;
+    double ratio = 0;
+    double needed = 0;
+};
+
+struct Audit {
+    QStringList faults; // one line per text at fault, naming the text and the fault
+    QList<Measurement> measured;
+};
+
+Audit auditWindow(QQuickWindow* window, const QImage& image);
 
 } // namespace tour

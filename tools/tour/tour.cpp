@@ -46,7 +46,12 @@ Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir
     : m_window(window)
     , m_server(server)
     , m_outputDir(std::move(outputDir))
-    , m_manifestPath(std::move(manifestPath)) {}
+    , m_manifestPath(std::move(manifestPath))
+    , m_contrastLog(QDir(m_outputDir).filePath(QStringLiteral("contrast.tsv"))) {
+    if (!m_contrastLog.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw TourError("cannot write " + m_contrastLog.fileName().toStdString());
+    m_contrastLog.write("picture\tplace\ttext\tdrawn\tbackground\tratio\tneeded\n");
+}
 
 QQuickItem* Tour::item(const QString& objectName) const {
     auto* found = m_window->findChild<QQuickItem*>(objectName);
@@ -88,8 +93,21 @@ void Tour::shotNow(const QString& name) {
     const QString path = QDir(m_outputDir).filePath(name + QStringLiteral(".png"));
     if (!image.save(path)) throw TourError("cannot write " + path.toStdString());
     m_written << path;
-    for (const QString& fault : auditWindow(m_window, image, m_textsMeasured))
+    const Audit audit = auditWindow(m_window, image);
+    for (const QString& fault : audit.faults)
         m_faults << name + QStringLiteral(": ") + fault;
+    for (const Measurement& text : audit.measured) {
+        const QStringList fields{name,
+                                 text.place,
+                                 text.text.simplified().replace(QLatin1Char('\t'), QLatin1Char(' ')),
+                                 text.drawn.name(),
+                                 text.background.name(),
+                                 QString::number(text.ratio, 'f', 2),
+                                 QString::number(text.needed, 'f', 1)};
+        m_contrastLog.write(fields.join(QLatin1Char('\t')).toUtf8() + '\n');
+    }
+    m_contrastLog.flush();
+    m_textsMeasured += int(audit.measured.size());
 }
 
 QCoro::Task<> Tour::shot(QString name) {

@@ -4,6 +4,7 @@
 // their number (home 100–199; other areas take their own hundreds), then by name.
 
 #include <QCoroTask>
+#include <QFile>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -68,6 +69,7 @@ public:
     const QStringList& written() const { return m_written; }
     // "<picture>: <fault>" for each fault the audit found, in the order of the pictures.
     const QStringList& faults() const { return m_faults; }
+    // Texts whose contrast was measured; each is a line of contrast.tsv in the output folder.
     int textsMeasured() const { return m_textsMeasured; }
 
     // Gives the field the focus and types the text into it key by key, as a user would.
@@ -91,6 +93,7 @@ private:
     QStringList m_written;
     QStringList m_faults;
     int m_textsMeasured = 0;
+    QFile m_contrastLog;
 };
 
 // For the states a screen shows while the backend is slow or away: while it lives (or until end()),
