@@ -49,6 +49,7 @@ PelmoraGlass {
         }
 
         ScrollView {
+            objectName: "serverListScroll"
             anchors.top: searchLook.bottom
             anchors.topMargin: Units.spacingM
             anchors.left: parent.left
