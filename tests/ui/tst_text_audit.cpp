@@ -41,6 +41,11 @@ private slots:
             << QByteArray("Text { x: 20; y: 20; width: 60; wrapMode: Text.WordWrap; color: \"#f4f5f7\"; "
                           "text: \"Keep running in the status area\"; font.pixelSize: 14 }")
             << QString() << 1 << 15.0 << 21.0;
+        QTest::newRow("text cut on purpose")
+            << QByteArray("Text { x: 20; y: 20; width: 60; elide: Text.ElideRight; color: \"#f4f5f7\"; "
+                          "readonly property bool elidedOnPurpose: true; "
+                          "text: \"United States · West\"; font.pixelSize: 14 }")
+            << QString() << 1 << 15.0 << 21.0;
         QTest::newRow("row subtitle kept on one line on purpose")
             << QByteArray("BlockRow { width: 200; title: \"Scan\"; subtitleElided: true; "
                           "subtitle: \"Check your downloads, a folder or your apps for malware\" }")

@@ -16,9 +16,11 @@ namespace tour {
 
 namespace {
 
-// A row's subtitle kept on one line on purpose (Threat Protection's scanner entry): the row says
-// so with subtitleElided.
+// A text its screen cuts on purpose says so with elidedOnPurpose (the hero's location name, a
+// monitored address), a row's one-line subtitle with the row's subtitleElided (Threat
+// Protection's scanner entry).
 bool allowedToElide(const QQuickItem* item) {
+    if (item->property("elidedOnPurpose").toBool()) return true;
     const QString text = item->property("text").toString();
     for (const QQuickItem* around = item->parentItem(); around; around = around->parentItem())
         if (around->property("subtitleElided").toBool() && around->property("subtitle").toString() == text)
