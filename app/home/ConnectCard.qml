@@ -57,6 +57,7 @@ Rectangle {
 
             Text {
                 objectName: "cardLocation"
+                readonly property bool elidedOnPurpose: true
                 width: parent.width
                 text: card.look.selectedName
                 color: Theme.textPrimary

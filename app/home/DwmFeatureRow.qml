@@ -11,7 +11,7 @@ Rectangle {
     property string badge
     property color badgeTone
 
-    implicitHeight: 60
+    implicitHeight: Math.max(60, texts.implicitHeight + 2 * Units.spacingS)
     radius: Units.radiusMedium
     color: Theme.faintFill
     Accessible.role: Accessible.StaticText
@@ -27,6 +27,7 @@ Rectangle {
     }
 
     Column {
+        id: texts
         anchors.left: icon.right
         anchors.leftMargin: Units.spacingM
         anchors.right: pill.left
@@ -40,7 +41,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: Units.fontBody
             font.weight: Font.DemiBold
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
 
         Text {
@@ -49,7 +50,7 @@ Rectangle {
             color: Theme.textMuted
             font.family: Theme.fontFamily
             font.pixelSize: Units.fontFootnote
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
     }
 

@@ -181,7 +181,7 @@ PelmoraBackground {
                             font.family: Theme.fontFamily
                             font.pixelSize: Units.fontSmall
                             font.weight: Font.DemiBold
-                            elide: Text.ElideRight
+                            wrapMode: Text.WordWrap
                         }
 
                         Text {

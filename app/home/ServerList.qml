@@ -50,6 +50,7 @@ PelmoraGlass {
 
         ScrollView {
             id: serverScroll
+            objectName: "serverListScroll"
             anchors.top: searchLook.bottom
             anchors.topMargin: Units.spacingM
             anchors.left: parent.left

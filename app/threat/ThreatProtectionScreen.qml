@@ -242,7 +242,6 @@ FocusScope {
                             glyph: Icons.radar
                             title: qsTr("Scan this device")
                             subtitle: qsTr("Check your downloads, a folder or your apps for malware")
-                            subtitleElided: true
                             actionable: true
                             onActivated: root.screenState.openDeviceScan()
 

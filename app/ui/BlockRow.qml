@@ -87,7 +87,7 @@ FocusScope {
             font.family: Theme.fontFamily
             font.pixelSize: Units.fontBody
             font.weight: Font.DemiBold
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
 
         Text {

@@ -18,7 +18,7 @@ Button {
     readonly property color labelColor: !enabled ? Theme.textMuted
         : tone.a > 0 ? tone
         : look === PelmoraButton.Filled ? Theme.onPrimary
-        : look === PelmoraButton.Outlined ? Theme.primary
+        : look === PelmoraButton.Outlined ? Theme.brightBlue // primary itself is 3.8:1 on the page
         : look === PelmoraButton.Quiet ? (hovered ? Theme.textPrimary : Theme.textSecondary)
         : (hovered ? Theme.brightBlue : Theme.secondaryBlue)
 

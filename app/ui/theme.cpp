@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointF>
 #include <QQuickWindow>
+#include <QScreen>
 #include <algorithm>
 #include <utility>
 
@@ -103,6 +104,14 @@ void applyPelmoraTheme(QQuickWindow* window) {
         if (disabled) disabled->setProperty(name, theme.color(QPalette::Disabled, role));
     }
     window->setColor(theme.color(QPalette::Active, QPalette::Window));
+}
+
+qreal atLeastOneDevicePixel(qreal width) {
+    qreal ratio = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        ratio = ratio == 0 ? screen->devicePixelRatio() : std::min(ratio, screen->devicePixelRatio());
+    if (ratio <= 0) ratio = 1;
+    return std::max(width, 1 / ratio);
 }
 
 QColor Theme::outline() const {

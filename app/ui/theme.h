@@ -19,8 +19,10 @@ inline constexpr QRgb hairline = 0x12FFFFFF;
 inline constexpr QRgb faintFill = 0x0AFFFFFF;
 inline constexpr QRgb textPrimary = 0xFFF4F5F7;
 inline constexpr QRgb textSecondary = 0xFFA0A4AD;
-inline constexpr QRgb textMuted = 0xFF6E727C;
-inline constexpr QRgb textFaint = 0xFF4A4D55;
+// Muted and faint are lighter than the 0xFF6E727C and 0xFF4A4D55 first drawn: those fell short of
+// 4.5:1 on cards, raised tiles and hovered rows.
+inline constexpr QRgb textMuted = 0xFF9498A2;
+inline constexpr QRgb textFaint = 0xFF8A8E98;
 inline constexpr QRgb primary = 0xFF2563EB;
 inline constexpr QRgb onPrimary = 0xFFFFFFFF;
 inline constexpr QRgb secondaryBlue = 0xFF4B7BFF;
@@ -52,8 +54,8 @@ inline constexpr QRgb securityTint = 0xFF1E5BD6;
 } // namespace Palette
 
 namespace ThemeMetrics {
-inline constexpr qreal hairlineWidth = 0.6;    // pelmoraHairline
-inline constexpr qreal glassBorderWidth = 0.8; // PelmoraGlass outline
+inline constexpr qreal hairlineWidth = 0.6;    // pelmoraHairline, widened by atLeastOneDevicePixel
+inline constexpr qreal glassBorderWidth = 0.8; // PelmoraGlass outline, likewise
 inline constexpr qreal cardRadius = 22;
 inline constexpr qreal pillRadius = 999;
 inline constexpr qreal buttonRadius = 16;
@@ -64,6 +66,10 @@ inline constexpr qreal tintBandHeight = 260;
 inline constexpr qreal tintBandOpacity = 0.22;
 inline constexpr int themeAnimationMs = 200;
 } // namespace ThemeMetrics
+
+// A line width in points, widened to one device pixel of the least dense screen: a line thinner
+// than a device pixel covers no pixel centre at some positions and is then not drawn at all.
+qreal atLeastOneDevicePixel(qreal width);
 
 // The cubic (0.16, 1.0, 0.3, 1.0) used for selection and state changes.
 QEasingCurve pelmoraEasing();
@@ -177,8 +183,8 @@ public:
     QColor deviceScanTint() const { return color(Palette::deviceScanTint); }
     QColor scannerTint() const { return color(Palette::scannerTint); }
     QColor securityTint() const { return color(Palette::securityTint); }
-    qreal hairlineWidth() const { return ThemeMetrics::hairlineWidth; }
-    qreal glassBorderWidth() const { return ThemeMetrics::glassBorderWidth; }
+    qreal hairlineWidth() const { return atLeastOneDevicePixel(ThemeMetrics::hairlineWidth); }
+    qreal glassBorderWidth() const { return atLeastOneDevicePixel(ThemeMetrics::glassBorderWidth); }
     qreal cardRadius() const { return ThemeMetrics::cardRadius; }
     qreal pillRadius() const { return ThemeMetrics::pillRadius; }
     qreal buttonRadius() const { return ThemeMetrics::buttonRadius; }

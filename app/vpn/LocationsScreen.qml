@@ -292,7 +292,6 @@ FocusScope {
                                         objectName: "comingSoonRow_" + soon.modelData.code
                                         width: parent.width
                                         height: soonBody.implicitHeight + 2 * Units.spacingM
-                                        opacity: HomeMetrics.comingSoonOpacity
                                         Accessible.role: Accessible.StaticText
                                         Accessible.name: soon.modelData.name
 
@@ -301,9 +300,11 @@ FocusScope {
                                             anchors.leftMargin: Units.spacingL
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: soon.modelData.flag
+                                            opacity: HomeMetrics.comingSoonOpacity
                                             font.pixelSize: Units.fontTitleLarge
                                         }
 
+                                        // The flag and name dimmed; chips and badge at 55 % could not be read.
                                         Column {
                                             id: soonBody
                                             x: HomeMetrics.dividerInset
@@ -313,6 +314,7 @@ FocusScope {
 
                                             Text {
                                                 text: soon.modelData.name
+                                                opacity: HomeMetrics.comingSoonOpacity
                                                 color: Theme.textPrimary
                                                 font.family: Theme.fontFamily
                                                 font.pixelSize: Units.fontLabel

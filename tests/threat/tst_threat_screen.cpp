@@ -10,6 +10,7 @@
 #include "support/signal_values.h"
 #include "support/wait_task.h"
 #include "threat/threat_screen_driver.h"
+#include "ui/theme.h"
 #include "vpn/brain_vpn.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
@@ -94,8 +95,9 @@ void ThreatScreenTest::statusFollowsSwitchAndTunnel_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("no profiles row, connected")
         << "late" << QVariant() << true << "Protecting you" << QColor(0x21C982) << "Turn off";
-    QTest::newRow("off, connected") << "demo" << QVariant(false) << true << "Off" << QColor(0x6E727C)
-                                    << "Turn on";
+    // The muted grey, lighter than the first 0x6E727C so that the "Off" reads on its pill.
+    QTest::newRow("off, connected") << "demo" << QVariant(false) << true << "Off"
+                                    << QColor::fromRgba(Palette::textMuted) << "Turn on";
     QTest::newRow("on, connected") << "demo" << QVariant(true) << true << "Protecting you" << QColor(0x21C982)
                                    << "Turn off";
     QTest::newRow("on, disconnected")

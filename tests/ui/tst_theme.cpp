@@ -1,12 +1,14 @@
-#include "ui/orb_glow.h"
-#include "ui/theme.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
+#include "ui/contrast.h"
+#include "ui/orb_glow.h"
+#include "ui/theme.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 #include <cmath>
+#include <utility>
 
 namespace {
 // y of the cubic Bézier (0,0) (x1,y1) (x2,y2) (1,1) at the given x, solved by bisection.
@@ -45,8 +47,8 @@ private slots:
         QTest::newRow("faint fill") << "faintFill" << 0x0AFFFFFFu;
         QTest::newRow("text primary") << "textPrimary" << 0xFFF4F5F7u;
         QTest::newRow("text secondary") << "textSecondary" << 0xFFA0A4ADu;
-        QTest::newRow("text muted") << "textMuted" << 0xFF6E727Cu;
-        QTest::newRow("text faint") << "textFaint" << 0xFF4A4D55u;
+        QTest::newRow("text muted") << "textMuted" << 0xFF9498A2u;
+        QTest::newRow("text faint") << "textFaint" << 0xFF8A8E98u;
         QTest::newRow("primary") << "primary" << 0xFF2563EBu;
         QTest::newRow("secondary blue") << "secondaryBlue" << 0xFF4B7BFFu;
         QTest::newRow("bright blue") << "brightBlue" << 0xFF3B82F6u;
@@ -217,16 +219,115 @@ private slots:
         QVERIFY(std::abs(blurredDiscAlpha(radius, sigma, distance) - expected) < 0.002);
     }
 
+    // Each colour the kit draws text in, on each background it is drawn on, at the opacity it is
+    // drawn with: 4.5:1 for body text, 3:1 for badges.
+    void textRolesAreReadable_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("needed");
+        const auto c = [](QRgb argb) { return QColor::fromRgba(argb); };
+        const QColor faintRow = contrast::over(c(Palette::faintFill), c(Palette::card));
+        const struct {
+            const char* name;
+            QRgb argb;
+        } texts[] = {{"primary", Palette::textPrimary},
+                     {"secondary", Palette::textSecondary},
+                     {"muted", Palette::textMuted}};
+        const struct {
+            const char* name;
+            QColor color;
+        } grounds[] = {{"page", c(Palette::pageBackground)},
+                       {"card", c(Palette::card)},
+                       {"raised", c(Palette::raised)},
+                       {"faint row", faintRow}};
+        for (const auto& text : texts)
+            for (const auto& ground : grounds)
+                QTest::addRow("%s on %s", text.name, ground.name)
+                    << c(text.argb) << ground.color << 1.0 << contrast::bodyText;
+        QTest::newRow("faint on page")
+            << c(Palette::textFaint) << c(Palette::pageBackground) << 1.0 << contrast::bodyText;
+        QTest::newRow("faint on card")
+            << c(Palette::textFaint) << c(Palette::card) << 1.0 << contrast::bodyText;
+        for (const auto& [name, argb] :
+             {std::pair{"good", Palette::statusGood}, std::pair{"busy", Palette::statusBusy},
+              std::pair{"bad", Palette::statusBad}, std::pair{"secondary blue", Palette::secondaryBlue},
+              std::pair{"bright blue", Palette::brightBlue}})
+            QTest::addRow("%s on card", name) << c(argb) << c(Palette::card) << 1.0 << contrast::bodyText;
+        QTest::newRow("on primary") << c(Palette::onPrimary) << c(Palette::primary) << 1.0
+                                    << contrast::bodyText;
+        QTest::newRow("on error") << c(Palette::onError) << c(Palette::statusBad) << 1.0
+                                  << contrast::bodyText;
+        QTest::newRow("error snack bar")
+            << c(Palette::textPrimary) << c(Palette::errorSnackBar) << 1.0 << contrast::bodyText;
+        QTest::newRow("coming-soon row name")
+            << c(Palette::textPrimary) << c(Palette::card) << 0.55 << contrast::bodyText;
+    }
+
+    void textRolesAreReadable() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        QFETCH(double, opacity);
+        QFETCH(double, needed);
+        const double measured = contrast::ratio(contrast::over(text, background, opacity), background);
+        QVERIFY2(measured >= needed, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                    .arg(text.name(), background.name())
+                                                    .arg(measured, 0, 'f', 2)));
+    }
+
+    // A badge's text on its own tint, drawn on a card, as the kit's badges draw it.
+    void badgesAreReadable_data() {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::newRow("soon") << QByteArray("SoonBadge {}");
+        QTest::newRow("good") << QByteArray("PillBadge { text: \"On\"; tone: Theme.statusGood }");
+        QTest::newRow("busy") << QByteArray("PillBadge { text: \"Idle\"; tone: Theme.statusBusy }");
+        QTest::newRow("bad") << QByteArray("PillBadge { text: \"Off\"; tone: Theme.statusBad }");
+        QTest::newRow("muted") << QByteArray("PillBadge { text: \"Off\"; tone: Theme.textMuted }");
+    }
+
+    void badgesAreReadable() {
+        QFETCH(QByteArray, qml);
+        testing::QmlFixture fixture;
+        QObject* badge = fixture.loadInline(qml);
+        QVERIFY(badge);
+        const QColor card = QColor::fromRgba(Palette::card);
+        const QColor fill = contrast::over(badge->property("color").value<QColor>(), card);
+        const QColor tone = badge->property("tone").value<QColor>();
+        const double measured = contrast::ratio(contrast::over(tone, fill), fill);
+        QVERIFY2(
+            measured >= contrast::largeText,
+            qPrintable(
+                QStringLiteral("%1 on %2: %3:1").arg(tone.name(), fill.name()).arg(measured, 0, 'f', 2)));
+    }
+
+    void contrastOfKnownPairs_data() {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("equal") << QColor(0x77, 0x77, 0x77) << QColor(0x77, 0x77, 0x77) << 1.0;
+        QTest::newRow("grey 767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+    }
+
+    void contrastOfKnownPairs() {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, expected);
+        QVERIFY(std::abs(contrast::ratio(a, b) - expected) < 0.01);
+        QVERIFY(std::abs(contrast::ratio(b, a) - expected) < 0.01);
+    }
+
     void buttonsFollowTheTheme() {
         testing::QmlFixture fixture;
-        QObject* root = fixture.loadInline("Column {\n"
-                                           "  property alias filled: filled\n"
-                                           "  property alias outlined: outlined\n"
-                                           "  property alias plain: plain\n"
-                                           "  PelmoraButton { id: filled; text: \"Connect\" }\n"
-                                           "  PelmoraButton { id: outlined; look: PelmoraButton.Outlined; text: \"Later\" }\n"
-                                           "  Button { id: plain; text: \"Plain\" }\n"
-                                           "}");
+        QObject* root = fixture.loadInline(
+            "Column {\n"
+            "  property alias filled: filled\n"
+            "  property alias outlined: outlined\n"
+            "  property alias plain: plain\n"
+            "  PelmoraButton { id: filled; text: \"Connect\" }\n"
+            "  PelmoraButton { id: outlined; look: PelmoraButton.Outlined; text: \"Later\" }\n"
+            "  Button { id: plain; text: \"Plain\" }\n"
+            "}");
         QVERIFY(root);
         auto* filled = root->property("filled").value<QQuickItem*>();
         auto* outlined = root->property("outlined").value<QQuickItem*>();

@@ -1,8 +1,10 @@
 // pelmora-tour [--out DIR] [--only TEXT]: starts a devserver and the simulated tunnel, runs the app
-// root with the same start-up as pelmora-vpn, offscreen, signs in as the demo account and runs every
-// registered step (or those whose name contains TEXT), writing their PNGs to DIR. Steps may sign in
-// to a second account, whose dark web monitor is off. Run as root, it gives up reading folders
-// whatever their mode first. Exits 1 when a step could not reach its state.
+// root with the same start-up as pelmora-vpn on the platform Qt is given (scripts/screens: offscreen
+// unless told), signs in as the demo account and runs every registered step (or those whose name
+// contains TEXT), writing their PNGs and the contrast of each text (contrast.tsv) to DIR. Steps may
+// sign in to a second account, whose dark web monitor is off. Run as root, it gives up reading
+// folders whatever their mode first. Exits 1 when a step could not reach its state or a picture
+// shows an elided or unreadable text.
 #include "tour.h"
 
 #include "backend/brain.h"
@@ -99,8 +101,13 @@ QCoro::Task<> runTour(QQmlApplicationEngine* engine, Messenger* messenger, devse
             std::printf("%s\n", qPrintable(path));
         for (const QString& gap : tour.accessibilityGaps())
             std::fprintf(stderr, "tour: accessibility: %s\n", qPrintable(gap));
-        std::printf("tour: %lld pictures, %d failed steps, %lld accessibility gaps\n",
-                    (long long)tour.written().size(), failures, (long long)tour.accessibilityGaps().size());
+        for (const QString& fault : tour.faults())
+            std::fprintf(stderr, "tour: %s\n", qPrintable(fault));
+        std::printf("tour: %lld pictures, %d failed steps, %lld faults in the pictures (%d texts measured), "
+                    "%lld accessibility gaps\n",
+                    (long long)tour.written().size(), failures, (long long)tour.faults().size(),
+                    tour.textsMeasured(), (long long)tour.accessibilityGaps().size());
+        failures += int(tour.faults().size());
         if (!tour.accessibilityGaps().isEmpty()) ++failures;
     } catch (const std::exception& failure) {
         ++failures;

@@ -14,6 +14,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <utility>
 
 namespace {
 
@@ -239,6 +240,24 @@ PELMORA_TOUR_STEP(170, "home.locations", [](tour::Tour& tour) -> QCoro::Task<> {
     locations->setProperty("query", QStringLiteral("xyz"));
     co_await tour.shot(QStringLiteral("locations-xyz"));
     Navigator::instance().pop();
+});
+
+// The end of the desktop's location list, with its coming-soon rows, which the home shows only
+// when scrolled.
+PELMORA_TOUR_STEP(175, "home.server-list-end", [](tour::Tour& tour) -> QCoro::Task<> {
+    for (const auto& [size, suffix] :
+         {std::pair{tour::Tour::desktopSize, "desktop"}, std::pair{tour::Tour::minimumSize, "minimum"}}) {
+        co_await tour.resize(size);
+        auto* list =
+            tour.item(QStringLiteral("serverListScroll"))->property("contentItem").value<QQuickItem*>();
+        if (!list) throw tour::TourError("the location list has nothing to scroll");
+        const qreal end = list->property("contentHeight").toReal() - list->height();
+        if (end <= 0) throw tour::TourError("the location list fits without scrolling");
+        list->setProperty("contentY", end);
+        co_await tour.shotAsIs(QStringLiteral("home-server-list-end-") + QLatin1String(suffix));
+        list->setProperty("contentY", 0);
+    }
+    co_await tour.resize(tour::Tour::desktopSize);
 });
 
 PELMORA_TOUR_STEP(180, "home.update-banner", [](tour::Tour& tour) -> QCoro::Task<> {

@@ -1,5 +1,6 @@
 #include "tour.h"
 
+#include "audit.h"
 #include "support/accessibility_walk.h"
 
 #include "dev_server.h"
@@ -46,7 +47,12 @@ Tour::Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir
     : m_window(window)
     , m_server(server)
     , m_outputDir(std::move(outputDir))
-    , m_manifestPath(std::move(manifestPath)) {}
+    , m_manifestPath(std::move(manifestPath))
+    , m_contrastLog(QDir(m_outputDir).filePath(QStringLiteral("contrast.tsv"))) {
+    if (!m_contrastLog.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw TourError("cannot write " + m_contrastLog.fileName().toStdString());
+    m_contrastLog.write("picture\tplace\ttext\tdrawn\tbackground\tratio\tneeded\n");
+}
 
 QQuickItem* Tour::item(const QString& objectName) const {
     auto* found = m_window->findChild<QQuickItem*>(objectName);
@@ -90,11 +96,28 @@ void Tour::shotNow(const QString& name) {
     m_written << path;
     for (const QString& gap : testing::accessibilityGaps(m_window))
         m_accessibilityGaps << name + QStringLiteral(": ") + gap;
+    const Audit audit = auditWindow(m_window, image);
+    for (const QString& fault : audit.faults)
+        m_faults << name + QStringLiteral(": ") + fault;
+    for (const Measurement& text : audit.measured) {
+        const QStringList fields{name,
+                                 text.place,
+                                 text.text.simplified().replace(QLatin1Char('\t'), QLatin1Char(' ')),
+                                 text.drawn.name(),
+                                 text.background.name(),
+                                 QString::number(text.ratio, 'f', 2),
+                                 QString::number(text.needed, 'f', 1)};
+        m_contrastLog.write(fields.join(QLatin1Char('\t')).toUtf8() + '\n');
+    }
+    m_contrastLog.flush();
+    m_textsMeasured += int(audit.measured.size());
 }
 
 QCoro::Task<> Tour::shot(QString name) {
     co_await resize(desktopSize);
     co_await shotAsIs(name + QStringLiteral("-desktop"));
+    co_await resize(minimumSize);
+    co_await shotAsIs(name + QStringLiteral("-minimum"));
     co_await resize(phoneSize);
     co_await shotAsIs(name + QStringLiteral("-phone"));
     co_await resize(desktopSize);

@@ -4,6 +4,7 @@
 // their number (home 100–199; other areas take their own hundreds), then by name.
 
 #include <QCoroTask>
+#include <QFile>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -31,6 +32,8 @@ class Tour {
 public:
     static constexpr QSize desktopSize{1180, 760};
     static constexpr QSize phoneSize{430, 900};
+    // The smallest the desktop window may be.
+    static constexpr QSize minimumSize{980, 640};
 
     Tour(QQuickWindow* window, devserver::DevServer& server, QString outputDir, QString manifestPath);
 
@@ -47,10 +50,10 @@ public:
     QCoro::Task<> resize(QSize size);
     // Lets animations and pending layout finish.
     QCoro::Task<> settle(int ms = 450);
-    // Saves the window at both sizes as <name>-desktop.png and <name>-phone.png, then returns to
-    // the desktop size.
+    // Saves the window at the three sizes as <name>-desktop.png, <name>-minimum.png and
+    // <name>-phone.png, then returns to the desktop size.
     QCoro::Task<> shot(QString name);
-    // Saves the window at its current size as <name>.png.
+    // Saves the window at its current size as <name>.png. Every picture is audited (audit.h).
     QCoro::Task<> shotAsIs(QString name);
     // The same at once, letting no event run first: for a state that lasts only until the next
     // reply or progress report reaches the app. The window renders what its items show now.
@@ -66,6 +69,10 @@ public:
     const QStringList& written() const { return m_written; }
     // "state: gap" for each gap a screen reader or keyboard user meets in a state the tour saved.
     const QStringList& accessibilityGaps() const { return m_accessibilityGaps; }
+    // "<picture>: <fault>" for each fault the audit found, in the order of the pictures.
+    const QStringList& faults() const { return m_faults; }
+    // Texts whose contrast was measured; each is a line of contrast.tsv in the output folder.
+    int textsMeasured() const { return m_textsMeasured; }
 
     // Gives the field the focus and types the text into it key by key, as a user would.
     void type(QQuickItem* field, const QString& text);
@@ -87,6 +94,9 @@ private:
     QString m_manifestPath;
     QStringList m_written;
     QStringList m_accessibilityGaps;
+    QStringList m_faults;
+    int m_textsMeasured = 0;
+    QFile m_contrastLog;
 };
 
 // For the states a screen shows while the backend is slow or away: while it lives (or until end()),

@@ -40,6 +40,7 @@ Item {
 
         Text {
             objectName: "emailAddress"
+            readonly property bool elidedOnPurpose: true
             width: parent.width
             text: row.address
             color: Theme.textPrimary
