@@ -1608,17 +1608,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/ServerList.qml" line="70"/>
+        <location filename="../home/ServerList.qml" line="71"/>
         <source>Available now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/ServerList.qml" line="155"/>
+        <location filename="../home/ServerList.qml" line="156"/>
         <source>Coming soon</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/ServerList.qml" line="196"/>
+        <location filename="../home/ServerList.qml" line="197"/>
         <source>Soon</source>
         <translation type="unfinished"></translation>
     </message>
