@@ -230,18 +230,43 @@ QStringList DeviceScanScreenState::resultNotes() const {
     return m_result ? deviceScanNotes(*m_result, m_folderResult, m_wording.accessGate) : QStringList();
 }
 
-QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, bool accessGate) {
-    QStringList notes;
+QVariantList DeviceScanScreenState::resultNoteList() const {
+    QVariantList list;
+    if (!m_result) return list;
+    for (const DeviceScanNote& note : deviceScanNoteList(*m_result, m_folderResult, m_wording.accessGate)) {
+        const QString kind = note.kind == DeviceScanNote::Kind::folders ? QStringLiteral("folder")
+                             : note.kind == DeviceScanNote::Kind::files ? QStringLiteral("file")
+                                                                        : QString();
+        list << QVariantMap{{QStringLiteral("heading"), note.heading.trimmed()},
+                            {QStringLiteral("kind"), kind},
+                            {QStringLiteral("paths"), note.paths}};
+    }
+    return list;
+}
+
+std::vector<DeviceScanNote> deviceScanNoteList(const DeviceScanResult& result, bool folderScan,
+                                               bool accessGate) {
+    std::vector<DeviceScanNote> notes;
     if (result.capReached)
-        notes << (folderScan ? DeviceScanService::folderCapText() : DeviceScanService::systemCapText());
+        notes.push_back({DeviceScanNote::Kind::plain,
+                         folderScan ? DeviceScanService::folderCapText() : DeviceScanService::systemCapText(),
+                         {}});
     QStringList unreadable = accessGate ? QStringList() : result.blockedFolders;
     unreadable += result.unreadableFolders;
     if (!unreadable.isEmpty())
-        notes << tr("Some folders could not be read (no permission): ") +
-                     unreadable.join(QStringLiteral(", "));
+        notes.push_back({DeviceScanNote::Kind::folders,
+                         tr("Some folders could not be read (no permission): "), unreadable});
     if (!result.unreadableFiles.isEmpty())
-        notes << tr("Some files could not be read, so they were not checked: ") +
-                     result.unreadableFiles.join(QStringLiteral(", "));
+        notes.push_back({DeviceScanNote::Kind::files,
+                         tr("Some files could not be read, so they were not checked: "),
+                         result.unreadableFiles});
+    return notes;
+}
+
+QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, bool accessGate) {
+    QStringList notes;
+    for (const DeviceScanNote& note : deviceScanNoteList(result, folderScan, accessGate))
+        notes << note.heading + note.paths.join(QStringLiteral(", "));
     return notes;
 }
 

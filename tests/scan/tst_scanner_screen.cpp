@@ -47,6 +47,7 @@ private slots:
     void sharedMessageRunsOncePerOpening();
     void sharedFileRunsTheFileCheck();
     void accessibleNames();
+    void textsNameTheDevice();
 
 private:
     std::unique_ptr<ScannerScreenState> scripted(std::optional<ScanRequest> request = std::nullopt,
@@ -339,6 +340,31 @@ void ScannerScreenTest::accessibleNames() {
     }
     for (const char* name : {"Link", "File", "Message", "Paste a link to check", "Check link"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
+}
+
+// Texts of every visible Text item under root.
+static QStringList shownTexts(QQuickItem* root) {
+    QStringList texts;
+    if (!root || !root->isVisible()) return texts;
+    if (root->inherits("QQuickText")) texts << root->property("text").toString();
+    for (QQuickItem* child : root->childItems())
+        texts << shownTexts(child);
+    return texts;
+}
+
+// A desktop is not a phone: the screen names this computer; the phone's texts stay the Mac's.
+void ScannerScreenTest::textsNameTheDevice() {
+    ScannerScreenDriver driver(scripted());
+    driver.state->selectTool(ScannerScreenState::File);
+    QVERIFY(driver.fixture.waitForFrame());
+    const QString shown = shownTexts(driver.fixture.rootItem()).join(QLatin1Char('\n'));
+    QVERIFY2(!shown.contains(QLatin1String("phone")), qPrintable(shown));
+    QVERIFY2(shown.contains(QLatin1String("your files never leave this computer.")), qPrintable(shown));
+    QVERIFY2(shown.contains(QLatin1String("The file itself never leaves this computer.")), qPrintable(shown));
+    QVERIFY(
+        scannerWording(DeviceScanPlatform::Mac).introText.endsWith(QLatin1String("never leave the phone.")));
+    QVERIFY(
+        scannerWording(DeviceScanPlatform::Mac).fileText.endsWith(QLatin1String("never leaves your phone.")));
 }
 
 QTEST_MAIN(ScannerScreenTest)
