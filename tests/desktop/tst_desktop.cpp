@@ -15,6 +15,7 @@
 #include "settings/settings_store.h"
 #include "support/devserver_fixture.h"
 #include "support/isolated_environment.h"
+#include "support/qml_fixture.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
@@ -38,6 +39,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -351,13 +353,17 @@ private slots:
         stopTunnel();
         startPresence();
         m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window, testing::windowWaitMs));
         m_window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        QVERIFY(QTest::qWaitForWindowActive(&m_window, testing::windowWaitMs));
+        // Whatever the notices say is only about a window that stayed in front all along.
+        QSignalSpy focusChanges(&m_window, &QWindow::activeChanged);
         m_connection->toggle();
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
         m_connection->toggle();
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::disconnected, waitMs);
+        QCOMPARE(focusChanges.count(), 0);
         QCOMPARE(summaries(snapshot()), QStringList{});
     }
 

@@ -493,7 +493,7 @@ void HomeScreenTest::keyboardReachesTheControlsInReadingOrder() {
     show(m_state.get());
     resize(1180, 760);
     m_qml->window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_qml->window()));
+    QVERIFY(QTest::qWaitForWindowActive(m_qml->window(), testing::windowWaitMs));
     m_qml->rootItem()->forceActiveFocus();
     QStringList reached;
     for (int i = 0; i < 40; ++i) {
