@@ -22,12 +22,6 @@ Button {
     readonly property real glowStep: 2.5
     readonly property real glowDrop: 2
 
-    readonly property Gradient prominentFill: Gradient {
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0.0; color: control.down ? Theme.deepBlue : Theme.brightBlue }
-        GradientStop { position: 1.0; color: Theme.deepBlue }
-    }
-
     readonly property bool framed: look === PelmoraButton.Filled || look === PelmoraButton.Outlined
                                    || look === PelmoraButton.Prominent || look === PelmoraButton.Faint
     readonly property color labelColor: !enabled ? Theme.textMuted
@@ -111,9 +105,10 @@ Button {
                 return control.down || control.hovered ? Theme.faintFill : "transparent"
             if (control.look === PelmoraButton.Faint)
                 return control.down || control.hovered ? Theme.raised : Theme.faintFill
+            if (control.look === PelmoraButton.Prominent)
+                return control.enabled ? Theme.deepBlue : Theme.raised
             return control.down ? Theme.faintFill : "transparent"
         }
-        gradient: control.look === PelmoraButton.Prominent && control.enabled ? control.prominentFill : null
         border.width: control.look === PelmoraButton.Outlined ? (control.visualFocus ? 2 : 1)
                     : control.visualFocus ? 2
                     : control.look === PelmoraButton.Faint ? 1 : 0
@@ -121,5 +116,18 @@ Button {
                     : control.look === PelmoraButton.Outlined && !control.visualFocus ? Theme.outline
                     : control.look === PelmoraButton.Faint && !control.visualFocus ? Theme.hairline
                     : Theme.primary
+
+        Rectangle {
+            objectName: "buttonGradient"
+            anchors.fill: parent
+            anchors.margins: parent.border.width
+            radius: parent.radius - parent.border.width
+            visible: control.look === PelmoraButton.Prominent && control.enabled
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: control.down ? Theme.deepBlue : Theme.brightBlue }
+                GradientStop { position: 1.0; color: Theme.deepBlue }
+            }
+        }
     }
 }

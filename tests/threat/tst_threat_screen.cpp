@@ -17,7 +17,6 @@
 
 #include <QAccessible>
 #include <QCoroTask>
-#include <QJSValue>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,8 +131,9 @@ void ThreatScreenTest::statusFollowsSwitchAndTunnel() {
     auto* mainButton = driver.item("mainButton");
     auto* frame = mainButton->findChild<QQuickItem*>(QStringLiteral("buttonBackground"));
     QVERIFY(frame);
-    const QJSValue gradient = frame->property("gradient").value<QJSValue>();
-    QCOMPARE(gradient.isQObject() && gradient.toQObject(), prominent);
+    auto* fill = frame->findChild<QQuickItem*>(QStringLiteral("buttonGradient"));
+    QVERIFY(fill);
+    QCOMPARE(fill->isVisible(), prominent);
     const QList<QQuickItem*> layers = mainButton->childItems();
     const bool glows = std::any_of(layers.begin(), layers.end(), [](QQuickItem* layer) {
         return layer->objectName() == QLatin1String("buttonGlow") && layer->isVisible();

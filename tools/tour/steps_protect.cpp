@@ -177,13 +177,27 @@ SharedItem sharedMessage() {
 }
 
 // Each unreadable path on a line of its own with its kind's icon, cut in the middle, never wrapped.
+// Items a Repeater makes are found through the visual tree only.
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item->objectName() == name) found << item;
+    for (QQuickItem* child : item->childItems())
+        collectNamed(child, name, found);
+}
+
+QQuickItem* namedChild(QQuickItem* item, const QString& name) {
+    QList<QQuickItem*> found;
+    collectNamed(item, name, found);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
 void checkPathLines(tour::Tour& tour, const QStringList& paths, const QString& glyph) {
     QStringList shown;
-    for (QQuickItem* row :
-         tour.window()->contentItem()->findChildren<QQuickItem*>(QStringLiteral("unreadablePath"))) {
+    QList<QQuickItem*> rows;
+    collectNamed(tour.window()->contentItem(), QStringLiteral("unreadablePath"), rows);
+    for (QQuickItem* row : std::as_const(rows)) {
         if (!row->isVisible()) continue;
-        auto* text = row->findChild<QQuickItem*>(QStringLiteral("unreadablePathText"));
-        auto* icon = row->findChild<QQuickItem*>(QStringLiteral("unreadablePathIcon"));
+        auto* text = namedChild(row, QStringLiteral("unreadablePathText"));
+        auto* icon = namedChild(row, QStringLiteral("unreadablePathIcon"));
         if (!text || !icon || icon->property("text").toString() != glyph)
             throw tour::TourError("an unreadable path without its icon");
         if (text->property("lineCount").toInt() != 1 || text->property("elide").toInt() != Qt::ElideMiddle)
