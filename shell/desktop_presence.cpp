@@ -4,6 +4,7 @@
 #include "desktop/desktop_settings.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
+#include "vpn/kill_switch_setting.h"
 #include "vpn/shown_connection.h"
 #include "vpn/vpn_connection.h"
 
@@ -24,6 +25,10 @@ DesktopPresence::DesktopPresence(QGuiApplication& application, DesktopSettings& 
         m_icon->show();
     }
     connect(&m_settings, &DesktopSettings::keepRunningChanged, this, &DesktopPresence::applyKeepRunning);
+    connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this,
+            &DesktopPresence::applyKeepRunning);
+    connect(&KillSwitchSetting::instance(), &KillSwitchSetting::tunnelWantedChanged, this,
+            &DesktopPresence::applyKeepRunning);
     applyKeepRunning();
     m_rules.setEnabled(m_settings.notificationsEnabled());
     connect(&m_settings, &DesktopSettings::notificationsEnabledChanged, this,
@@ -47,7 +52,27 @@ bool DesktopPresence::startsHidden(const QStringList& arguments, const DesktopSe
 }
 
 void DesktopPresence::setWindow(QQuickWindow* window) {
+    if (m_window) m_window->removeEventFilter(this);
     m_window = window;
+    if (m_window) m_window->installEventFilter(this);
+}
+
+bool DesktopPresence::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == m_window && m_icon && !m_settings.keepRunning() &&
+        holdsTraffic() && !m_stillRunningSaid) {
+        m_stillRunningSaid = true;
+        if (m_notifications && m_settings.notificationsEnabled())
+            m_notifications->send(Notice{NoticeKind::stillRunning,
+                                         DesktopTexts::noticeSummary(NoticeKind::stillRunning),
+                                         DesktopTexts::noticeBody(NoticeKind::stillRunning, QString())});
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool DesktopPresence::holdsTraffic() const {
+    const KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
+    if (killSwitch.enabled() && killSwitch.tunnelWanted()) return true;
+    return m_connection && (m_connection->isConnected() || m_connection->isBusy());
 }
 
 void DesktopPresence::showWindow() {
@@ -57,9 +82,11 @@ void DesktopPresence::showWindow() {
     m_window->requestActivate();
 }
 
-// Without a status area nothing could show a hidden window again, so closing it still quits.
+// Without a status area nothing could show a hidden window again, so closing it still quits. While
+// the tunnel holds the traffic, closing keeps the app whatever the setting: quitting would leave
+// no way to see the tunnel or end it.
 void DesktopPresence::applyKeepRunning() {
-    m_application.setQuitOnLastWindowClosed(!(m_settings.keepRunning() && m_icon));
+    m_application.setQuitOnLastWindowClosed(!((m_settings.keepRunning() || holdsTraffic()) && m_icon));
 }
 
 void DesktopPresence::follow() {
@@ -67,6 +94,7 @@ void DesktopPresence::follow() {
         disconnect(connection);
     m_followed.clear();
     m_connection = ShownConnection::instance().connection();
+    applyKeepRunning();
     if (!m_connection) return;
     m_stage = m_connection->stage();
     m_followed.append(
@@ -84,6 +112,7 @@ void DesktopPresence::stageChanged() {
     const bool windowActive = m_window && m_window->isVisible() && m_window->isActive();
     const auto notice = m_rules.stageChanged(previous, m_stage, m_connection->selected().name, windowActive);
     if (notice && m_notifications) m_notifications->send(*notice);
+    applyKeepRunning();
 }
 
 void DesktopPresence::reconnect() {

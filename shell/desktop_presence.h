@@ -28,11 +28,18 @@ public:
     // --hidden starts without a window only when closing would keep the app in the status area.
     static bool startsHidden(const QStringList& arguments, const DesktopSettings& settings, bool statusArea);
 
+    // Closing it while the tunnel is up (or the kill switch blocks) leaves the app in the status
+    // area, and says so once.
     void setWindow(QQuickWindow* window);
     StatusIcon* statusIcon() const { return m_icon.get(); }
     void showWindow();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The tunnel is up or on its way, or the kill switch holds the traffic for it.
+    bool holdsTraffic() const;
     void applyKeepRunning();
     void follow();
     void stageChanged();
@@ -47,4 +54,5 @@ private:
     QList<QMetaObject::Connection> m_followed;
     VpnStage m_stage = VpnStage::disconnected;
     NoticeRules m_rules;
+    bool m_stillRunningSaid = false;
 };

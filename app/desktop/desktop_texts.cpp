@@ -17,6 +17,10 @@ constexpr NoticeText noticeTexts[] = {
      QT_TRANSLATE_NOOP("DesktopTexts", "The connection to %1 dropped. Your traffic is not protected.")},
     {NoticeKind::back, QT_TRANSLATE_NOOP("DesktopTexts", "You're protected again"),
      QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is connected to %1 again.")},
+    {NoticeKind::stillRunning, QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is still running"),
+     QT_TRANSLATE_NOOP(
+         "DesktopTexts",
+         "You are still protected. Open Pelmora or disconnect from its icon in the status area.")},
 };
 
 const NoticeText& noticeText(NoticeKind kind) {
@@ -38,7 +42,8 @@ QString noticeSummary(NoticeKind kind) {
 }
 
 QString noticeBody(NoticeKind kind, const QString& locationName) {
-    return tr(noticeText(kind).body).arg(locationName);
+    const QString body = tr(noticeText(kind).body);
+    return body.contains(QLatin1String("%1")) ? body.arg(locationName) : body;
 }
 
 QString reconnectAction() {

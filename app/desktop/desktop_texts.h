@@ -3,9 +3,10 @@
 #include <QString>
 
 enum class NoticeKind {
-    connected, // the tunnel came up after a connect the user did not watch
-    dropped,   // it went down without anyone asking
-    back,      // it is up again after a drop
+    connected,    // the tunnel came up after a connect the user did not watch
+    dropped,      // it went down without anyone asking
+    back,         // it is up again after a drop
+    stillRunning, // the window was closed while the tunnel is up: the app stays in the status area
 };
 
 // Every text the status icon and the desktop notifications show, in one table.

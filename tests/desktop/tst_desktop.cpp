@@ -7,6 +7,7 @@
 #include "backend/brain.h"
 #include "desktop/autostart_entry.h"
 #include "desktop/desktop_settings.h"
+#include "desktop/desktop_texts.h"
 #include "desktop_presence.h"
 #include "platform/app_identity.h"
 #include "platform/linux/freedesktop_notifications.h"
@@ -417,6 +418,29 @@ private slots:
         QVERIFY(!qApp->quitOnLastWindowClosed());
         m_settings->setKeepRunning(false);
         QVERIFY(qApp->quitOnLastWindowClosed());
+        qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    // Closing the window while connected leaves the app in the status area, keep running or not,
+    // and says so the first time only; once disconnected, closing quits again.
+    void closingWhileConnectedStaysInTheStatusArea() {
+        stopTunnel();
+        startPresence();
+        m_settings->setKeepRunning(false);
+        QVERIFY(qApp->quitOnLastWindowClosed());
+        m_connection->toggle();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        QVERIFY(!qApp->quitOnLastWindowClosed());
+        m_desktop->call(QStringLiteral("ClearNotifications"));
+        const QString stillRunning = DesktopTexts::noticeSummary(NoticeKind::stillRunning);
+        for (int time = 0; time < 2; ++time) {
+            m_window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&m_window, testing::windowWaitMs));
+            QVERIFY(m_window.close());
+            QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()), QStringList{stillRunning}, waitMs);
+        }
+        stopTunnel();
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->quitOnLastWindowClosed(), waitMs);
         qApp->setQuitOnLastWindowClosed(false);
     }
 
