@@ -29,6 +29,8 @@ QString firstText(const QJsonObject& object, std::initializer_list<const char*> 
 // Both error shapes of the auth service: {"code","message"} with the API version header,
 // {"code":<status>,"error_code","msg"} without it; older servers say "error_description"/"error".
 [[noreturn]] void throwAuthError(const HttpReply& reply) {
+    // A cut-off reply says nothing about the request: like a lost one, it may be tried again.
+    if (reply.tooLarge) throw AuthRetryableFetchException(replyTooLargeText, 0);
     if (reply.transportFailed) throw AuthRetryableFetchException();
     const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
     QString message = firstText(body, {"msg", "message", "error_description", "error"});
@@ -121,7 +123,8 @@ QCoro::Task<HttpReply> AuthClient::authRequest(QByteArray verb, QString path, QJ
     }
     const HttpReply reply =
         co_await m_http.send(std::move(verb), u"/auth/v1"_s + path, payload, headers, bearer);
-    if (reply.transportFailed || reply.status < 200 || reply.status > 299) throwAuthError(reply);
+    if (reply.tooLarge || reply.transportFailed || reply.status < 200 || reply.status > 299)
+        throwAuthError(reply);
     co_return reply;
 }
 

@@ -2,7 +2,7 @@
 
 #include "backend/auth_exception.h"
 
-// The auth service could not be reached, or answered 5xx.
+// The auth service could not be reached, answered 5xx, or sent a body past the cap.
 // "AuthRetryableFetchException(message: <m>, statusCode: <n>)"
 class AuthRetryableFetchException : public AuthException {
 public:

@@ -4,6 +4,7 @@
 #include "backend/brain_exception.h"
 #include "backend/function_exception.h"
 #include "backend/postgrest_exception.h"
+#include "backend/reply_too_large.h"
 #include "backend/storage_exception.h"
 
 #include <QJsonArray>
@@ -38,7 +39,8 @@ QString detailsText(const QVariant& details) {
 const QString connectionFailedText = u"connection failed"_s;
 
 QString functionError(int status, const QVariant& details, const QString& reasonPhrase) {
-    if (status == 0) return connectionFailedText;
+    if (status == 0)
+        return details.toString() == replyTooLargeText ? replyTooLargeText : connectionFailedText;
     if (details.metaType() == QMetaType::fromType<QJsonValue>()) {
         const QJsonValue error = details.value<QJsonValue>().toObject().value(u"error"_s);
         if (error.isString()) return error.toString();
@@ -58,6 +60,10 @@ FunctionException::FunctionException(int status, QVariant details, QString reaso
 
 FunctionException FunctionException::connectionFailed() {
     return FunctionException(0, connectionFailedText, QString());
+}
+
+FunctionException FunctionException::replyTooLarge() {
+    return FunctionException(0, replyTooLargeText, QString());
 }
 
 AuthException::AuthException(QString message, int statusCode, QString code)
@@ -90,6 +96,10 @@ PostgrestException::PostgrestException(QString message, QString code, QString de
 
 PostgrestException PostgrestException::connectionFailed() {
     return PostgrestException(connectionFailedText, QString(), QString(), QString(), 0);
+}
+
+PostgrestException PostgrestException::replyTooLarge() {
+    return PostgrestException(replyTooLargeText, QString(), QString(), QString(), 0);
 }
 
 StorageException::StorageException(QString message, int statusCode)

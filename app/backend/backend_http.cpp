@@ -1,5 +1,7 @@
 #include "backend/backend_http.h"
 
+#include "platform/bounded_reply.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -36,6 +38,7 @@ QCoro::Task<HttpReply> BackendHttp::send(QByteArray verb, QString pathAndQuery, 
     url.setPath(url.path() + (question >= 0 ? pathAndQuery.left(question) : pathAndQuery));
     if (question >= 0) url.setQuery(pathAndQuery.mid(question + 1), QUrl::StrictMode);
 
+    if (timeout <= std::chrono::milliseconds::zero()) timeout = m_timeLimit;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(timeout.count()));
@@ -47,17 +50,21 @@ QCoro::Task<HttpReply> BackendHttp::send(QByteArray verb, QString pathAndQuery, 
         request.setRawHeader(name, value);
 
     QNetworkReply* reply = m_network.sendCustomRequest(request, verb, body);
+    BoundedReply* bounded = BoundedReply::attach(reply, m_maxReplyBytes, timeout);
     co_await reply;
 
     HttpReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    if (bounded->tooLarge()) {
+        result.tooLarge = true;
+        result.status = status.toInt();
+    } else if (!status.isValid()) {
         result.transportFailed = true;
     } else {
         result.status = status.toInt();
         result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         result.contentType = reply->rawHeader("Content-Type");
-        result.body = reply->readAll();
+        result.body = bounded->takeBody();
         for (const auto& pair : reply->rawHeaderPairs())
             result.headers.append(pair);
         // An HTTP status with a cut-off body is still a transport failure.

@@ -1,22 +1,13 @@
 #pragma once
 
 #include "backend_http.h"
+#include "function_reply.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
-
-// A 2xx reply of a server function: its status and body decoded by media type
-// (QJsonValue for JSON — an empty JSON body is the empty text —, QByteArray for octet-stream, QString else).
-struct FunctionResponse {
-    int status = 0;
-    QVariant data;
-
-    bool isObject() const;
-    QJsonObject object() const;
-};
 
 // Calls server functions: POST /functions/v1/<name> with a JSON body.
 class FunctionsClient {

@@ -9,6 +9,8 @@ class PostgrestException : public PelmoraFailure {
 public:
     PostgrestException(QString message, QString code, QString details, QString hint, int status);
     static PostgrestException connectionFailed();
+    // The reply's body ran past the cap.
+    static PostgrestException replyTooLarge();
 
     QString message() const { return m_message; }
     QString code() const { return m_code; }

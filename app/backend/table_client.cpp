@@ -22,6 +22,7 @@ QString TableClient::filterQuery(const EqFilters& filters) {
 }
 
 void TableClient::throwIfFailed(const HttpReply& reply) {
+    if (reply.tooLarge) throw PostgrestException::replyTooLarge();
     if (reply.transportFailed) throw PostgrestException::connectionFailed();
     if (reply.status >= 200 && reply.status <= 299) return;
     const QJsonObject body = QJsonDocument::fromJson(reply.body).object();

@@ -1,5 +1,6 @@
 #include "platform/url_opener.h"
 
+#include "platform/link_rule.h"
 #include "platform/log.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,10 @@ UrlOpener& UrlOpener::instance() {
 }
 
 bool UrlOpener::openUrl(const QUrl& url) {
+    if (!link_rule::mayOpen(url)) {
+        qCWarning(lcPlatform) << "refused to open a link with scheme" << url.scheme();
+        return false;
+    }
     emit opened(url);
     if (!m_launching) return true;
     const bool accepted = QDesktopServices::openUrl(url);

@@ -4,33 +4,27 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
 #include <memory>
 
 namespace scan {
 namespace {
-// The limit covers the whole exchange, not only a stall between two packets. The abort finishes
-// the reply and resumes the waiting coroutine inside the timer's slot, so the reply is deleted
-// later from the event loop, never while that slot runs.
-void abortAfter(QNetworkReply* reply, std::chrono::milliseconds limit) {
-    QTimer::singleShot(limit, reply, [guard = QPointer<QNetworkReply>(reply)] {
-        if (guard && guard->isRunning()) guard->abort();
-    });
-}
-
+// An abort finishes the reply and may resume the waiting coroutine inside a slot of the reply's,
+// so the reply is deleted later from the event loop, never while that slot runs.
 struct DeleteLater {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 } // namespace
 
-QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::chrono::milliseconds limit) {
+QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::chrono::milliseconds limit,
+                                 BodyCap cap) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(network.get(request));
-    abortAfter(reply.get(), limit);
+    BoundedReply* bounded = BoundedReply::attach(reply.get(), cap.maxBytes, limit);
+    if (cap.headRule) bounded->setHeadRule(cap.headSize, std::move(cap.headRule));
     co_await reply.get();
+    if (bounded->tooLarge()) throw TransportException("reply too large");
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A connection lost after the headers leaves a partial body: that is no reply either.
     const QNetworkReply::NetworkError error = reply->error();
@@ -38,7 +32,7 @@ QCoro::Task<PlainReply> plainGet(QNetworkAccessManager& network, QUrl url, std::
                           error == QNetworkReply::ProtocolFailure;
     if (!status.isValid() || cutShort)
         throw TransportException("no reply from " + url.toDisplayString(QUrl::RemoveQuery).toStdString());
-    co_return PlainReply{status.toInt(), reply->readAll()};
+    co_return PlainReply{status.toInt(), bounded->takeBody()};
 }
 
 } // namespace scan

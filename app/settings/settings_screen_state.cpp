@@ -7,6 +7,7 @@
 #include "platform/share.h"
 #include "platform/url_opener.h"
 #include "settings/settings_store.h"
+#include "settings/update_prompts.h"
 #include "ui/snack_bar.h"
 
 #include <QPointer>
@@ -83,9 +84,7 @@ QCoro::Task<> SettingsScreenState::runCheck() {
     }
     const std::optional<bool> answer = co_await Dialogs::instance().ask(updateQuestion(status));
     if (!answer.value_or(false)) co_return;
-    // A link that does not parse opens nothing.
-    const QUrl download(status.url, QUrl::StrictMode);
-    if (download.isValid()) UrlOpener::instance().openUrl(download);
+    openDownload(status.url);
 }
 
 void SettingsScreenState::setChecking(bool checking) {

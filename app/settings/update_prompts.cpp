@@ -1,6 +1,8 @@
 #include "settings/update_prompts.h"
 
+#include "platform/link_rule.h"
 #include "platform/url_opener.h"
+#include "settings/update_service.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -25,7 +27,9 @@ UpdateStatus fromMap(const QVariantMap& status) {
 void openDownload(const QString& url) {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid()) return;
-    UrlOpener::instance().openUrl(parsed);
+    // A link of another kind is no link: the button still leads to the product's download page.
+    UrlOpener::instance().openUrl(link_rule::isWebLink(parsed) ? parsed
+                                                               : QUrl(UpdateService::defaultDownloadUrl()));
 }
 
 QString updateBannerText(const UpdateStatus& status) {

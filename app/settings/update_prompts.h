@@ -8,8 +8,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-// Parses the text as a URL and, when it parses, asks the URL opener to open it; an unparsable text
-// does nothing and the opener's answer is not read.
+// Parses the text as a URL and, when it parses, asks the URL opener to open it (the default download
+// page instead when it is not a web link); an unparsable text does nothing and the opener's answer is
+// not read.
 void openDownload(const QString& url);
 
 QString updateBannerText(const UpdateStatus& status);

@@ -1,29 +1,13 @@
 #pragma once
 
+#include "settings/update_manifest.h"
+
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <chrono>
-#include <optional>
-
-enum class UpdateKind { none, available, mandatory };
-
-struct UpdateStatus {
-    UpdateKind kind = UpdateKind::none;
-    QString url;
-    std::optional<QString> latestName;
-    std::optional<QString> notes;
-
-    static UpdateStatus noUpdate(const QString& defaultUrl) { return {UpdateKind::none, defaultUrl, {}, {}}; }
-    // The record as QML and the CLI's JSON see it: kind as its name, absent texts as null.
-    QVariantMap toVariantMap() const;
-    bool operator==(const UpdateStatus&) const = default;
-};
-
-QString updateKindName(UpdateKind kind);
 
 // Learns about new releases from the product web site's manifest. Never fails: any problem on
 // the way is "no update".
@@ -31,6 +15,8 @@ class UpdateService : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds timeLimit{6};
+    // A longer manifest is not read on: the check answers none.
+    static constexpr qint64 maxManifestBytes = 256 * 1024;
 
     static UpdateService& instance();
 
@@ -40,9 +26,6 @@ public:
 
     static QString manifestUrl();
     static QString defaultDownloadUrl();
-    // What a manifest body means for an app of this build on this OS's member.
-    static UpdateStatus readManifest(const QByteArray& body, qint64 appBuild, const QString& platform,
-                                     const QString& defaultUrl);
 
 private:
     UpdateService() = default;

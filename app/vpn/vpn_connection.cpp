@@ -82,6 +82,8 @@ void VpnConnection::open() {
             maybeAutoConnect();
         }
     });
+    connect(&vpn, &VpnService::tunnelLocationChanged, this, &VpnConnection::takeTunnelLocation);
+    takeTunnelLocation(vpn.tunnelLocation());
     connect(&vpn, &VpnService::killSwitchNotice, this,
             [](const QString& text) { SnackBar::instance().show(text); });
     openingStage(serviceWasRunning);
@@ -185,6 +187,15 @@ void VpnConnection::handleStage(VpnStage stage) {
         setElapsed(0);
         Feedback::instance().lightImpact();
     }
+}
+
+void VpnConnection::takeTunnelLocation(const QString& code) {
+    // During a switch the old tunnel still names the location being left.
+    if (code.isEmpty() || m_switching) return;
+    const Country& country = countryByCode(code);
+    if (country.code != code || country.code == m_selected.code) return;
+    m_selected = country;
+    emit selectedChanged();
 }
 
 void VpnConnection::setElapsed(qint64 ms) {

@@ -82,6 +82,8 @@ private:
     class Change;
 
     void handleStage(VpnStage stage);
+    // A tunnel the service has (started here or by another client) shows its own location.
+    void takeTunnelLocation(const QString& code);
     void setStarting(bool value);
     void setElapsed(qint64 ms);
     void maybeAutoConnect();

@@ -15,6 +15,13 @@ namespace {
 // The tunnel plug-in's channels; the plug-in registers them with the shell's messenger.
 constexpr auto controlChannel = "pelmora/wireguard";
 constexpr auto stageChannel = "pelmora/wireguard/stage";
+constexpr auto stateChannel = "pelmora/wireguard/state";
+
+// Only a tunnel that is there or coming has a location to show.
+bool hasTunnel(const QString& stage) {
+    return stage == QLatin1String("prepare") || stage == QLatin1String("connecting") ||
+           stage == QLatin1String("connected") || stage == QLatin1String("reconnect");
+}
 
 // Channels and method names are held in locals across every co_await, so the calls never
 // refer to a temporary that has gone.
@@ -62,6 +69,16 @@ QCoro::Task<> VpnService::initialize() {
     if (m_initialized) co_return;
     co_await sendInitialize();
     if (m_initialized) co_return;
+    m_stateStream = EventChannel(QString::fromLatin1(stateChannel)).receiveBroadcastStream({}, this);
+    QObject::connect(m_stateStream, &EventStream::event, this, [this](const QVariant& value) {
+        const QVariantMap state = value.toMap();
+        const QString code = hasTunnel(state.value(QStringLiteral("stage")).toString())
+                                 ? state.value(QStringLiteral("location")).toString()
+                                 : QString();
+        if (code == m_tunnelLocation) return;
+        m_tunnelLocation = code;
+        emit tunnelLocationChanged(code);
+    });
     m_stream = EventChannel(QString::fromLatin1(stageChannel)).receiveBroadcastStream({}, this);
     QObject::connect(m_stream, &EventStream::event, this, [this](const QVariant& code) {
         const VpnStage stage = VpnStages::fromEvent(code.toString());

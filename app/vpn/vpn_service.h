@@ -44,9 +44,14 @@ public:
     // Whether the tunnel that is up or coming up carries all traffic, as this process last learnt
     // it (from its own connect or the plug-in's answer); none while no tunnel is known.
     std::optional<bool> fullTunnel() const { return m_fullTunnel; }
+    // The location of the tunnel the service has (up or coming up), whoever started it; empty
+    // without one.
+    const QString& tunnelLocation() const { return m_tunnelLocation; }
 
 signals:
     void stages(VpnStage stage);
+    // The tunnel's location as the service reports it, before the stage it comes with.
+    void tunnelLocationChanged(const QString& code);
     // A connect went ahead without the kill switch; the text to show once.
     void killSwitchNotice(const QString& text);
     void fullTunnelChanged();
@@ -60,4 +65,6 @@ private:
     bool m_initialized = false;
     QPointer<EventStream> m_stream;
     std::optional<bool> m_fullTunnel;
+    QPointer<EventStream> m_stateStream;
+    QString m_tunnelLocation;
 };

@@ -1,11 +1,14 @@
 // Connect benchmark: VpnService.connect until the "connected" stage, beside a bare `wg-quick up`
 // until the first handshake, against the same local exit peer, alternating, in one run. Both run
 // in a client network namespace of their own (see tests/e2e/e2e_network.h); the bare side reads
-// the handshake the cheapest way there is (the reader the helper uses, every millisecond).
+// the handshake the cheapest way there is (the reader the service uses, every millisecond).
+#include "build_config.h"
+#include "dev_server.h"
 #include "e2e_network.h"
 #include "handshake_reader.h"
 #include "platform/app_identity.h"
 #include "platform/messenger.h"
+#include "service_process.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "vpn/vpn_service.h"
@@ -54,7 +57,7 @@ public:
         , m_config(std::move(config)) {
         QObject::connect(&VpnService::instance(), &VpnService::stages,
                          [this](VpnStage stage) { m_stage = stage; });
-        // The same implementation the helper chooses.
+        // The same implementation the service chooses.
         if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
             m_environment.insert(QStringLiteral("WG_QUICK_USERSPACE_IMPLEMENTATION"),
                                  QStringLiteral("wireguard-go"));
@@ -82,6 +85,39 @@ public:
         return ms;
     }
 
+    // The whole `pelmora-cli connect` process: started, the tunnel's first handshake, ended (it
+    // waits for "connected"); then the whole `pelmora-cli disconnect`.
+    std::pair<double, double> cliConnectDisconnect(const QProcessEnvironment& cliEnvironment) {
+        QElapsedTimer clock;
+        clock.start();
+        cli(cliEnvironment, {QStringLiteral("connect"), QStringLiteral("GB")});
+        const double up = elapsedMs(clock);
+        if (HandshakeReader(m_interface).latestHandshake() == 0)
+            throw std::runtime_error("pelmora-cli connect ended without a handshake");
+        clock.restart();
+        cli(cliEnvironment, {QStringLiteral("disconnect")});
+        const double down = elapsedMs(clock);
+        if (QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface))
+            throw std::runtime_error("pelmora-cli disconnect left the interface");
+        return {up, down};
+    }
+
+    // wg-quick up until the first handshake, and wg-quick down.
+    std::pair<double, double> bareUpDown() {
+        QElapsedTimer clock;
+        clock.start();
+        wgQuick(QStringLiteral("up"));
+        HandshakeReader reader(m_interface);
+        while (reader.latestHandshake() == 0) {
+            if (clock.elapsed() > 20000) throw std::runtime_error("no handshake for the bare wg-quick");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double up = elapsedMs(clock);
+        clock.restart();
+        wgQuick(QStringLiteral("down"));
+        return {up, elapsedMs(clock)};
+    }
+
     double bareWgQuick() {
         QElapsedTimer clock;
         clock.start();
@@ -97,6 +133,22 @@ public:
     }
 
 private:
+    // The devserver of this process answers while the command runs, so the loop turns meanwhile.
+    static void cli(const QProcessEnvironment& environment, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli"), arguments);
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (process.state() != QProcess::NotRunning) loop.exec();
+        if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
+            throw std::runtime_error("pelmora-cli " + arguments.join(' ').toStdString() + " failed");
+    }
+
     // Wakes on the stage itself: a polling wait (QTest::qWaitFor sleeps 10 ms a turn) would add
     // its own delay to the service's figure.
     bool waitForStage(VpnStage wanted, int timeoutMs) {
@@ -134,7 +186,7 @@ private:
     VpnStage m_stage = VpnStage::disconnected;
 };
 
-int measure(int rounds) {
+int measure(int rounds, int cliRounds) {
     QTemporaryDir dir;
     const QString interfaceName = QStringLiteral("pelb%1").arg(QCoreApplication::applicationPid() % 100000);
     qputenv("HOME", dir.filePath("home").toUtf8());
@@ -147,6 +199,8 @@ int measure(int rounds) {
 
     const E2eNetwork net = E2eNetwork::fromEnvironment();
     const QString config = net.addClient();
+    // The tunnel service as the package runs it, on a private system bus.
+    const ServiceProcess tunneld(dir.filePath("run"), interfaceName, {});
 
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     if (WireguardPlugin::backend().name() != QLatin1String("linux"))
@@ -154,7 +208,7 @@ int measure(int rounds) {
     test_support::waitTask(VpnService::instance().initialize());
 
     Bench bench(dir, interfaceName, net.exitEndpoint, config);
-    // One untimed round each: the helper starts on the first connect, the page cache warms up.
+    // One untimed round each: the page cache warms up.
     bench.connectThroughService();
     bench.bareWgQuick();
     Figures service;
@@ -169,6 +223,58 @@ int measure(int rounds) {
     std::printf("%-34s %8.1f %8.1f %8.1f\n", "VpnService.connect -> connected", service.median(),
                 service.min(), service.max());
     std::printf("ratio of the medians: %.2f (budget 1.30)\n", service.median() / bare.median());
+
+    // The whole CLI process against a devserver in this process that hands out the same peer.
+    devserver::DevServerConfig serverConfig;
+    serverConfig.port = 0;
+    serverConfig.dataDir = dir.filePath("devserver");
+    serverConfig.exitInterface = net.exitInterface;
+    serverConfig.exitNetns = net.exitNs;
+    serverConfig.exitEndpoint = net.exitEndpoint;
+    serverConfig.exitPublicKey = net.exitPublicKey;
+    serverConfig.addressPool = QStringLiteral("10.236.%1.0/24").arg(net.exitEndpoint.section('.', 2, 2));
+    devserver::DevServer server(serverConfig);
+    server.start();
+    QProcessEnvironment cliEnvironment = QProcessEnvironment::systemEnvironment();
+    cliEnvironment.insert(QStringLiteral("HOME"), dir.filePath("cli-home"));
+    cliEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("cli-home/config"));
+    cliEnvironment.insert(QStringLiteral("PELMORA_DEV_CONFIG"), server.devConfigPath());
+    {
+        QProcess login;
+        login.setProcessEnvironment(cliEnvironment);
+        login.start(QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli"),
+                    {QStringLiteral("login"), server.demoEmail()});
+        login.write(server.demoPassword().toUtf8() + '\n');
+        login.closeWriteChannel();
+        QEventLoop loop;
+        QObject::connect(&login, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (login.exitCode() != 0) throw std::runtime_error("pelmora-cli login failed");
+    }
+    bench.cliConnectDisconnect(cliEnvironment);
+    bench.bareUpDown();
+    Figures cliUp, cliDown, bareUp, bareDown;
+    for (int i = 0; i < cliRounds; ++i) {
+        const auto [up, down] = bench.cliConnectDisconnect(cliEnvironment);
+        cliUp.ms << up;
+        cliDown.ms << down;
+        const auto [bUp, bDown] = bench.bareUpDown();
+        bareUp.ms << bUp;
+        bareDown.ms << bDown;
+    }
+    std::printf("\nwhole processes, %d rounds each, alternating (ms)\n", cliRounds);
+    std::printf("%-34s %8s %8s %8s\n", "", "median", "min", "max");
+    std::printf("%-34s %8.1f %8.1f %8.1f\n", "wg-quick up + first handshake", bareUp.median(), bareUp.min(),
+                bareUp.max());
+    std::printf("%-34s %8.1f %8.1f %8.1f\n", "pelmora-cli connect GB", cliUp.median(), cliUp.min(),
+                cliUp.max());
+    std::printf("%-34s %8.1f %8.1f %8.1f\n", "wg-quick down", bareDown.median(), bareDown.min(),
+                bareDown.max());
+    std::printf("%-34s %8.1f %8.1f %8.1f\n", "pelmora-cli disconnect", cliDown.median(), cliDown.min(),
+                cliDown.max());
+    std::printf("ratios of the medians: connect %.2f, disconnect %.2f (budget 1.30 each)\n",
+                cliUp.median() / bareUp.median(), cliDown.median() / bareDown.median());
     return 0;
 }
 
@@ -177,8 +283,9 @@ int measure(int rounds) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10;
-    if (rounds <= 0) {
-        std::fputs("usage: pelmora-connect-bench [ROUNDS]\n", stderr);
+    const int cliRounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20;
+    if (rounds <= 0 || cliRounds <= 0) {
+        std::fputs("usage: pelmora-connect-bench [ROUNDS [CLI-ROUNDS]]\n", stderr);
         return 2;
     }
     if (!E2eNetwork::insideClientNamespace()) {
@@ -189,7 +296,7 @@ int main(int argc, char** argv) {
         return E2eNetwork::runInClientNamespace(app.arguments().mid(1), 600000);
     }
     try {
-        return measure(rounds);
+        return measure(rounds, cliRounds);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "pelmora-connect-bench: %s\n", failure.what());
         return 1;

@@ -146,5 +146,6 @@ void SimulatedBackend::poll() {
     const QString current = stage();
     if (current == m_lastStage) return;
     m_lastStage = current;
+    emit stateChanged();
     emit stageChanged(current);
 }

@@ -2,9 +2,8 @@
 
 #include <QString>
 
-// Whether this machine can make a real WireGuard tunnel for this process: a WireGuard
-// implementation (the kernel module or wireguard-go), wg-quick, and either root with the
-// helper program or pkexec with the installed helper. The reason says what is missing.
+// Whether this process can have a real WireGuard tunnel: the tunnel service answers on the system
+// bus (running, or activatable). The reason says what is missing.
 struct TunnelAvailability {
     bool usable = false;
     QString reason;

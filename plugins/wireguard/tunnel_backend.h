@@ -50,7 +50,20 @@ public:
     }
     // The kill switch's table is in place.
     virtual bool killSwitchActive() const { return false; }
+    // The tunnel's state for every client: "stage", "location" (empty without a tunnel) and
+    // "connectedAt" (milliseconds since the epoch, 0 until connected); the service adds the
+    // coverage and the kill-switch flags.
+    virtual QVariantMap state() const {
+        const std::optional<TunnelRecord> current = record();
+        return {{QStringLiteral("stage"), stage()},
+                {QStringLiteral("location"), current ? current->location : QString()},
+                {QStringLiteral("connectedAt"),
+                 current && current->connectedAt ? current->connectedAt->toMSecsSinceEpoch() : qint64(0)},
+                {QStringLiteral("killSwitchActive"), killSwitchActive()}};
+    }
 
 signals:
     void stageChanged(const QString& code);
+    // Anything of state() may have changed.
+    void stateChanged();
 };

@@ -1,12 +1,12 @@
 #include "tunnel_engine.h"
 
 #include "endpoint_pin.h"
+#include "platform/next_signal.h"
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
 
 #include <QCoroProcess>
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
@@ -88,14 +88,21 @@ bool TunnelEngine::tunnelPresent() const {
 }
 
 void TunnelEngine::writeFiles(const TunnelStartRequest& request) {
-    m_record = TunnelRecord{m_options.interfaceName, request.location, request.serverAddress, {}};
-    writePrivateFile(configPath(), request.wgQuickConfig);
+    m_record = TunnelRecord{
+        m_options.interfaceName, request.location, request.serverAddress, {}, TunnelRecord::Step::Starting};
+    // The record first: a run cut off after it finds the start it has to finish or undo.
     m_record.write(recordPath());
+    writePrivateFile(configPath(), request.wgQuickConfig);
 }
 
 void TunnelEngine::removeFiles() {
     QFile::remove(configPath());
     QFile::remove(recordPath());
+    m_record = {};
+}
+
+QString TunnelEngine::location() const {
+    return m_goal.start ? m_goal.start->location : m_record.location;
 }
 
 std::optional<TunnelConfig> TunnelEngine::currentConfig() const {
@@ -115,30 +122,60 @@ void TunnelEngine::recover() {
     const QDir configs(TunnelPaths::configDir(m_options.runtimeDir));
     for (const QFileInfo& file : configs.entryInfoList({QStringLiteral("*.conf")}, QDir::Files)) {
         if (TunnelPaths::interfacePresent(file.completeBaseName())) continue;
+        // A start of this service's own tunnel cut off before the link existed is finished below.
+        const QString record = TunnelPaths::recordPath(m_options.runtimeDir, file.completeBaseName());
+        const std::optional<TunnelRecord> left = TunnelRecord::read(record);
+        if (file.completeBaseName() == m_options.interfaceName && left &&
+            left->step == TunnelRecord::Step::Starting)
+            continue;
         QFile::remove(file.filePath());
-        QFile::remove(TunnelPaths::recordPath(m_options.runtimeDir, file.completeBaseName()));
+        QFile::remove(record);
     }
-    if (!TunnelPaths::interfacePresent(m_options.interfaceName) || !QFileInfo::exists(configPath())) {
+    const bool present = TunnelPaths::interfacePresent(m_options.interfaceName);
+    const bool configured = QFileInfo::exists(configPath());
+    if (!present && !configured) {
         QFile::remove(recordPath());
         return;
     }
-    adopt();
+    const std::optional<TunnelRecord> record = TunnelRecord::read(recordPath());
+    // Without a record nothing says how far the last run got.
+    const int step = record ? int(record->step) : -1;
+    if (present && configured && step == int(TunnelRecord::Step::Up)) {
+        adopt(*record);
+        return;
+    }
+    if (configured && step == int(TunnelRecord::Step::Starting)) {
+        // A start was under way when the last run ended: its goal still stands, so it is made again
+        // from the beginning rather than taken for finished.
+        QFile file(configPath());
+        if (file.open(QIODevice::ReadOnly)) {
+            qCInfo(lcTunnel).noquote()
+                << "finishing the start of" << m_options.interfaceName << "that the last run left half made";
+            start(TunnelStartRequest{
+                record->endpoint, QString::fromUtf8(file.readAll()), {}, record->location});
+            return;
+        }
+    }
+    // A stop cut off half-way was deliberate and lifts the guards; anything else keeps them until
+    // the flags say otherwise.
+    qCInfo(lcTunnel).noquote() << "taking down the half-made tunnel" << m_options.interfaceName;
+    setGoal(
+        Goal{std::nullopt, QStringLiteral("disconnected"), {}, step != int(TunnelRecord::Step::Stopping)});
 }
 
-void TunnelEngine::adopt() {
-    m_record = TunnelRecord::read(recordPath()).value_or(TunnelRecord{m_options.interfaceName, {}, {}, {}});
-    if (m_record.connectedAt) {
-        m_phase = Phase::Connected;
-        startPolling(upPoll);
-        setStage(QStringLiteral("connected"));
-    } else {
-        m_phase = Phase::Connecting;
-        m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
-        startPolling(m_options.handshakePoll);
-        setStage(QStringLiteral("connecting"));
-    }
-    qCInfo(lcTunnel).noquote() << "adopted the tunnel" << m_options.interfaceName
-                               << "brought up by another process";
+void TunnelEngine::adopt(const TunnelRecord& record) {
+    m_record = record;
+    const QDateTime now = QDateTime::currentDateTime();
+    // Connected again only with a recent handshake: one that came up before is watched as coming
+    // back, one that never had a handshake gets the start's time limit.
+    m_phase = m_record.connectedAt ? Phase::Reconnect : Phase::Connecting;
+    m_reconnectSince = now;
+    m_deadline = now.addMSecs(m_options.handshakeDeadline.count());
+    startPolling(m_phase == Phase::Connecting ? m_options.handshakePoll : upPoll);
+    watchHandshake();
+    if (m_phase == Phase::Connecting) setStage(QStringLiteral("connecting"));
+    if (m_phase == Phase::Reconnect) setStage(QStringLiteral("reconnect"));
+    qCInfo(lcTunnel).noquote() << "adopted the tunnel" << m_options.interfaceName << "-" << m_stage;
 }
 
 QCoro::Task<> TunnelEngine::start(TunnelStartRequest request) {
@@ -164,8 +201,10 @@ quint64 TunnelEngine::setGoal(Goal goal) {
 
 QCoro::Task<> TunnelEngine::awaitSettled(quint64 generation) {
     QPointer self = this;
-    while (self && current(generation) && m_settled < generation)
-        co_await qCoro(this, &TunnelEngine::progressed);
+    while (self && current(generation) && m_settled < generation) {
+        NextSignal progress(this, &TunnelEngine::progressed);
+        co_await progress;
+    }
     if (self && m_settled == generation && m_settledFailure) throw *m_settledFailure;
 }
 
@@ -202,7 +241,8 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     QPointer self = this;
     setStage(QStringLiteral("prepare"));
     if (tunnelPresent()) {
-        co_await removeTunnel();
+        // Replaced by the new one: its guards stay for it.
+        co_await removeTunnel(TunnelRecord::Step::Switching);
         if (!self || !current(generation)) co_return;
     }
     m_secret = std::move(secret);
@@ -236,6 +276,14 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
         fail(QStringLiteral("wg-quick could not bring the interface up"));
         co_return;
     }
+    // Every step is made; only now may a handshake make it "connected".
+    m_record.step = TunnelRecord::Step::Up;
+    try {
+        m_record.write(recordPath());
+    } catch (const std::exception& failure) {
+        fail(QString::fromUtf8(failure.what()));
+        co_return;
+    }
     m_phase = Phase::Connecting;
     startPolling(m_options.handshakePoll);
     watchHandshake();
@@ -246,7 +294,8 @@ QCoro::Task<> TunnelEngine::takeDown(quint64 generation, QString endStage, bool 
     if (tunnelPresent()) {
         // A failure keeps its busy stage until the tunnel is gone.
         if (endStage == QLatin1String("disconnected")) setStage(QStringLiteral("disconnecting"));
-        co_await removeTunnel();
+        const bool deliberate = !switching && endStage == QLatin1String("disconnected");
+        co_await removeTunnel(deliberate ? TunnelRecord::Step::Stopping : TunnelRecord::Step::Switching);
         if (!self || !current(generation)) co_return;
     }
     m_phase = Phase::Idle;
@@ -266,8 +315,17 @@ QCoro::Task<> TunnelEngine::takeDown(quint64 generation, QString endStage, bool 
     settle(generation);
 }
 
-QCoro::Task<> TunnelEngine::removeTunnel() {
+QCoro::Task<> TunnelEngine::removeTunnel(TunnelRecord::Step step) {
     QPointer self = this;
+    // Noted first, so a run cut off half-way through the stop does not take what is left for a
+    // tunnel that is up.
+    m_record.interfaceName = m_options.interfaceName;
+    m_record.step = step;
+    try {
+        m_record.write(recordPath());
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel) << failure.what();
+    }
     if (QFileInfo::exists(configPath()) && TunnelPaths::interfacePresent(m_options.interfaceName)) {
         const QStringList arguments{QStringLiteral("down"), configPath()};
         const QString wgQuick = tool(QStringLiteral("wg-quick"));
@@ -295,7 +353,10 @@ void TunnelEngine::poll() {
     if (m_driving) return;
     const bool present = TunnelPaths::interfacePresent(m_options.interfaceName);
     if (m_phase == Phase::Idle) {
-        if (present && QFileInfo::exists(configPath())) adopt();
+        if (present && QFileInfo::exists(configPath())) {
+            const std::optional<TunnelRecord> record = TunnelRecord::read(recordPath());
+            if (record && record->step == TunnelRecord::Step::Up) adopt(*record);
+        }
         return;
     }
     if (!present) {
@@ -325,12 +386,12 @@ void TunnelEngine::watchHandshake() {
         handshake > 0 && now.toSecsSinceEpoch() - handshake <= qint64(m_options.staleHandshake.count());
     switch (m_phase) {
     case Phase::Connecting:
-        if (handshake > 0) {
+        if (fresh) {
             m_phase = Phase::Connected;
             startPolling(upPoll);
+            m_record.connectedAt = now;
             // Reported before the record is rewritten: that write may wait for the disk.
             setStage(QStringLiteral("connected"));
-            m_record.connectedAt = now;
             try {
                 m_record.write(recordPath());
             } catch (const std::exception& failure) {

@@ -46,9 +46,13 @@ public:
     explicit TunnelEngine(Options options, QObject* parent = nullptr);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
-    // Start-up clean-up: drops files whose interface is gone and adopts a tunnel that is still up.
+    // Start-up: drops files whose interface is gone, adopts a tunnel whose start had finished, and
+    // finishes (from its saved configuration) or takes down one that an earlier run left half made.
     void recover();
     QString stage() const { return m_stage; }
+    // The location of the tunnel that is wanted or up; the record of the one that is there.
+    QString location() const;
+    const TunnelRecord& record() const { return m_record; }
     // The configuration of the tunnel that is up or coming up, read back from its file (which
     // exists only while there is one).
     std::optional<TunnelConfig> currentConfig() const;
@@ -80,11 +84,11 @@ private:
     QCoro::Task<> drive();
     QCoro::Task<> bringUp(quint64 generation, TunnelStartRequest request, QString secret);
     QCoro::Task<> takeDown(quint64 generation, QString endStage, bool switching);
-    QCoro::Task<> removeTunnel();
+    QCoro::Task<> removeTunnel(TunnelRecord::Step step);
     bool current(quint64 generation) const { return generation == m_generation; }
     void settle(quint64 generation, std::optional<PlatformException> failure = std::nullopt);
     void setStage(const QString& code);
-    void adopt();
+    void adopt(const TunnelRecord& record);
     void poll();
     void watchHandshake();
     void fail(const QString& why);

@@ -8,6 +8,12 @@
 #include <cstdio>
 #include <stdexcept>
 
+namespace {
+
+const char* const stepNames[] = {"starting", "up", "stopping", "switching"};
+
+} // namespace
+
 std::optional<TunnelRecord> TunnelRecord::read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -19,6 +25,9 @@ std::optional<TunnelRecord> TunnelRecord::read(const QString& path) {
     record.location = object.value(QLatin1String("location")).toString();
     record.endpoint = object.value(QLatin1String("endpoint")).toString();
     const QJsonValue connectedAt = object.value(QLatin1String("connectedAt"));
+    const QString step = object.value(QLatin1String("step")).toString();
+    for (int i = 0; i < 4; ++i)
+        if (step == QLatin1String(stepNames[i])) record.step = Step(i);
     if (connectedAt.isDouble())
         record.connectedAt = QDateTime::fromMSecsSinceEpoch(qint64(connectedAt.toDouble()));
     return record;
@@ -27,7 +36,8 @@ std::optional<TunnelRecord> TunnelRecord::read(const QString& path) {
 void TunnelRecord::write(const QString& path) const {
     QJsonObject object{{QStringLiteral("interface"), interfaceName},
                        {QStringLiteral("location"), location},
-                       {QStringLiteral("endpoint"), endpoint}};
+                       {QStringLiteral("endpoint"), endpoint},
+                       {QStringLiteral("step"), QLatin1String(stepNames[int(step)])}};
     if (connectedAt) object.insert(QStringLiteral("connectedAt"), double(connectedAt->toMSecsSinceEpoch()));
     // Replaced by a rename without waiting for the disk: the record lives in a runtime folder, and
     // a sync there held a connect up for a quarter of a second under load.

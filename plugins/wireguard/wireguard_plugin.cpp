@@ -26,7 +26,7 @@ TunnelBackend* createBackend() {
             qCInfo(lcTunnel).noquote()
                 << "no real tunnel on this machine:" << availability.reason << "- using the simulated tunnel";
     }
-    if (linux) return new LinuxBackend(TunnelPaths::linuxRuntimeDir(), TunnelPaths::interfaceName());
+    if (linux) return new LinuxBackend();
     return new SimulatedBackend(TunnelPaths::simulatedRuntimeDir());
 }
 
@@ -71,6 +71,8 @@ void handle(const MethodCall& call, MethodResult result) {
         answer(stopTask(call.arguments.toMap()), result);
     } else if (call.method == QLatin1String("stage")) {
         result.success(WireguardPlugin::backend().stage());
+    } else if (call.method == QLatin1String("state")) {
+        result.success(WireguardPlugin::backend().state());
     } else {
         result.notImplemented();
     }
@@ -97,6 +99,16 @@ void registerWith(Messenger* messenger) {
                                                     [sink](const QString& code) { sink.success(code); });
                            },
                            [connection](const QVariant&) { QObject::disconnect(*connection); }});
+    auto stateConnection = std::make_shared<QMetaObject::Connection>();
+    EventChannel(QString::fromLatin1(stateChannel), messenger)
+        .setStreamHandler({[stateConnection](const QVariant&, EventSink sink) {
+                               QObject::disconnect(*stateConnection);
+                               sink.success(backend().state());
+                               *stateConnection =
+                                   QObject::connect(&backend(), &TunnelBackend::stateChanged,
+                                                    [sink] { sink.success(backend().state()); });
+                           },
+                           [stateConnection](const QVariant&) { QObject::disconnect(*stateConnection); }});
 }
 
 } // namespace WireguardPlugin

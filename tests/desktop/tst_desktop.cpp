@@ -149,7 +149,9 @@ private slots:
         qputenv("PELMORA_SESSION_STORE", "file");
         qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
         if (linuxMode()) {
-            if (::geteuid() != 0) QSKIP("the linux tunnel's interface can only be made by root");
+            // An interface and a record alone are no tunnel any more: only the tunnel service
+            // reports one, and the e2e tests show another client's tunnel through it.
+            QSKIP("the linux tunnel's stages come from pelmora-tunneld (tests/e2e)");
             m_interface = QStringLiteral("pmd%1").arg(::getpid() % 100000);
             qputenv("PELMORA_TUNNEL_INTERFACE", m_interface.toUtf8());
         } else {
@@ -375,28 +377,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_window.isVisible(), waitMs);
     }
 
-    // A tunnel another process makes shows in the icon: pelmora-cli with the simulated tunnel;
-    // with the linux tunnel, an interface and its record as the helper leaves them.
+    // A tunnel another process makes shows in the icon: pelmora-cli with the simulated tunnel.
     void otherProcessTunnelShowsInIcon() {
         startPresence();
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
-        if (linuxMode()) {
-            QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("linux"));
-            // A TUN interface, as wireguard-go makes it; no address, no route.
-            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("tuntap"), QStringLiteral("add"),
-                          QStringLiteral("dev"), m_interface, QStringLiteral("mode"), QStringLiteral("tun")}),
-                     0);
-            const QString runtime = TunnelPaths::linuxRuntimeDir();
-            QVERIFY(QDir().mkpath(runtime));
-            TunnelRecord{m_interface, QStringLiteral("GB"), QStringLiteral("192.0.2.1:51820"),
-                         QDateTime::currentDateTimeUtc()}
-                .write(TunnelPaths::recordPath(runtime, m_interface));
-            QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
-            QCOMPARE(run({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), m_interface}),
-                     0);
-            QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
-            return;
-        }
         CliRunner cli(m_server->devConfigPath());
         const CliRun login = cli.run({QStringLiteral("login"), m_server->demoEmail()},
                                      m_server->demoPassword().toUtf8() + '\n');
@@ -405,6 +389,38 @@ private slots:
             cli.run({QStringLiteral("--json"), QStringLiteral("connect"), QStringLiteral("GB")});
         QVERIFY2(up.exitCode == 0, up.err.constData());
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        const CliRun down = cli.run({QStringLiteral("--json"), QStringLiteral("disconnect")});
+        QVERIFY2(down.exitCode == 0, down.err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+    }
+
+    // pelmora-cli connects to Germany while the app runs: the icon, the notice and the connection
+    // controller (which the pill and the window read) all name Germany, not the catalogue's first
+    // country; a controller opened afterwards, as after a restart of the app, does too.
+    void otherProcessLocationShowsEverywhere() {
+        startPresence();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
+        QCOMPARE(m_connection->selectedMap().value(QStringLiteral("code")).toString(), QStringLiteral("GB"));
+        CliRunner cli(m_server->devConfigPath());
+        const CliRun login = cli.run({QStringLiteral("login"), m_server->demoEmail()},
+                                     m_server->demoPassword().toUtf8() + '\n');
+        QVERIFY2(login.exitCode == 0, login.err.constData());
+        const CliRun up =
+            cli.run({QStringLiteral("--json"), QStringLiteral("connect"), QStringLiteral("DE")});
+        QVERIFY2(up.exitCode == 0, up.err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), QStringLiteral("Protected · Germany"), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::connected, waitMs);
+        QCOMPARE(m_connection->selectedMap().value(QStringLiteral("code")).toString(), QStringLiteral("DE"));
+        QCOMPARE(m_connection->selectedMap().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Germany"));
+        const QJsonArray notices = snapshot().value(QStringLiteral("notifications")).toArray();
+        QVERIFY(!notices.isEmpty());
+        QCOMPARE(notices.last().toObject().value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Pelmora VPN is connected to Germany."));
+        VpnConnection reopened;
+        reopened.open();
+        QTRY_COMPARE_WITH_TIMEOUT(reopened.selectedMap().value(QStringLiteral("code")).toString(),
+                                  QStringLiteral("DE"), waitMs);
         const CliRun down = cli.run({QStringLiteral("--json"), QStringLiteral("disconnect")});
         QVERIFY2(down.exitCode == 0, down.err.constData());
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);

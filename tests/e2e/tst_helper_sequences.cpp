@@ -2,7 +2,7 @@
 // write or with small gaps, against wireguard-go (or the kernel) in a network namespace of its
 // own. Whatever the order, the last command wins and the stage is what the interface really is.
 #include "e2e_network.h"
-#include "helper_process.h"
+#include "service_process.h"
 #include "tunnel_paths.h"
 
 #include <QFileInfo>
@@ -80,7 +80,7 @@ void HelperSequenceTest::lastCommandWins() {
     QFETCH(QStringList, timings);
     QFETCH(QString, finalStage);
 
-    HelperProcess helper(m_dir.path(), m_interface, timings);
+    ServiceProcess helper(m_dir.path(), m_interface, timings);
     QVERIFY2(helper.reaches(QStringLiteral("disconnected"), 5000),
              "the helper did not report its first stage");
     if (fromReconnect) {

@@ -6,13 +6,13 @@
 #include "build_config.h"
 #include "dev_server.h"
 #include "e2e_network.h"
-#include "helper_process.h"
 #include "leak_capture.h"
 #include "outside_host.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/messenger.h"
 #include "platform/platform_exception.h"
+#include "service_process.h"
 #include "support/wait_task.h"
 #include "table_watch.h"
 #include "tunnel_backend.h"
@@ -77,6 +77,7 @@ private slots:
     void hostnameEndpointIsResolvedOnce();
     void crashedHelperLeavesTheTable_data();
     void crashedHelperLeavesTheTable();
+    void cleanUpOnRemovalTakesAllAway();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
     void cliLogoutLiftsTheTable();
@@ -87,7 +88,7 @@ private:
     // Every direct attempt (TCP, UDP, ICMP over IPv4 and IPv6) and whether it was answered.
     QStringList answeredAttempts(bool bound) const;
     QVariantMap startArguments(const QString& config) const;
-    std::unique_ptr<HelperProcess> helper(const QStringList& options = {}) const;
+    std::unique_ptr<ServiceProcess> helper(const QStringList& options = {}) const;
     // The full tunnel to the same exit peer through a second endpoint (its IPv6 address on the
     // link), as another location would be; answers the config and that address.
     std::pair<QString, QString> otherEndpointConfig() const;
@@ -133,8 +134,8 @@ QVariantMap KillSwitchE2eTest::startArguments(const QString& config) const {
             {QStringLiteral("location"), QStringLiteral("DE")}};
 }
 
-std::unique_ptr<HelperProcess> KillSwitchE2eTest::helper(const QStringList& options) const {
-    auto process = std::make_unique<HelperProcess>(m_dir.filePath("run"), m_interface, options);
+std::unique_ptr<ServiceProcess> KillSwitchE2eTest::helper(const QStringList& options) const {
+    auto process = std::make_unique<ServiceProcess>(m_dir.filePath("run"), m_interface, options);
     if (!process->reported(QStringLiteral("disconnected"), 5000) &&
         !process->reported(QStringLiteral("connected"), 1))
         qWarning("the helper reported no first stage");
@@ -310,13 +311,15 @@ void KillSwitchE2eTest::crashedHelperLeavesTheTable_data() {
         << false << "removed the kill-switch table found at start-up: the user is disconnected" << false;
 }
 
+// The service killed with a full tunnel up: the table stays while nothing runs, and the next run
+// settles it from the flags the last one was given, before anyone has asked.
 void KillSwitchE2eTest::crashedHelperLeavesTheTable() {
     QFETCH(bool, tunnelWanted);
     QFETCH(QString, logLine);
     QFETCH(bool, kept);
     {
         auto first = helper();
-        first->call(QStringLiteral("initialize"), flags(true, true));
+        first->call(QStringLiteral("initialize"), flags(true, tunnelWanted));
         first->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(first->reported(QStringLiteral("connected"), 20000), qPrintable(first->stages().join(' ')));
         QVERIFY(tablePresent());
@@ -326,18 +329,42 @@ void KillSwitchE2eTest::crashedHelperLeavesTheTable() {
     QCOMPARE(answeredAttempts(true), QStringList());
 
     auto next = helper();
-    QVERIFY2(QTest::qWaitFor(
-                 [&] { return next->log().contains(QStringLiteral("found the kill-switch table")); }, 5000),
-             qPrintable(next->log()));
-    // Until the app has spoken, the table stays.
-    QVERIFY(tablePresent());
-    const QVariantMap answer = next->call(QStringLiteral("initialize"), flags(true, tunnelWanted)).toMap();
-    QCOMPARE(answer.value("killSwitchActive").toBool(), kept);
-    QCOMPARE(tablePresent(), kept);
+    QVERIFY2(next->log().contains(QStringLiteral("found the kill-switch table")), qPrintable(next->log()));
     QVERIFY2(next->log().contains(logLine), qPrintable(next->log()));
+    QCOMPARE(tablePresent(), kept);
+    QCOMPARE(next->state().value("killSwitchActive").toBool(), kept);
     QCOMPARE(answeredAttempts(true).isEmpty(), kept);
     next->call(QStringLiteral("stop"), {});
     QVERIFY(!tablePresent());
+}
+
+// The package's removal: with a tunnel up, the table in place and the flags kept for the next boot,
+// the service stopped, `pelmora-tunneld --clean-up` leaves nothing of them.
+void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
+    const QString runtime = m_dir.filePath("run");
+    {
+        auto h = helper();
+        h->call(QStringLiteral("initialize"), flags(true, true));
+        h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+        QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        QVERIFY(h->killHard(5000));
+    }
+    QVERIFY(tablePresent());
+    QVERIFY(TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(QFileInfo::exists(QDir(runtime).filePath("flags.json")));
+    QProcess cleanUp;
+    cleanUp.setProcessChannelMode(QProcess::ForwardedChannels);
+    cleanUp.start(QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunneld"),
+                  {"--runtime-dir", runtime, "--interface", m_interface, "--clean-up"});
+    QVERIFY(cleanUp.waitForFinished(60000));
+    QCOMPARE(cleanUp.exitCode(), 0);
+    QVERIFY(!tablePresent());
+    QVERIFY(!TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(!QFileInfo::exists(QDir(runtime).filePath("flags.json")));
+    QVERIFY(!QFileInfo::exists(TunnelPaths::configPath(runtime, m_interface)));
+    QVERIFY(!QFileInfo::exists(TunnelPaths::recordPath(runtime, m_interface)));
+    QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(runtime)));
+    QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
 void KillSwitchE2eTest::splitTunnelGetsNoTable() {
@@ -355,7 +382,8 @@ void KillSwitchE2eTest::splitTunnelGetsNoTable() {
 }
 
 void KillSwitchE2eTest::appRefusesSplitTunnel() {
-    // The app's own path: the plug-in with its helper, the setting in this run's preferences.
+    // The app's own path: the plug-in as a client of the service, the setting in this run's preferences.
+    const auto service = helper();
     WireguardPlugin::registerWith(Messenger::defaultInstance());
     VpnService& vpn = VpnService::instance();
     test_support::waitTask(vpn.initialize());
@@ -423,6 +451,7 @@ void KillSwitchE2eTest::appRefusesSplitTunnel() {
 // pelmora-cli against a devserver handing out full tunnels to the exit peer: signing out stops the
 // tunnel and lifts the table, as a deliberate disconnect does.
 void KillSwitchE2eTest::cliLogoutLiftsTheTable() {
+    const auto service = helper();
     devserver::DevServerConfig config;
     config.port = 0;
     config.dataDir = m_dir.filePath("devserver");

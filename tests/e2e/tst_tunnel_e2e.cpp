@@ -1,11 +1,12 @@
 // The real tunnel end to end: exit peer and client in their own network namespaces, the
-// devserver handing out configurations for that peer, the plug-in with its privileged helper.
+// devserver handing out configurations for that peer, the plug-in with the tunnel service.
 #include "backend/brain.h"
 #include "dev_server.h"
 #include "e2e_network.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/messenger.h"
+#include "service_process.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<devserver::DevServer> m_server;
     QStringList m_secrets;
     VpnStage m_lastStage = VpnStage::disconnected;
+    std::unique_ptr<ServiceProcess> m_service;
 };
 
 void TunnelE2eTest::initTestCase() {
@@ -94,6 +96,8 @@ void TunnelE2eTest::initTestCase() {
     qputenv("PELMORA_TUNNEL_INTERFACE",
             ("pelc" + QByteArray::number(QCoreApplication::applicationPid() % 100000)));
     AppIdentity::apply();
+    m_service = std::make_unique<ServiceProcess>(TunnelPaths::linuxRuntimeDir(), TunnelPaths::interfaceName(),
+                                                 QStringList());
 
     devserver::DevServerConfig config;
     config.port = 0;
@@ -135,7 +139,7 @@ void TunnelE2eTest::expectTunnelGone() {
 }
 
 void TunnelE2eTest::leftUpTunnelIsAdoptedAndStopped() {
-    // Runs first, before this process has started a helper of its own.
+    // Runs first: another client brings the tunnel up and ends, this one takes it over.
     QProcess earlier;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PELMORA_E2E_ROLE", "connect");

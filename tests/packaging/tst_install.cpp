@@ -1,15 +1,17 @@
 // `cmake --install` of this build into a fresh prefix lays out a system install: the programs,
-// the root-run helper (Qt Core only, no search path of its own), its polkit policy and the
-// desktop entry.
+// the root-run tunnel service (no GUI library, no search path of its own), its unit, bus policy
+// and polkit actions, and the desktop entry.
 #include "build_config.h"
 #include "helper_path_check.h"
 #include "support/isolated_environment.h"
+#include "tunnel_bus.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -29,6 +31,13 @@ QString run(const QString& program, const QStringList& arguments) {
                                 QString::fromUtf8(process.readAllStandardError())),
                      __FILE__, __LINE__);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Where a link points, as written (an absolute target inside a throwaway root stays as it is).
+QString linkText(const QString& path) {
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(target, int(length)));
 }
 
 } // namespace
@@ -54,11 +63,19 @@ private slots:
         QTest::addColumn<bool>("program");
         QTest::newRow("app") << installed(PELMORA_INSTALL_BINDIR "/pelmora-vpn") << true;
         QTest::newRow("cli") << installed(PELMORA_INSTALL_BINDIR "/pelmora-cli") << true;
-        QTest::newRow("helper") << installed(PELMORA_INSTALL_HELPER_DIR "/pelmora-tunnel-helper") << true;
+        QTest::newRow("service") << installed(PELMORA_INSTALL_SERVICE_DIR "/pelmora-tunneld") << true;
+        QTest::newRow("unit") << installed("lib/systemd/system/pelmora-tunneld.service") << false;
+        QTest::newRow("bus policy") << installed(PELMORA_INSTALL_DATADIR
+                                                 "/dbus-1/system.d/com.brantlow.dovuvevude.Tunnel.conf")
+                                    << false;
+        QTest::newRow("bus activation")
+            << installed(PELMORA_INSTALL_DATADIR
+                         "/dbus-1/system-services/com.brantlow.dovuvevude.Tunnel.service")
+            << false;
         QTest::newRow("app library") << installed(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so")
                                      << false;
         QTest::newRow("policy") << installed(PELMORA_INSTALL_DATADIR
-                                             "/polkit-1/actions/com.brantlow.dovuvevude.tunnel-helper.policy")
+                                             "/polkit-1/actions/com.brantlow.dovuvevude.tunnel.policy")
                                 << false;
         QTest::newRow("desktop entry")
             << installed(PELMORA_INSTALL_DATADIR "/applications/com.brantlow.dovuvevude.desktop") << false;
@@ -82,39 +99,111 @@ private slots:
         QVERIFY(!QFileInfo::exists(installed(PELMORA_INSTALL_BINDIR "/pelmora-devserver")));
     }
 
-    void thePolicyNamesTheInstalledHelper() {
-        QFile policy(installed(PELMORA_INSTALL_DATADIR
-                               "/polkit-1/actions/com.brantlow.dovuvevude.tunnel-helper.policy"));
-        QVERIFY(policy.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&policy);
-        QStringList paths;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("annotate") &&
-                xml.attributes().value(QLatin1String("key")) ==
-                    QLatin1String("org.freedesktop.policykit.exec.path"))
-                paths << xml.readElementText();
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(paths, QStringList{QStringLiteral(PELMORA_INSTALLED_HELPER)});
+    void theUnitRunsTheInstalledService() {
+        QFile unit(installed("lib/systemd/system/pelmora-tunneld.service"));
+        QVERIFY(unit.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(unit.readAll());
+        QVERIFY2(text.contains(QStringLiteral("\nExecStart=" PELMORA_INSTALLED_SERVICE "\n")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("\nBusName=") + QLatin1String(TunnelBus::serviceName) + '\n'));
     }
 
-    void theHelperLoadsNoGuiLibraryAndHasNoSearchPath() {
-        const QString helper = installed(PELMORA_INSTALL_HELPER_DIR "/pelmora-tunnel-helper");
+    // The unit as systemd reads it (its program is the one installed here), and its exposure by
+    // systemd's own measure.
+    void theUnitValidatesAndIsHardened() {
+        const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+        if (analyze.isEmpty()) QSKIP("systemd-analyze is not installed");
+        QFile unit(installed("lib/systemd/system/pelmora-tunneld.service"));
+        QVERIFY(unit.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(unit.readAll());
+        text.replace(QStringLiteral(PELMORA_INSTALLED_SERVICE),
+                     installed(PELMORA_INSTALL_SERVICE_DIR "/pelmora-tunneld"));
+        QTemporaryDir dir;
+        QFile copy(dir.filePath(QStringLiteral("pelmora-tunneld.service")));
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(text.toUtf8()) > 0);
+        copy.close();
+        // Its manual page comes with the package, not with this install.
+        run(analyze, {QStringLiteral("verify"), QStringLiteral("--man=no"), copy.fileName()});
+        QVERIFY(!QTest::currentTestFailed());
+        QProcess security;
+        security.start(analyze,
+                       {QStringLiteral("security"), QStringLiteral("--offline=yes"), copy.fileName()});
+        QVERIFY(security.waitForFinished(toolTimeoutMs));
+        const QString report = QString::fromUtf8(security.readAllStandardOutput());
+        const QRegularExpressionMatch level =
+            QRegularExpression(QStringLiteral("Overall exposure level for \\S+: (\\d+\\.\\d+)"))
+                .match(report);
+        QVERIFY2(level.hasMatch(), qPrintable(report));
+        QVERIFY2(level.captured(1).toDouble() <= 4.0, qPrintable(report));
+    }
+
+    // Enabled in a throwaway root as the package's scripts enable it: started at boot, and the
+    // name the bus activates through systemd.
+    void enablingMakesTheBootAndActivationLinks() {
+        const QString systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
+        if (systemctl.isEmpty()) QSKIP("systemctl is not installed");
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("lib/systemd/system"))));
+        QVERIFY(QFile::copy(installed("lib/systemd/system/pelmora-tunneld.service"),
+                            root.filePath(QStringLiteral("lib/systemd/system/pelmora-tunneld.service"))));
+        run(systemctl, {QStringLiteral("--root=") + root.path(), QStringLiteral("enable"),
+                        QStringLiteral("pelmora-tunneld.service")});
+        QVERIFY(!QTest::currentTestFailed());
+        const QString target = QStringLiteral("/lib/systemd/system/pelmora-tunneld.service");
+        QCOMPARE(linkText(root.filePath(
+                     QStringLiteral("etc/systemd/system/multi-user.target.wants/pelmora-tunneld.service"))),
+                 target);
+        QCOMPARE(linkText(root.filePath(QStringLiteral("etc/systemd/system/dbus-") +
+                                        QLatin1String(TunnelBus::serviceName) + QStringLiteral(".service"))),
+                 target);
+        run(systemctl, {QStringLiteral("--root=") + root.path(), QStringLiteral("disable"),
+                        QStringLiteral("pelmora-tunneld.service")});
+        QVERIFY(!QFileInfo::exists(root.filePath(
+            QStringLiteral("etc/systemd/system/multi-user.target.wants/pelmora-tunneld.service"))));
+    }
+
+    // Each action the service asks for: no password for the user at the machine, an administrator's
+    // for anyone else.
+    void thePolicyLetsOnlyTheActiveSessionWithoutPassword() {
+        QFile policy(
+            installed(PELMORA_INSTALL_DATADIR "/polkit-1/actions/com.brantlow.dovuvevude.tunnel.policy"));
+        QVERIFY(policy.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&policy);
+        QMap<QString, QStringList> defaults;
+        QString action;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement()) continue;
+            if (xml.name() == QLatin1String("action"))
+                action = xml.attributes().value(QLatin1String("id")).toString();
+            for (const char* kind : {"allow_any", "allow_inactive", "allow_active"})
+                if (xml.name() == QLatin1String(kind))
+                    defaults[action] << QLatin1String(kind) + QLatin1Char('=') + xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        const QStringList expected{"allow_any=auth_admin", "allow_inactive=auth_admin", "allow_active=yes"};
+        QCOMPARE(defaults.keys(), (QStringList{QLatin1String(TunnelBus::controlAction),
+                                               QLatin1String(TunnelBus::killSwitchAction)}));
+        for (const QStringList& found : std::as_const(defaults))
+            QCOMPARE(found, expected);
+    }
+
+    void theServiceLoadsNoGuiLibraryAndHasNoSearchPath() {
+        const QString helper = installed(PELMORA_INSTALL_SERVICE_DIR "/pelmora-tunneld");
         const QString dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), helper});
         QVERIFY2(!dynamic.contains(QLatin1String("RUNPATH")) && !dynamic.contains(QLatin1String("RPATH")),
                  qPrintable(dynamic));
         const QString libraries = run(QStringLiteral("ldd"), {helper});
         QVERIFY2(libraries.contains(QLatin1String("libQt6Core.so")), qPrintable(libraries));
         static const QRegularExpression forbidden(QStringLiteral(
-            "\\blib(Qt6(Gui|Quick|Qml|Network|QuickControls2|Svg|DBus)|qt6keychain|re2|plist|pelmora)"));
+            "\\blib(Qt6(Gui|Quick|Qml|Network|QuickControls2|Svg)|qt6keychain|re2|plist|pelmora)"));
         QVERIFY2(!forbidden.match(libraries).hasMatch(), qPrintable(libraries));
     }
 
-    // Installed by root, the helper passes the checks the app makes before running it as root.
-    void theInstalledHelperQualifiesForRoot() {
+    // Installed by root, the service passes the checks for what root runs.
+    void theInstalledServiceQualifiesForRoot() {
         if (::geteuid() != 0) QSKIP("only an install made by root is root-owned");
-        const QString helper = installed(PELMORA_INSTALL_HELPER_DIR "/pelmora-tunnel-helper");
+        const QString helper = installed(PELMORA_INSTALL_SERVICE_DIR "/pelmora-tunneld");
         QCOMPARE(HelperPathCheck::resolveForRoot(helper), QFileInfo(helper).canonicalFilePath());
     }
 

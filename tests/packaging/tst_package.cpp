@@ -93,10 +93,11 @@ private slots:
         QTest::addColumn<bool>("program");
         QTest::newRow("app") << unpacked("usr/bin/pelmora-vpn") << true;
         QTest::newRow("cli") << unpacked("usr/bin/pelmora-cli") << true;
-        QTest::newRow("helper") << unpacked("usr/libexec/pelmora-vpn/pelmora-tunnel-helper") << true;
+        QTest::newRow("helper") << unpacked("usr/libexec/pelmora-vpn/pelmora-tunneld") << true;
         QTest::newRow("library") << unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so") << false;
-        QTest::newRow("policy")
-            << unpacked("usr/share/polkit-1/actions/com.brantlow.dovuvevude.tunnel-helper.policy") << false;
+        QTest::newRow("policy") << unpacked(
+                                       "usr/share/polkit-1/actions/com.brantlow.dovuvevude.tunnel.policy")
+                                << false;
         QTest::newRow("desktop entry")
             << unpacked("usr/share/applications/com.brantlow.dovuvevude.desktop") << false;
         QTest::newRow("metainfo") << unpacked("usr/share/metainfo/com.brantlow.dovuvevude.metainfo.xml")
@@ -132,14 +133,94 @@ private slots:
 
     void relations() {
         const QString depends = field("Depends");
-        for (const char* name : {"wireguard-tools", "iproute2", "pkexec", "nftables", "libqt6core6", "libqt6quick6",
-                                 "libc6", "libqt6widgets6", "qml6-module-qtquick-controls", "fonts-inter"})
+        for (const char* name :
+             {"wireguard-tools", "iproute2", "dbus", "polkitd", "nftables", "libqt6core6", "libqt6quick6",
+              "libc6", "libqt6widgets6", "qml6-module-qtquick-controls", "fonts-inter"})
             QVERIFY2(QRegularExpression(QStringLiteral("(^|, )%1\\b").arg(QString::fromLatin1(name)))
                          .match(depends)
                          .hasMatch(),
                      qPrintable(depends));
+        // The service asks polkit over the bus; nothing runs through pkexec any more.
+        QVERIFY2(!depends.contains(QLatin1String("pkexec")), qPrintable(depends));
         QVERIFY(field("Recommends").split(QStringLiteral(", ")).contains(QStringLiteral("wireguard-go")));
         QCOMPARE(field("Package"), QStringLiteral("pelmora-vpn"));
+    }
+
+    // The maintainer scripts, run against a throwaway root (DPKG_ROOT) with stand-ins for systemctl
+    // and the service that note each call: what each step asks of systemd and of the service.
+    void maintainerScripts_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("systemdRuns");
+        QTest::addColumn<QStringList>("calls");
+        const QString unit = QStringLiteral("pelmora-tunneld.service");
+        const QString root = QStringLiteral("--root=ROOT");
+        QTest::newRow("install, systemd running")
+            << "postinst"
+            << "configure" << true
+            << QStringList{"systemctl " + root + " enable " + unit, "systemctl daemon-reload",
+                           "systemctl reload dbus.service", "systemctl restart " + unit};
+        QTest::newRow("install into an image")
+            << "postinst"
+            << "configure" << false << QStringList{"systemctl " + root + " enable " + unit};
+        QTest::newRow("removal") << "prerm"
+                                 << "remove" << true
+                                 << QStringList{"systemctl stop " + unit, "tunneld --clean-up"};
+        QTest::newRow("removal from an image") << "prerm"
+                                               << "remove" << false << QStringList{"tunneld --clean-up"};
+        QTest::newRow("upgrade keeps the tunnel") << "prerm"
+                                                  << "upgrade" << true << QStringList{};
+        QTest::newRow("after removal")
+            << "postrm"
+            << "remove" << true
+            << QStringList{"systemctl " + root + " disable " + unit, "systemctl daemon-reload"};
+        QTest::newRow("purge") << "postrm"
+                               << "purge" << true << QStringList{};
+    }
+
+    void maintainerScripts() {
+        QFETCH(QString, script);
+        QFETCH(QString, argument);
+        QFETCH(bool, systemdRuns);
+        QFETCH(QStringList, calls);
+        QTemporaryDir scratch;
+        const QString control = scratch.filePath(QStringLiteral("control"));
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), m_deb, control}).exitCode, 0);
+        const QString root = scratch.filePath(QStringLiteral("root"));
+        const QString log = scratch.filePath(QStringLiteral("calls.log"));
+        const auto standIn = [&log](const QString& path, const QString& name) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) return false;
+            file.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n").arg(name, log).toUtf8());
+            file.close();
+            return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+        };
+        QVERIFY(standIn(scratch.filePath(QStringLiteral("bin/systemctl")), QStringLiteral("systemctl")));
+        QVERIFY(standIn(root + QStringLiteral(PELMORA_INSTALLED_SERVICE), QStringLiteral("tunneld")));
+        if (systemdRuns) QVERIFY(QDir().mkpath(root + QStringLiteral("/run/systemd/system")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/var/lib/pelmora-tunneld")));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DPKG_ROOT"), root);
+        env.insert(QStringLiteral("PATH"),
+                   scratch.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        process.setProcessEnvironment(env);
+        process.start(control + QLatin1Char('/') + script, {argument});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+        QFile noted(log);
+        QStringList seen;
+        if (noted.open(QIODevice::ReadOnly))
+            seen = QString::fromUtf8(noted.readAll())
+                       .replace(root, QStringLiteral("ROOT"))
+                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(seen, calls);
+        QCOMPARE(QFileInfo::exists(root + QStringLiteral("/var/lib/pelmora-tunneld")),
+                 argument != QLatin1String("purge"));
     }
 
     void desktopEntryValidates() {
@@ -193,7 +274,7 @@ private slots:
     void theHelperHasNoSearchPathAndTheAppFindsItsLibrary() {
         const Result helper =
             run(QStringLiteral("readelf"),
-                {QStringLiteral("-d"), unpacked("usr/libexec/pelmora-vpn/pelmora-tunnel-helper")});
+                {QStringLiteral("-d"), unpacked("usr/libexec/pelmora-vpn/pelmora-tunneld")});
         QVERIFY(!helper.out.contains(QLatin1String("RUNPATH")) &&
                 !helper.out.contains(QLatin1String("RPATH")));
         const Result app =

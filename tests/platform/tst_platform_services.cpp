@@ -146,12 +146,7 @@ private slots:
 
     // With no XDG_RUNTIME_DIR, a folder under the temporary folder that another user could have
     // made first is never used: a fresh private one stands in for it, the same for every call.
-    void squattedRuntimeDirIsNeverUsed_data() {
-        QTest::addColumn<test_support::Squat>("kind");
-        QTest::newRow("made by nobody") << test_support::Squat::OtherUser;
-        QTest::newRow("symbolic link") << test_support::Squat::SymbolicLink;
-        QTest::newRow("mode 0777") << test_support::Squat::OpenToAll;
-    }
+    void squattedRuntimeDirIsNeverUsed_data() { test_support::addSquatRows(); }
 
     void squattedRuntimeDirIsNeverUsed() {
         QFETCH(test_support::Squat, kind);

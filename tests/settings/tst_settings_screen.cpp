@@ -405,6 +405,7 @@ private slots:
             << QByteArray("{\"linux\": {\"latest_build\": 12, \"min_build\": 9, \"latest_name\": \"3.0\"}}")
             << "Update available (v3.0)" << fallback << "download"
             << "";
+        // A link that is not a web link (here one that does not parse) is no link: the site's page opens.
         QTest::newRow("unparsable link")
             << QByteArray("{\"linux\": {\"latest_build\": 12, \"url\": \"http://[broken\"}}")
             << "Update available" << fallback << "download"
@@ -453,8 +454,7 @@ private slots:
         QTRY_VERIFY(!Dialogs::instance().isOpen());
         // Escape closed the dialog, not the page under it.
         QCOMPARE(Navigator::instance().depth(), 2);
-        const bool opens = answer == QLatin1String("download") &&
-                           QTest::currentDataTag() != QLatin1String("unparsable link");
+        const bool opens = answer == QLatin1String("download");
         if (opens) QTRY_COMPARE(opened.size(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(opened.size(), opens ? 1 : 0);

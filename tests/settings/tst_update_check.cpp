@@ -64,6 +64,28 @@ void UpdateCheckTest::check_data() {
                               << "none" << site << QVariant();
     QTest::newRow("build not an integer") << 200 << base << "1.2"
                                           << "mandatory" << site << QVariant();
+    // Only a web link may be the download link; any other is no link, and the site's page stands in.
+    const auto withUrl = [](const char* url) {
+        return QByteArray(R"({"linux": {"latest_build": 12, "url": ")") + url + R"("}})";
+    };
+    for (const char* refused : {"javascript:alert(1)", "http://evil.test/x.deb", "file:///tmp/x.desktop",
+                                "file:///etc/passwd", "data:text/html,x", "ftp://x.test/d", "relative/d"})
+        QTest::newRow(refused) << 200 << withUrl(refused) << "11"
+                               << "available" << site << QVariant();
+    for (const char* kept :
+         {"https://x.test/d", "http://127.0.0.1:8000/d", "http://[::1]:8000/d", "http://localhost:8000/d"})
+        QTest::newRow(kept) << 200 << withUrl(kept) << "11"
+                            << "available" << QString::fromLatin1(kept) << QVariant();
+    // The manifest is read up to 256 KiB; a longer one answers none, as a bad one does.
+    const auto sized = [](qsizetype size) {
+        const QByteArray head = R"({"linux": {"latest_build": 12, "notes": ")";
+        return head + QByteArray(size - head.size() - 3, 'n') + R"("}})";
+    };
+    QCOMPARE(UpdateService::maxManifestBytes, 256 * 1024);
+    QTest::newRow("manifest at its cap") << 200 << sized(UpdateService::maxManifestBytes) << "11"
+                                         << "available" << site << QVariant();
+    QTest::newRow("manifest past its cap") << 200 << sized(UpdateService::maxManifestBytes + 1) << "11"
+                                           << "none" << site << QVariant();
 }
 
 void UpdateCheckTest::check() {

@@ -110,12 +110,7 @@ private slots:
 
     // Without XDG_RUNTIME_DIR, a runtime folder someone else made first is left alone: the app
     // starts with a private one of its own and says so in one line.
-    void squattedRuntimeFolderIsLeftAlone_data() {
-        QTest::addColumn<test_support::Squat>("kind");
-        QTest::newRow("made by nobody") << test_support::Squat::OtherUser;
-        QTest::newRow("symbolic link") << test_support::Squat::SymbolicLink;
-        QTest::newRow("mode 0777") << test_support::Squat::OpenToAll;
-    }
+    void squattedRuntimeFolderIsLeftAlone_data() { test_support::addSquatRows(); }
 
     void squattedRuntimeFolderIsLeftAlone() {
         QFETCH(test_support::Squat, kind);

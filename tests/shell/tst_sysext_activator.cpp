@@ -174,32 +174,25 @@ private slots:
     void linuxSide_data() {
         QTest::addColumn<QStringList>("programs"); // name, name=exitcode, or helper=missing
         QTest::addColumn<bool>("moduleLoaded");
-        QTest::addColumn<bool>("privileged");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("userspace") << QStringList{"wireguard-go", "wg-quick"} << false << true << "active";
-        QTest::newRow("kernel module loaded") << QStringList{"wg-quick"} << true << true << "active";
-        QTest::newRow("kernel module on disk")
-            << QStringList{"modprobe=0", "wg-quick"} << false << true << "active";
+        QTest::newRow("userspace") << QStringList{"wireguard-go", "wg-quick"} << false << "active";
+        QTest::newRow("kernel module loaded") << QStringList{"wg-quick"} << true << "active";
+        QTest::newRow("kernel module on disk") << QStringList{"modprobe=0", "wg-quick"} << false << "active";
         QTest::newRow("no implementation")
-            << QStringList{"modprobe=1", "wg-quick"} << false << true << "error:WireGuard is not available";
-        QTest::newRow("no wg-quick") << QStringList{"wireguard-go"} << false << true
-                                     << "error:The WireGuard tools";
-        QTest::newRow("user with pkexec")
-            << QStringList{"wireguard-go", "wg-quick", "pkexec"} << false << false << "active";
-        QTest::newRow("user without pkexec") << QStringList{"wireguard-go", "wg-quick"} << false << false
-                                             << "error:Bringing a tunnel up needs administrator rights";
-        QTest::newRow("helper cannot start")
-            << QStringList{"wireguard-go", "wg-quick", "helper=missing"} << false << true
-            << "error:The tunnel cannot be set up: helper missing.";
+            << QStringList{"modprobe=1", "wg-quick"} << false << "error:WireGuard is not available";
+        QTest::newRow("no wg-quick") << QStringList{"wireguard-go"} << false << "error:The WireGuard tools";
+        // The service asks polkit itself: nothing here needs pkexec or rights of its own.
+        QTest::newRow("without pkexec") << QStringList{"wireguard-go", "wg-quick"} << false << "active";
+        QTest::newRow("service not there") << QStringList{"wireguard-go", "wg-quick", "helper=missing"}
+                                           << false << "error:The tunnel cannot be set up: helper missing.";
     }
 
     void linuxSide() {
         QFETCH(QStringList, programs);
         QFETCH(bool, moduleLoaded);
-        QFETCH(bool, privileged);
         QFETCH(QString, answer);
         QTemporaryDir bin, modules;
-        WireGuardEnvironment environment{{bin.path()}, modules.path(), privileged, {}};
+        WireGuardEnvironment environment{{bin.path()}, modules.path(), {}};
         for (const QString& program : programs) {
             if (program == QLatin1String("helper=missing")) {
                 environment.helperProblem = [] {

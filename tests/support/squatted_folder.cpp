@@ -6,12 +6,20 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace test_support {
+
+void addSquatRows() {
+    QTest::addColumn<Squat>("kind");
+    QTest::newRow("made by nobody") << Squat::OtherUser;
+    QTest::newRow("symbolic link") << Squat::SymbolicLink;
+    QTest::newRow("mode 0777") << Squat::OpenToAll;
+}
 
 ScratchTemp::ScratchTemp()
     : m_dir(QStringLiteral("/tmp/pelmora-squat-XXXXXX")) {

@@ -34,6 +34,9 @@ struct SquatResult {
     QString failure; // why it could not be made; empty when it was made or skipped
 };
 
+// The "kind" column of a data function, with a row for each kind of squat.
+void addSquatRows();
+
 // Makes the folder at path as kind says.
 SquatResult squat(const QString& path, Squat kind);
 

@@ -1,7 +1,6 @@
-// The rules a tunnel helper must pass before the app runs it as root, on real files of other
-// owners and modes (made with chown and chmod, so the test needs root).
+// The rules a program must pass before root runs it (the tunnel service's install is held to them), on real
+// files of other owners and modes (made with chown and chmod, so the test needs root).
 #include "helper_path_check.h"
-#include "linux_backend.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,60 +131,6 @@ private slots:
         QCOMPARE(HelperPathCheck::requireExactForRoot(real), real);
         QVERIFY_THROWS_EXCEPTION(HelperPathCheck::Refusal,
                                  HelperPathCheck::requireExactForRoot(fixture.link()));
-    }
-
-    // Without root the app asks pkexec for the exact path and passes no options of its own; a path
-    // through a link, or one that someone other than root could change, is refused.
-    void unprivilegedCommandIsPkexecWithTheExactPath() {
-        if (QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty())
-            QSKIP("pkexec is not installed");
-        Fixture fixture;
-        QVERIFY(fixture.makeSoundHelperAndLink());
-        const QString real = QFileInfo(fixture.helper()).canonicalFilePath();
-        QCOMPARE(LinuxBackend::pkexecCommand(real),
-                 (QStringList{QStandardPaths::findExecutable(QStringLiteral("pkexec")), real}));
-        QVERIFY_THROWS_EXCEPTION(HelperPathCheck::Refusal, LinuxBackend::pkexecCommand(fixture.link()));
-        QVERIFY(QFile::setPermissions(real, QFile::permissions(real) | QFileDevice::WriteOther));
-        QVERIFY_THROWS_EXCEPTION(HelperPathCheck::Refusal, LinuxBackend::pkexecCommand(real));
-    }
-
-    // $PELMORA_TUNNEL_HELPER is held to the same rules, and the app runs the resolved path.
-    void theAppRefusesAnUnsafeHelperFromTheEnvironment_data() {
-        QTest::addColumn<int>("folderMode");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("only root can write") << 0755 << true;
-        QTest::newRow("folder world-writable") << 0777 << false;
-    }
-
-    void theAppRefusesAnUnsafeHelperFromTheEnvironment() {
-        QFETCH(int, folderMode);
-        QFETCH(bool, accepted);
-        Fixture fixture;
-        QVERIFY(make(fixture.folder(), true, folderMode, true));
-        QVERIFY(make(fixture.helper(), false, 0755, true));
-        QVERIFY(make(fixture.root.filePath(QStringLiteral("links")), true, 0755, true));
-        QVERIFY(QFile::link(fixture.helper(), fixture.link()));
-        qputenv("PELMORA_TUNNEL_HELPER", QFile::encodeName(fixture.link()));
-        const auto restore = qScopeGuard([] { qunsetenv("PELMORA_TUNNEL_HELPER"); });
-        const QString runtime = fixture.root.filePath(QStringLiteral("run"));
-        try {
-            const QStringList command = LinuxBackend::helperCommand(runtime, QStringLiteral("pelmoratest0"));
-            QVERIFY2(accepted, qPrintable(command.join(QLatin1Char(' '))));
-            QCOMPARE(command, (QStringList{QFileInfo(fixture.helper()).canonicalFilePath(),
-                                           QStringLiteral("--runtime-dir"), runtime,
-                                           QStringLiteral("--interface"), QStringLiteral("pelmoratest0")}));
-            // Tests shorten the helper's timings through the environment.
-            qputenv("PELMORA_TUNNEL_STALE_HANDSHAKE", "3");
-            qputenv("PELMORA_TUNNEL_RECONNECT_LIMIT", "7");
-            const QStringList timed = LinuxBackend::helperCommand(runtime, QStringLiteral("pelmoratest0"));
-            qunsetenv("PELMORA_TUNNEL_STALE_HANDSHAKE");
-            qunsetenv("PELMORA_TUNNEL_RECONNECT_LIMIT");
-            QCOMPARE(timed.mid(command.size()),
-                     (QStringList{QStringLiteral("--stale-handshake"), QStringLiteral("3"),
-                                  QStringLiteral("--reconnect-limit"), QStringLiteral("7")}));
-        } catch (const HelperPathCheck::Refusal& failure) {
-            QVERIFY2(!accepted, failure.what());
-        }
     }
 };
 

@@ -10,11 +10,9 @@
 #include <QThreadPool>
 
 #include <cerrno>
-#include <unistd.h>
 
 WireGuardEnvironment WireGuardEnvironment::system() {
     WireGuardEnvironment environment;
-    environment.privileged = ::geteuid() == 0;
     environment.helperProblem = []() -> std::optional<QString> {
         const TunnelAvailability availability = linuxTunnelAvailability();
         if (availability.usable) return std::nullopt;
@@ -49,11 +47,6 @@ LinuxSysExtOs::Verdict LinuxSysExtOs::check() const {
     if (findProgram(QStringLiteral("wg-quick")).isEmpty())
         return {false, QStringLiteral("The WireGuard tools are not installed: wg-quick was not found."),
                 ENOENT};
-    if (!m_environment.privileged && findProgram(QStringLiteral("pkexec")).isEmpty())
-        return {false,
-                QStringLiteral("Bringing a tunnel up needs administrator rights, and pkexec (polkit) was "
-                               "not found."),
-                EACCES};
     if (m_environment.helperProblem) {
         if (const auto problem = m_environment.helperProblem())
             return {false, QStringLiteral("The tunnel cannot be set up: %1.").arg(*problem), EACCES};

@@ -11,8 +11,8 @@
 struct WireGuardEnvironment {
     QStringList searchPaths;                           // empty: the PATH
     QString moduleDir = QStringLiteral("/sys/module"); // loaded kernel modules
-    bool privileged = false;                           // the process may bring interfaces up itself
-    // What keeps the tunnel plug-in from starting its privileged helper, if anything.
+    // Why the tunnel service does not answer on the system bus (nor can be started there), if it
+    // does not. The service asks polkit about each change itself, so the app needs no rights.
     std::function<std::optional<QString>()> helperProblem;
 
     static WireGuardEnvironment system();

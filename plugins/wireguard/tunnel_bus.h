@@ -1,0 +1,25 @@
+#pragma once
+
+// The tunnel service's place on the system bus and what it asks polkit. The service, its clients,
+// the bus policy and the polkit actions all name these.
+namespace TunnelBus {
+
+inline constexpr auto serviceName = "com.brantlow.dovuvevude.Tunnel";
+inline constexpr auto objectPath = "/com/brantlow/dovuvevude/Tunnel";
+inline constexpr auto interfaceName = "com.brantlow.dovuvevude.Tunnel1";
+inline constexpr auto stateSignal = "StateChanged";
+
+// Connect, disconnect and switch of location.
+inline constexpr auto controlAction = "com.brantlow.dovuvevude.tunnel.control";
+// The kill switch on or off, and whether it blocks while the app is not running.
+inline constexpr auto killSwitchAction = "com.brantlow.dovuvevude.tunnel.kill-switch";
+
+// A changing call the caller may not make; the text is what the app and the CLI show.
+inline constexpr auto notAllowedError = "com.brantlow.dovuvevude.Tunnel.Error.NotAllowed";
+inline constexpr auto notAllowedCode = "not_allowed";
+inline constexpr auto notAllowedText = "Not allowed to change the VPN from this session.";
+
+// Any other failure of a call carries the engine's code after this prefix.
+inline constexpr auto errorPrefix = "com.brantlow.dovuvevude.Tunnel.Error.";
+
+} // namespace TunnelBus

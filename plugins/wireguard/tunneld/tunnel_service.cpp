@@ -1,0 +1,223 @@
+#include "tunnel_service.h"
+
+#include "platform/platform_exception.h"
+#include "polkit_authority.h"
+#include "tunnel_log.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+
+namespace {
+
+const QString killSwitchKey = QStringLiteral("killSwitch");
+const QString wantedKey = QStringLiteral("tunnelWanted");
+const QString localKey = QStringLiteral("allowLocalNetworks");
+
+KillSwitch::Flags flagsFrom(const QVariantMap& map) {
+    return {map.value(killSwitchKey).toBool(), map.value(wantedKey).toBool(),
+            map.value(localKey, true).toBool()};
+}
+
+QVariantMap mapOf(const KillSwitch::Flags& flags) {
+    return {{killSwitchKey, flags.enabled},
+            {wantedKey, flags.tunnelWanted},
+            {localKey, flags.allowLocalNetworks}};
+}
+
+} // namespace
+
+TunnelService::TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath, QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_killSwitch(killSwitch)
+    , m_flagsPath(std::move(flagsPath)) {
+    connect(&m_engine, &TunnelEngine::stageChanged, this, [this] {
+        m_stageSince = QDateTime::currentDateTime();
+        publish();
+    });
+}
+
+void TunnelService::restoreFlags() {
+    QFile file(m_flagsPath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QVariantMap saved = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+    if (!saved.contains(killSwitchKey)) return;
+    m_flags = flagsFrom(saved);
+    m_killSwitch.configure(*m_flags, m_engine.currentConfig());
+    qCInfo(lcTunnel).noquote()
+        << "kill-switch flags of the last run:"
+        << QJsonDocument(QJsonObject::fromVariantMap(saved)).toJson(QJsonDocument::Compact);
+}
+
+void TunnelService::saveFlags() const {
+    if (!m_flags) return;
+    QSaveFile file(m_flagsPath);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(QJsonObject::fromVariantMap(mapOf(*m_flags))).toJson()) < 0 ||
+        !file.commit())
+        qCWarning(lcTunnel).noquote() << "cannot keep the kill-switch flags in" << m_flagsPath;
+}
+
+QVariantMap TunnelService::state() const {
+    const QString stage = m_engine.stage();
+    const bool idle = stage == QLatin1String("disconnected");
+    const std::optional<TunnelConfig> config = m_engine.currentConfig();
+    const KillSwitch::Flags flags = m_flags.value_or(KillSwitch::Flags{});
+    const TunnelRecord& record = m_engine.record();
+    QVariantMap state{{QStringLiteral("stage"), stage},
+                      {QStringLiteral("location"), idle ? QString() : m_engine.location()},
+                      {QStringLiteral("endpoint"), idle ? QString() : record.endpoint},
+                      {QStringLiteral("coverage"), !config                       ? QString()
+                                                   : config->carriesAllTraffic() ? QStringLiteral("full")
+                                                                                 : QStringLiteral("split")},
+                      {QStringLiteral("killSwitchActive"), m_killSwitch.active()},
+                      {QStringLiteral("stageSince"), m_stageSince.toMSecsSinceEpoch()},
+                      {QStringLiteral("connectedAt"),
+                       !idle && record.connectedAt ? record.connectedAt->toMSecsSinceEpoch() : qint64(0)}};
+    state.insert(mapOf(flags));
+    return state;
+}
+
+void TunnelService::publish() {
+    emit StateChanged(state());
+}
+
+QVariantMap TunnelService::State() {
+    return state();
+}
+
+QVariantMap TunnelService::Initialize(const QVariantMap& flags) {
+    setDelayedReply(true);
+    initialize(connection(), message(), flags);
+    return {};
+}
+
+void TunnelService::Start(const QVariantMap& request) {
+    setDelayedReply(true);
+    start(connection(), message(), request);
+}
+
+void TunnelService::Stop(const QVariantMap& options) {
+    setDelayedReply(true);
+    stop(connection(), message(), options);
+}
+
+void TunnelService::fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure) {
+    QString code = QStringLiteral("error");
+    QString text = QString::fromUtf8(failure.what());
+    if (const auto* platform = dynamic_cast<const PlatformException*>(&failure)) {
+        code = platform->code();
+        text = platform->message().value_or(code);
+    }
+    bus.send(call.createErrorReply(QLatin1String(TunnelBus::errorPrefix) + code, text));
+}
+
+QCoro::Task<bool> TunnelService::permitted(QDBusConnection bus, QDBusMessage call, QString action) {
+    bool allowed = false;
+    // No temporaries inside a co_await expression: GCC 12 destroys them twice.
+    const QString caller = call.service();
+    try {
+        allowed = co_await PolkitAuthority::allows(bus, caller, action);
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel).noquote() << "authorization failed:" << failure.what();
+    }
+    if (!allowed) {
+        qCInfo(lcTunnel).noquote() << "refused" << call.member() << "to" << call.service() << "-" << action;
+        bus.send(call.createErrorReply(QString::fromLatin1(TunnelBus::notAllowedError),
+                                       QString::fromLatin1(TunnelBus::notAllowedText)));
+    }
+    co_return allowed;
+}
+
+QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags) {
+    QPointer self = this;
+    const quint64 ticket = m_order.take();
+    bool allowed = true;
+    if (flags.contains(killSwitchKey)) {
+        const KillSwitch::Flags wanted = flagsFrom(flags);
+        const KillSwitch::Flags now = m_flags.value_or(KillSwitch::Flags{});
+        const bool switchChanges =
+            !m_flags || wanted.enabled != now.enabled || wanted.allowLocalNetworks != now.allowLocalNetworks;
+        const bool wantChanges = wanted.tunnelWanted != now.tunnelWanted;
+        // Saying again what holds already changes nothing and needs no permission.
+        QString action;
+        if (switchChanges)
+            action = QString::fromLatin1(TunnelBus::killSwitchAction);
+        else if (wantChanges)
+            action = QString::fromLatin1(TunnelBus::controlAction);
+        if (!action.isEmpty()) allowed = co_await permitted(bus, call, action);
+    }
+    if (!self) co_return;
+    co_await m_order.turn(ticket);
+    if (!self) co_return;
+    const CallOrder::Turn turn(m_order, ticket);
+    if (!allowed) co_return;
+    try {
+        if (flags.contains(killSwitchKey)) {
+            const KillSwitch::Flags wanted = flagsFrom(flags);
+            m_flags = wanted;
+            m_killSwitch.configure(wanted, m_engine.currentConfig());
+            saveFlags();
+        }
+        QVariantMap answer{{QStringLiteral("killSwitchActive"), m_killSwitch.active()}};
+        if (const auto current = m_engine.currentConfig())
+            answer.insert(QStringLiteral("fullTunnel"), current->carriesAllTraffic());
+        bus.send(call.createReply(QVariant(answer)));
+        publish();
+    } catch (const std::exception& failure) {
+        fail(bus, call, failure);
+    }
+}
+
+QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVariantMap request) {
+    QPointer self = this;
+    const quint64 ticket = m_order.take();
+    const QString action = QString::fromLatin1(TunnelBus::controlAction);
+    const bool allowed = co_await permitted(bus, call, action);
+    if (!self) co_return;
+    co_await m_order.turn(ticket);
+    if (!self) co_return;
+    std::optional<QCoro::Task<>> started;
+    {
+        // The goal is set before the turn passes; only the wait for its outcome comes after.
+        const CallOrder::Turn turn(m_order, ticket);
+        if (!allowed) co_return;
+        try {
+            started.emplace(m_engine.start(TunnelStartRequest::fromArguments(request)));
+        } catch (const std::exception& failure) {
+            fail(bus, call, failure);
+            co_return;
+        }
+    }
+    try {
+        co_await *started;
+        bus.send(call.createReply());
+    } catch (const std::exception& failure) {
+        fail(bus, call, failure);
+    }
+}
+
+QCoro::Task<> TunnelService::stop(QDBusConnection bus, QDBusMessage call, QVariantMap options) {
+    QPointer self = this;
+    const quint64 ticket = m_order.take();
+    const QString action = QString::fromLatin1(TunnelBus::controlAction);
+    const bool allowed = co_await permitted(bus, call, action);
+    if (!self) co_return;
+    co_await m_order.turn(ticket);
+    if (!self) co_return;
+    std::optional<QCoro::Task<>> stopped;
+    {
+        const CallOrder::Turn turn(m_order, ticket);
+        if (!allowed) co_return;
+        stopped.emplace(m_engine.stop(options.value(QStringLiteral("switching")).toBool()));
+    }
+    try {
+        co_await *stopped;
+        bus.send(call.createReply());
+    } catch (const std::exception& failure) {
+        fail(bus, call, failure);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "call_order.h"
+#include "kill_switch.h"
+#include "tunnel_bus.h"
+#include "tunnel_engine.h"
+
+#include <QCoroTask>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDateTime>
+#include <QObject>
+#include <QVariantMap>
+
+#include <optional>
+
+// The tunnel engine and the kill switch on the system bus. It holds the tunnel's whole state
+// (stage, location, coverage, kill-switch flags, since when) and sends it to every client with
+// each change; every changing call is checked with polkit for its sender first. Calls do not end
+// with their caller: what was asked is carried out even when the caller is gone.
+class TunnelService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.brantlow.dovuvevude.Tunnel1")
+public:
+    // flagsPath: where the last kill-switch flags are kept, so a restarted service guards alike.
+    TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath, QObject* parent = nullptr);
+
+    // The flags kept by an earlier run, applied before the service answers anyone.
+    void restoreFlags();
+    QVariantMap state() const;
+
+public slots:
+    // Anyone may read the state.
+    QVariantMap State();
+    // The kill-switch flags ("killSwitch", "tunnelWanted", "allowLocalNetworks"); answers
+    // "killSwitchActive" and, with a tunnel there, "fullTunnel". Without flags it only answers.
+    QVariantMap Initialize(const QVariantMap& flags);
+    // "serverAddress", "wgQuickConfig", "location": answered once the configuration is checked
+    // and written; the rest is reported in StateChanged.
+    void Start(const QVariantMap& request);
+    // "switching": a start for another location follows, so the kill switch's table stays.
+    void Stop(const QVariantMap& options);
+
+signals:
+    void StateChanged(const QVariantMap& state);
+
+private:
+    QCoro::Task<> initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags);
+    QCoro::Task<> start(QDBusConnection bus, QDBusMessage call, QVariantMap request);
+    QCoro::Task<> stop(QDBusConnection bus, QDBusMessage call, QVariantMap options);
+    // Whether the call's sender may; a refusal is answered here.
+    QCoro::Task<bool> permitted(QDBusConnection bus, QDBusMessage call, QString action);
+    void fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure);
+    void publish();
+    void saveFlags() const;
+
+    TunnelEngine& m_engine;
+    KillSwitch& m_killSwitch;
+    QString m_flagsPath;
+    std::optional<KillSwitch::Flags> m_flags;
+    QDateTime m_stageSince = QDateTime::currentDateTime();
+    CallOrder m_order;
+};

@@ -1,0 +1,142 @@
+// pelmora-tunneld: the tunnel service. systemd starts it (at boot, or when a client first asks
+// for its name on the system bus); in a development run root starts it directly on a private bus
+// (DBUS_SYSTEM_BUS_ADDRESS). It owns the tunnel and the kill switch's table, which outlive it.
+#include "kill_switch.h"
+#include "tunnel_bus.h"
+#include "tunnel_engine.h"
+#include "tunnel_log.h"
+#include "tunnel_paths.h"
+#include "tunnel_service.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool cleaningUp = false;
+
+std::optional<std::chrono::seconds> seconds(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0) return std::nullopt;
+    return std::chrono::seconds(value);
+}
+
+QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options) {
+    const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
+                                        QStringLiteral("Folder of the tunnel files."), QStringLiteral("DIR"));
+    const QCommandLineOption name(QStringLiteral("interface"), QStringLiteral("Interface name."),
+                                  QStringLiteral("NAME"));
+    const QCommandLineOption stale(QStringLiteral("stale-handshake"),
+                                   QStringLiteral("Seconds after the last handshake until \"reconnect\"."),
+                                   QStringLiteral("S"));
+    const QCommandLineOption limit(QStringLiteral("reconnect-limit"),
+                                   QStringLiteral("Seconds of \"reconnect\" until the tunnel is taken down."),
+                                   QStringLiteral("S"));
+    const QCommandLineOption cleanUp(
+        QStringLiteral("clean-up"),
+        QStringLiteral("Take down the tunnel, remove the kill-switch table and the kept flags, then exit "
+                       "(the package's removal runs this)."));
+    QCommandLineParser parser;
+    parser.addOptions({runtimeDir, name, stale, limit, cleanUp});
+    parser.addHelpOption();
+    parser.process(app);
+    if (parser.isSet(runtimeDir)) options.runtimeDir = parser.value(runtimeDir);
+    if (parser.isSet(name)) {
+        if (!TunnelPaths::isValidInterfaceName(parser.value(name)))
+            return QStringLiteral("invalid interface name");
+        options.interfaceName = parser.value(name);
+    }
+    for (const auto& [option, target] :
+         {std::pair{&stale, &options.staleHandshake}, std::pair{&limit, &options.reconnectLimit}}) {
+        if (!parser.isSet(*option)) continue;
+        const auto value = seconds(parser.value(*option));
+        if (!value)
+            return QStringLiteral("--%1 takes a positive number of seconds").arg(option->names().first());
+        *target = *value;
+    }
+    cleaningUp = parser.isSet(cleanUp);
+    return {};
+}
+
+// What the service leaves behind it on purpose (the tunnel, the table, the flags that restore the
+// table at boot), all taken away.
+QCoro::Task<> stopThenQuit(TunnelEngine& engine, int& status) {
+    try {
+        co_await engine.stop(false);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "pelmora-tunneld: the tunnel could not be taken down: %s\n", failure.what());
+        status = 1;
+    }
+    QCoreApplication::exit(status);
+}
+
+int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, const QString& flagsPath) {
+    int status = 0;
+    // Started inside the event loop, so a stop that is done at once still ends it.
+    QTimer::singleShot(0, &engine, [&engine, &status] { stopThenQuit(engine, status); });
+    QCoreApplication::exec();
+    killSwitch.afterStop();
+    if (killSwitch.active()) status = 1;
+    QFile::remove(flagsPath);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qSetMessagePattern(QStringLiteral("%{category}: %{message}"));
+    if (::geteuid() != 0) {
+        std::fputs("pelmora-tunneld: must run as root\n", stderr);
+        return 2;
+    }
+    TunnelEngine::Options options{TunnelPaths::fixedLinuxRuntimeDir(),
+                                  QString::fromLatin1(TunnelPaths::tunnelName)};
+    if (const QString refusal = applyOptions(app, options); !refusal.isEmpty()) {
+        std::fprintf(stderr, "pelmora-tunneld: %s\n", qPrintable(refusal));
+        return 2;
+    }
+    ::umask(077);
+    QDir().mkpath(options.runtimeDir);
+
+    TunnelEngine engine(options);
+    KillSwitch killSwitch(options.runtimeDir, options.interfaceName);
+    engine.setHooks(
+        {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
+    const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
+    if (cleaningUp) return cleanUpAll(engine, killSwitch, flagsPath);
+    TunnelService service(engine, killSwitch, flagsPath);
+    // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
+    // is answered.
+    killSwitch.recover();
+    service.restoreFlags();
+    engine.recover();
+
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "pelmora-tunneld: no system bus: %s\n", qPrintable(bus.lastError().message()));
+        return 1;
+    }
+    if (!bus.registerObject(QString::fromLatin1(TunnelBus::objectPath), &service,
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) ||
+        !bus.registerService(QString::fromLatin1(TunnelBus::serviceName))) {
+        std::fprintf(stderr, "pelmora-tunneld: cannot take %s on the bus: %s\n", TunnelBus::serviceName,
+                     qPrintable(bus.lastError().message()));
+        return 1;
+    }
+    qCInfo(lcTunnel).noquote() << "serving" << TunnelBus::serviceName << "for" << options.interfaceName
+                               << "in" << options.runtimeDir;
+    return app.exec();
+}
