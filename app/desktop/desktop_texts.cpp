@@ -70,6 +70,24 @@ QString quit() {
     return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Quit"));
 }
 
+QString quitConnectedTitle() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Quit while connected?"));
+}
+
+QString quitConnectedMessage() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts",
+                                "The VPN stays on when Pelmora VPN quits, but then nothing shows it "
+                                "or turns it off until you open Pelmora VPN again."));
+}
+
+QString disconnectAndQuit() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Disconnect and quit"));
+}
+
+QString quitAndStayConnected() {
+    return tr(QT_TRANSLATE_NOOP("DesktopTexts", "Quit and stay connected"));
+}
+
 QString recentLocation(const QString& flag, const QString& name) {
     return tr(QT_TRANSLATE_NOOP("DesktopTexts", "%1  %2")).arg(flag, name);
 }

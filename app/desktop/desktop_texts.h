@@ -20,6 +20,11 @@ QString connect();
 QString disconnect();
 QString showWindow();
 QString quit();
+// The question Quit asks while the tunnel holds the traffic.
+QString quitConnectedTitle();
+QString quitConnectedMessage();
+QString disconnectAndQuit();
+QString quitAndStayConnected();
 QString recentLocation(const QString& flag, const QString& name);
 
 } // namespace DesktopTexts

@@ -21,8 +21,10 @@
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
 #include "tunnel_record.h"
+#include "ui/dialogs.h"
 #include "ui/theme.h"
 #include "vpn/kill_switch_setting.h"
+#include "vpn/shown_connection.h"
 #include "vpn/vpn_connection.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
@@ -39,6 +41,7 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -118,16 +121,19 @@ class DesktopTest : public QObject {
     }
 
     // A fresh presence (its own status icon and notice history) over the same connection.
-    void startPresence(bool notifications = true) {
+    void startPresence(bool notifications = true, bool statusArea = true) {
         m_presence.reset();
         m_settings =
             std::make_unique<DesktopSettings>(PreferencesFile(m_dir.filePath(QStringLiteral("desktop.ini"))),
                                               AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
         m_settings->setNotificationsEnabled(notifications);
         m_desktop->call(QStringLiteral("ClearNotifications"));
-        m_presence = std::make_unique<DesktopPresence>(*qApp, *m_settings,
-                                                       std::make_unique<FreedesktopNotifications>());
+        // A connection a test opened for itself may have taken the shown place and gone since.
+        ShownConnection::instance().attach(m_connection.get());
+        m_presence = std::make_unique<DesktopPresence>(
+            *qApp, *m_settings, std::make_unique<FreedesktopNotifications>(), statusArea);
         m_presence->setWindow(&m_window);
+        if (!statusArea) return;
         QVERIFY(m_presence->statusIcon());
         QTRY_VERIFY_WITH_TIMEOUT(snapshot().value(QStringLiteral("menu")).toArray().size() > 0, waitMs);
     }
@@ -199,6 +205,9 @@ private slots:
 
     void cleanup() {
         m_presence.reset();
+        // A tunnel another process made elsewhere moves the selection there; the next test starts
+        // from the first country again.
+        if (m_connection) m_connection->selectServer(QStringLiteral("GB"));
         KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
         if (killSwitch.enabled()) test_support::waitTask(killSwitch.setEnabled(false));
         if (killSwitch.tunnelWanted()) test_support::waitTask(killSwitch.setTunnelWanted(false));
@@ -458,6 +467,82 @@ private slots:
         stopTunnel();
         QTRY_VERIFY_WITH_TIMEOUT(qApp->quitOnLastWindowClosed(), waitMs);
         qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    // Quit from the icon, or closing the window where there is no status area: disconnected it
+    // quits (or closes) at once; while connected it asks, and quits staying connected, disconnects
+    // and quits, or (dismissed) leaves the window open and can be asked again.
+    void quitWhileConnectedAsks_data() {
+        QTest::addColumn<bool>("statusArea");
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("staysConnected");
+        for (const bool statusArea : {true, false}) {
+            const QByteArray way = statusArea ? "icon's Quit" : "closing without a status area";
+            QTest::newRow(way + ", quit and stay connected") << statusArea << QVariant(false) << true << true;
+            QTest::newRow(way + ", disconnect and quit") << statusArea << QVariant(true) << true << false;
+            QTest::newRow(way + ", dismissed") << statusArea << QVariant() << false << true;
+        }
+    }
+
+    void quitWhileConnectedAsks() {
+        QFETCH(bool, statusArea);
+        QFETCH(QVariant, answer);
+        QFETCH(bool, quits);
+        QFETCH(bool, staysConnected);
+        stopTunnel();
+        startPresence(true, statusArea);
+        int quitCount = 0;
+        m_presence->setQuitAction([&quitCount] { ++quitCount; });
+        Dialogs& dialogs = Dialogs::instance();
+        dialogs.attachHost();
+        const auto detach = qScopeGuard([&dialogs] {
+            dialogs.detachHost();
+            qApp->setQuitOnLastWindowClosed(false);
+        });
+        // false when the way to quit could not be taken.
+        const auto quit = [this, statusArea] {
+            if (statusArea)
+                return m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Quit"))
+                    .arguments()
+                    .value(0)
+                    .toBool();
+            m_window.show();
+            if (!QTest::qWaitForWindowExposed(&m_window, testing::windowWaitMs)) return false;
+            m_window.close();
+            return true;
+        };
+        QVERIFY(quit());
+        QTRY_COMPARE_WITH_TIMEOUT(quitCount, statusArea ? 1 : 0, waitMs);
+        QVERIFY(!dialogs.isOpen());
+        QCOMPARE(m_window.isVisible(), false);
+        quitCount = 0;
+
+        m_connection->toggle();
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::connected, waitMs);
+        for (int time = 0; time < (quits ? 1 : 2); ++time) {
+            QVERIFY(quit());
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs.isOpen(), waitMs);
+            QCOMPARE(dialogs.title(), DesktopTexts::quitConnectedTitle());
+            QCOMPARE(dialogs.confirmLabel(), QStringLiteral("Disconnect and quit"));
+            QCOMPARE(dialogs.cancelLabel(), QStringLiteral("Quit and stay connected"));
+            // The question is asked over the window.
+            QVERIFY(m_window.isVisible());
+            dialogs.answer(answer);
+            QVERIFY(!dialogs.isOpen());
+            if (quits) QTRY_COMPARE_WITH_TIMEOUT(quitCount, 1, waitMs);
+            QCoreApplication::processEvents();
+            QCOMPARE(quitCount, quits ? 1 : 0);
+        }
+        if (staysConnected) {
+            QCOMPARE(m_connection->stage(), VpnStage::connected);
+            QCOMPARE(WireguardPlugin::backend().stage(), QStringLiteral("connected"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(WireguardPlugin::backend().stage(), QStringLiteral("disconnected"),
+                                      waitMs);
+        }
+        m_window.hide();
+        stopTunnel();
     }
 
     // The real program: --hidden with keep running on starts without a window; a second launch
