@@ -24,7 +24,6 @@
 #include "ui/dialogs.h"
 #include "ui/theme.h"
 #include "vpn/kill_switch_setting.h"
-#include "vpn/shown_connection.h"
 #include "vpn/vpn_connection.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
@@ -128,8 +127,6 @@ class DesktopTest : public QObject {
                                               AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
         m_settings->setNotificationsEnabled(notifications);
         m_desktop->call(QStringLiteral("ClearNotifications"));
-        // A connection a test opened for itself may have taken the shown place and gone since.
-        ShownConnection::instance().attach(m_connection.get());
         m_presence = std::make_unique<DesktopPresence>(
             *qApp, *m_settings, std::make_unique<FreedesktopNotifications>(), statusArea);
         m_presence->setWindow(&m_window);
