@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
             }
             const auto present = [&application, &presence, window] {
                 presence.emplace(application, DesktopSettings::instance(),
-                                 std::make_unique<FreedesktopNotifications>());
+                                 std::make_unique<FreedesktopNotifications>(), StatusIcon::isAvailable());
                 presence->setWindow(window);
             };
             if (hidden)

@@ -88,12 +88,8 @@ FocusScope {
             }
         }
 
-        TopBar {
+        ScreenHeader {
             id: bar
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: Units.spacingL
             title: Navigator.label(Route.Security)
             embedded: root.embedded
             onBack: Navigator.pop()

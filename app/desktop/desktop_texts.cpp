@@ -17,6 +17,10 @@ constexpr NoticeText noticeTexts[] = {
      QT_TRANSLATE_NOOP("DesktopTexts", "The connection to %1 dropped. Your traffic is not protected.")},
     {NoticeKind::back, QT_TRANSLATE_NOOP("DesktopTexts", "You're protected again"),
      QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is connected to %1 again.")},
+    {NoticeKind::stillRunning, QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is still running"),
+     QT_TRANSLATE_NOOP(
+         "DesktopTexts",
+         "You are still protected. Open Pelmora or disconnect from its icon in the status area.")},
 };
 
 const NoticeText& noticeText(NoticeKind kind) {
@@ -38,7 +42,8 @@ QString noticeSummary(NoticeKind kind) {
 }
 
 QString noticeBody(NoticeKind kind, const QString& locationName) {
-    return Texts::tr(noticeText(kind).body).arg(locationName);
+    const QString body = Texts::tr(noticeText(kind).body);
+    return body.contains(QLatin1String("%1")) ? body.arg(locationName) : body;
 }
 
 QString reconnectAction() {
@@ -63,6 +68,23 @@ QString showWindow() {
 
 QString quit() {
     return Texts::tr("Quit");
+}
+
+QString quitConnectedTitle() {
+    return Texts::tr("Quit while connected?");
+}
+
+QString quitConnectedMessage() {
+    return Texts::tr("The VPN stays on when Pelmora VPN quits, but then nothing shows it "
+                     "or turns it off until you open Pelmora VPN again.");
+}
+
+QString disconnectAndQuit() {
+    return Texts::tr("Disconnect and quit");
+}
+
+QString quitAndStayConnected() {
+    return Texts::tr("Quit and stay connected");
 }
 
 QString recentLocation(const QString& flag, const QString& name) {

@@ -42,8 +42,17 @@ Rectangle {
             color: Theme.withOpacity(card.look.cardTone, 0.16)
 
             Icon {
+                objectName: "stateShieldFilled"
                 anchors.centerIn: parent
-                glyph: card.connected ? Icons.shieldCheck : Icons.shield
+                visible: card.connected
+                glyph: Icons.shieldCheck
+                tone: card.look.cardTone
+            }
+
+            OutlineShield {
+                objectName: "stateShieldOutline"
+                anchors.centerIn: parent
+                visible: !card.connected
                 tone: card.look.cardTone
             }
         }

@@ -94,12 +94,12 @@ ScrollView {
                     radius: Units.radiusMedium
                     color: Theme.faintFill
 
-                    Icon {
+                    OutlineShield {
                         id: blockIcon
+                        objectName: "threatSwitchShield"
                         anchors.left: parent.left
                         anchors.leftMargin: Units.spacingM
                         anchors.verticalCenter: parent.verticalCenter
-                        glyph: Icons.shieldCheck
                         tone: Theme.textSecondary
                     }
 

@@ -37,6 +37,7 @@ FocusScope {
                 glyph: Icons.notificationsNone
                 name: qsTr("Notifications")
                 side: 40
+                round: true
                 onClicked: Feedback.selectionClick()
             }
 
@@ -45,6 +46,7 @@ FocusScope {
                 glyph: Icons.personOutline
                 name: qsTr("Profile")
                 side: 40
+                round: true
                 onClicked: pane.state.openProfile()
             }
         }

@@ -19,11 +19,8 @@ FocusScope {
         anchors.fill: parent
         tint: Theme.deviceScanTint
 
-        TopBar {
+        ScreenHeader {
             id: topBar
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            anchors.leftMargin: Units.spacingXl
-            anchors.rightMargin: Units.spacingXl
             title: qsTr("Device scan")
             embedded: root.embedded
             onBack: Navigator.pop()
@@ -290,19 +287,75 @@ FocusScope {
                 }
 
                 Repeater {
-                    model: root.screenState.busy ? [] : root.screenState.resultNotes
+                    model: root.screenState.busy ? [] : root.screenState.resultNoteList
 
-                    Text {
-                        required property string modelData
+                    Column {
+                        id: note
+                        required property var modelData
+                        objectName: "resultNote"
                         width: column.width
-                        leftPadding: Units.spacingXs
-                        text: modelData
-                        color: Theme.textSecondary
-                        wrapMode: Text.WordWrap
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Units.fontSmall
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                        spacing: Units.spacingXs
+
+                        Text {
+                            width: parent.width
+                            leftPadding: Units.spacingXs
+                            text: note.modelData.heading
+                            color: Theme.textSecondary
+                            wrapMode: Text.WordWrap
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Units.fontSmall
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+
+                        // One path a line, cut in the middle where it is too long; hover shows it whole.
+                        Repeater {
+                            model: note.modelData.paths
+
+                            Item {
+                                id: pathRow
+                                required property string modelData
+                                objectName: "unreadablePath"
+                                width: note.width
+                                height: Math.max(pathIcon.height, pathText.implicitHeight)
+
+                                Icon {
+                                    id: pathIcon
+                                    objectName: "unreadablePathIcon"
+                                    x: Units.spacingS
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    glyph: note.modelData.kind === "file" ? Icons.file : Icons.folder
+                                    size: Units.iconSmall
+                                    tone: Theme.textMuted
+                                }
+
+                                Text {
+                                    id: pathText
+                                    objectName: "unreadablePathText"
+                                    anchors.left: pathIcon.right
+                                    anchors.leftMargin: Units.spacingS
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: pathRow.modelData
+                                    elide: Text.ElideMiddle
+                                    color: Theme.textSecondary
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Units.fontSmall
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+
+                                HoverHandler {
+                                    id: pathHover
+                                }
+
+                                PelmoraToolTip {
+                                    objectName: "unreadablePathTip"
+                                    text: pathRow.modelData
+                                    visible: pathHover.hovered && pathText.truncated
+                                }
+                            }
+                        }
                     }
                 }
 

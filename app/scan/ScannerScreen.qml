@@ -59,7 +59,7 @@ FocusScope {
 
                 InfoCard {
                     width: column.width
-                    text: qsTr("Check a link, file, or message before you trust it. We look it up against live threat intelligence — your files never leave the phone.")
+                    text: root.screenState.introText
                 }
 
                 Row {
@@ -137,7 +137,7 @@ FocusScope {
 
                         Text {
                             width: parent.width
-                            text: qsTr("Pick a file — we hash it on your device and check the hash against known malware. The file itself never leaves your phone.")
+                            text: root.screenState.fileText
                             color: Theme.textSecondary
                             wrapMode: Text.WordWrap
                             lineHeight: 1.25

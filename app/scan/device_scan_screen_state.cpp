@@ -233,18 +233,50 @@ QStringList DeviceScanScreenState::resultNotes() const {
     return m_result ? deviceScanNotes(*m_result, m_folderResult, m_wording.accessGate) : QStringList();
 }
 
-QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, bool accessGate) {
-    QStringList notes;
-    if (result.capReached)
-        notes << (folderScan ? DeviceScanService::folderCapText() : DeviceScanService::systemCapText());
+QVariantList DeviceScanScreenState::resultNoteList() const {
+    QVariantList list;
+    if (!m_result) return list;
+    for (const DeviceScanNote& note : deviceScanNoteList(*m_result, m_folderResult, m_wording.accessGate)) {
+        const QString kind = note.kind == DeviceScanNote::Kind::folders ? QStringLiteral("folder")
+                             : note.kind == DeviceScanNote::Kind::files ? QStringLiteral("file")
+                                                                        : QString();
+        list << QVariantMap{{QStringLiteral("heading"), note.heading},
+                            {QStringLiteral("kind"), kind},
+                            {QStringLiteral("paths"), note.paths}};
+    }
+    return list;
+}
+
+std::vector<DeviceScanNote> deviceScanNoteList(const DeviceScanResult& result, bool folderScan,
+                                               bool accessGate) {
+    std::vector<DeviceScanNote> notes;
+    if (result.capReached) {
+        const QString cap =
+            folderScan ? DeviceScanService::folderCapText() : DeviceScanService::systemCapText();
+        notes.push_back({DeviceScanNote::Kind::plain, cap, cap, {}});
+    }
     QStringList unreadable = accessGate ? QStringList() : result.blockedFolders;
     unreadable += result.unreadableFolders;
     if (!unreadable.isEmpty())
-        notes << DeviceScanScreenState::tr("Some folders could not be read (no permission): %1")
-                     .arg(unreadable.join(QStringLiteral(", ")));
+        notes.push_back({DeviceScanNote::Kind::folders,
+                         DeviceScanScreenState::tr("Some folders could not be read (no permission):"),
+                         DeviceScanScreenState::tr("Some folders could not be read (no permission): %1")
+                             .arg(unreadable.join(QStringLiteral(", "))),
+                         unreadable});
     if (!result.unreadableFiles.isEmpty())
-        notes << DeviceScanScreenState::tr("Some files could not be read, so they were not checked: %1")
-                     .arg(result.unreadableFiles.join(QStringLiteral(", ")));
+        notes.push_back(
+            {DeviceScanNote::Kind::files,
+             DeviceScanScreenState::tr("Some files could not be read, so they were not checked:"),
+             DeviceScanScreenState::tr("Some files could not be read, so they were not checked: %1")
+                 .arg(result.unreadableFiles.join(QStringLiteral(", "))),
+             result.unreadableFiles});
+    return notes;
+}
+
+QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, bool accessGate) {
+    QStringList notes;
+    for (const DeviceScanNote& note : deviceScanNoteList(result, folderScan, accessGate))
+        notes << note.line;
     return notes;
 }
 

@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DeviceScanService;
 class MalwareDb;
@@ -21,6 +22,18 @@ class MalwareDb;
 // The lines under a result: where the scan stopped at the file cap, and which folders it could not
 // read (on a system without an access gate, the folders it left out are such folders too).
 QStringList deviceScanNotes(const DeviceScanResult& result, bool folderScan, bool accessGate);
+
+// The same lines as the screen lays them out: a heading and, for the unreadable ones, the paths
+// apart, each to be shown on a line of its own with a folder or file icon; line is the whole note.
+struct DeviceScanNote {
+    enum class Kind { plain, folders, files };
+    Kind kind = Kind::plain;
+    QString heading;
+    QString line;
+    QStringList paths;
+};
+std::vector<DeviceScanNote> deviceScanNoteList(const DeviceScanResult& result, bool folderScan,
+                                               bool accessGate);
 
 class DeviceScanScreenState : public QObject {
     Q_OBJECT
@@ -49,6 +62,8 @@ class DeviceScanScreenState : public QObject {
     Q_PROPERTY(QStringList resultBullets READ resultBullets NOTIFY resultChanged)
     // Lines under the result: where the scan stopped short, what it could not read.
     Q_PROPERTY(QStringList resultNotes READ resultNotes NOTIFY resultChanged)
+    // The notes for the screen: [{heading, kind: "" | "folder" | "file", paths}].
+    Q_PROPERTY(QVariantList resultNoteList READ resultNoteList NOTIFY resultChanged)
     // The note that offers Full Disk Access for the folders the scan left out.
     Q_PROPERTY(bool showBlockedNote READ showBlockedNote NOTIFY resultChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY resultChanged)
@@ -87,6 +102,7 @@ public:
     QString resultBody() const;
     QStringList resultBullets() const;
     QStringList resultNotes() const;
+    QVariantList resultNoteList() const;
     bool showBlockedNote() const;
     bool hasError() const { return m_error; }
 

@@ -10,13 +10,25 @@ FocusScope {
     // The home the section belongs to, handed over with the route's arguments for its state.
     property HomeScreenState home: null
 
+    readonly property string title: qsTr("Products")
+
     objectName: "productsScreen"
 
     PelmoraBackground {
         anchors.fill: parent
 
+        ScreenHeader {
+            id: header
+            visible: root.embedded
+            embedded: true
+            title: root.title
+        }
+
         CentredList {
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: root.embedded ? header.bottom : parent.top
+            anchors.bottom: parent.bottom
             maxWidth: 620
 
             Column {
@@ -30,7 +42,8 @@ FocusScope {
                 }
 
                 Text {
-                    text: qsTr("Products")
+                    visible: !root.embedded
+                    text: root.title
                     color: Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: Units.fontDisplay

@@ -19,17 +19,29 @@ FocusScope {
         root.screenState.setShown(root.visible);
         root.screenState.open();
     }
-    onVisibleChanged: root.screenState.setShown(root.visible)
+    // A pane made while hidden changes visibility as its loader parents it, before its state is
+    // set; Component.onCompleted tells the state then.
+    onVisibleChanged: if (root.screenState) root.screenState.setShown(root.visible)
     Component.onDestruction: root.screenState.close()
 
     PelmoraBackground {
         anchors.fill: parent
         tint: Theme.threatTint
 
+        ScreenHeader {
+            id: header
+            visible: root.embedded
+            embedded: true
+            title: qsTr("Threat Protection")
+        }
+
         Flickable {
             id: scroller
             objectName: "threatScroller"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: root.embedded ? header.bottom : parent.top
+            anchors.bottom: parent.bottom
             contentWidth: width
             contentHeight: column.implicitHeight + 2 * Units.spacingXxl
             boundsBehavior: Flickable.StopAtBounds
@@ -48,8 +60,9 @@ FocusScope {
                 spacing: Units.spacingL
 
                 Item {
+                    visible: !root.embedded
                     width: column.width
-                    height: root.embedded ? Units.spacingS : back.height
+                    height: back.height
 
                     BackButton {
                         id: back
@@ -167,7 +180,7 @@ FocusScope {
                     width: column.width
                     text: root.screenState.buttonLabel
                     busy: root.screenState.saving
-                    look: root.screenState.buttonProminent ? PelmoraButton.Filled : PelmoraButton.Outlined
+                    look: root.screenState.buttonProminent ? PelmoraButton.Prominent : PelmoraButton.Faint
                     onClicked: root.screenState.toggle()
                 }
 

@@ -26,11 +26,15 @@ PelmoraDialog {
         Accessible.name: text
     }
 
-    Row {
+    // Side by side at the right; one above the other when their labels are too long for that.
+    Grid {
         anchors.right: parent ? parent.right : undefined
+        columns: cancel.implicitWidth + spacing + confirm.implicitWidth <= (parent ? parent.width : 0) ? 2 : 1
         spacing: Units.spacingXs
+        horizontalItemAlignment: Grid.AlignRight
 
         PelmoraButton {
+            id: cancel
             objectName: "cancelButton"
             look: PelmoraButton.Quiet
             text: dialog.cancelLabel

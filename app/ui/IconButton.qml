@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 
-// A square button that shows only an icon; `name` is what screen readers and the tooltip say.
+// A square (or, when `round`, circular) button that shows only an icon; `name` is what screen
+// readers and the tooltip say.
 Button {
     id: control
 
     property string glyph
     property string name
     property real side: 36
+    property bool round: false
     property color tone: hovered ? Theme.textPrimary : Theme.textSecondary
 
     implicitWidth: side
@@ -32,7 +34,8 @@ Button {
     }
 
     background: Rectangle {
-        radius: Units.radiusSmall
+        objectName: "iconButtonFrame"
+        radius: control.round ? height / 2 : Units.radiusSmall
         color: control.down || control.hovered ? Theme.raised : Theme.faintFill
         border.width: control.visualFocus ? 1.5 : Theme.hairlineWidth
         border.color: control.visualFocus ? Theme.primary : Theme.hairline

@@ -1,23 +1,33 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 
 // The app's one button. `look` picks the filled (primary), outlined (secondary), text (accent
-// label, no frame) or quiet (grey label) form; while `busy` a spinner takes the label's place.
+// label, no frame), quiet (grey label), prominent (blue gradient with a glow) or faint (faint
+// fill with a hairline border) form; while `busy` a spinner takes the label's place.
 Button {
     id: control
 
-    enum Look { Filled, Outlined, Text, Quiet }
+    enum Look { Filled, Outlined, Text, Quiet, Prominent, Faint }
 
     property int look: PelmoraButton.Filled
     property bool busy: false
     // A label colour other than the look's own (a destructive red, say).
     property color tone: "transparent"
 
+    readonly property int glowRings: 4
+    readonly property real glowOpacity: 0.16
+    readonly property real glowStep: 2.5
+    readonly property real glowDrop: 2
+
     readonly property bool framed: look === PelmoraButton.Filled || look === PelmoraButton.Outlined
+                                   || look === PelmoraButton.Prominent || look === PelmoraButton.Faint
     readonly property color labelColor: !enabled ? Theme.textMuted
         : tone.a > 0 ? tone
-        : look === PelmoraButton.Filled ? Theme.onPrimary
+        : look === PelmoraButton.Filled || look === PelmoraButton.Prominent ? Theme.onPrimary
+        : look === PelmoraButton.Faint ? Theme.textPrimary
         : look === PelmoraButton.Outlined ? Theme.brightBlue // primary itself is 3.8:1 on the page
         : look === PelmoraButton.Quiet ? (hovered ? Theme.textPrimary : Theme.textSecondary)
         : (hovered ? Theme.brightBlue : Theme.secondaryBlue)
@@ -62,7 +72,27 @@ Button {
         tone: control.look === PelmoraButton.Filled ? Theme.onPrimary : control.labelColor
     }
 
+    // The prominent look's glow: rings of fading blue around the frame, drawn by any renderer.
+    Repeater {
+        model: control.look === PelmoraButton.Prominent && control.enabled ? control.glowRings : 0
+
+        Rectangle {
+            id: ring
+            required property int index
+            objectName: "buttonGlow"
+            z: -2
+            readonly property real spread: (ring.index + 1) * control.glowStep
+            x: -ring.spread
+            y: (control.height - ring.height) / 2 + control.glowDrop
+            width: control.width + 2 * ring.spread
+            height: control.background.height + 2 * ring.spread
+            radius: Theme.buttonRadius + ring.spread
+            color: Theme.withOpacity(Theme.brightBlue, control.glowOpacity / (ring.index + 1))
+        }
+    }
+
     background: Rectangle {
+        objectName: "buttonBackground"
         implicitHeight: control.framed ? Units.controlHeight : 40
         radius: control.framed ? Theme.buttonRadius : Units.radiusMedium
         color: {
@@ -75,12 +105,31 @@ Button {
             }
             if (control.look === PelmoraButton.Outlined)
                 return control.down || control.hovered ? Theme.faintFill : "transparent"
+            if (control.look === PelmoraButton.Faint)
+                return control.down || control.hovered ? Theme.raised : Theme.faintFill
+            if (control.look === PelmoraButton.Prominent)
+                return control.enabled ? Theme.deepBlue : Theme.raised
             return control.down ? Theme.faintFill : "transparent"
         }
         border.width: control.look === PelmoraButton.Outlined ? (control.visualFocus ? 2 : 1)
-                    : control.visualFocus ? 2 : 0
-        border.color: control.look === PelmoraButton.Filled ? Theme.textPrimary
+                    : control.visualFocus ? 2
+                    : control.look === PelmoraButton.Faint ? 1 : 0
+        border.color: control.look === PelmoraButton.Filled || control.look === PelmoraButton.Prominent ? Theme.textPrimary
                     : control.look === PelmoraButton.Outlined && !control.visualFocus ? Theme.outline
+                    : control.look === PelmoraButton.Faint && !control.visualFocus ? Theme.hairline
                     : Theme.primary
+
+        Rectangle {
+            objectName: "buttonGradient"
+            anchors.fill: parent
+            anchors.margins: parent.border.width
+            radius: parent.radius - parent.border.width
+            visible: control.look === PelmoraButton.Prominent && control.enabled
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: control.down ? Theme.deepBlue : Theme.brightBlue }
+                GradientStop { position: 1.0; color: Theme.deepBlue }
+            }
+        }
     }
 }

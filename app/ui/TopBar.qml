@@ -23,6 +23,7 @@ Item {
     }
 
     Text {
+        objectName: "topBarTitle"
         anchors.left: root.embedded ? parent.left : backButton.right
         anchors.leftMargin: root.embedded ? 0 : Units.spacingM
         anchors.right: trailingSlot.left

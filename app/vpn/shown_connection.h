@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -13,8 +14,9 @@ public:
     static ShownConnection& instance();
 
     // The open home screen's connection, or none while nobody is signed in.
-    VpnConnection* connection() const { return m_connection; }
-    // The latest opened connection replaces the one before.
+    VpnConnection* connection() const;
+    // The latest opened connection replaces the one before; when it goes, the one before it is
+    // shown again (or none), so a short-lived home never leaves the icon without the tunnel.
     void attach(VpnConnection* connection);
 
 signals:
@@ -22,7 +24,8 @@ signals:
 
 private:
     ShownConnection() = default;
+    void gone(QObject* connection);
 
-    QPointer<VpnConnection> m_connection;
-    QMetaObject::Connection m_gone;
+    // Oldest first.
+    QList<QPointer<VpnConnection>> m_connections;
 };

@@ -85,7 +85,7 @@ public:
         auto* window = qobject_cast<QQuickWindow*>(fixture.load(QStringLiteral("DovuvevUdeApp")));
         if (!window) return false;
         window->requestActivate();
-        return QTest::qWaitForWindowActive(window) && fixture.waitForFrame();
+        return QTest::qWaitForWindowActive(window, testing::windowWaitMs) && fixture.waitForFrame();
     }
 
     template <typename State> State* state() const {
@@ -215,7 +215,7 @@ private:
     bool ready() {
         if (!screen) return false;
         window()->requestActivate();
-        if (!QTest::qWaitForWindowActive(window())) return false;
+        if (!QTest::qWaitForWindowActive(window(), testing::windowWaitMs)) return false;
         // A pushed page slides in; it is looked at once it has arrived.
         QQuickItem* stack = Navigator::instance().stackView();
         if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000))

@@ -58,7 +58,7 @@ public:
         ticker = new ManualTicker;
         state->setTicker(ticker);
         window()->requestActivate();
-        return QTest::qWaitForWindowActive(window()) && fixture.waitForFrame();
+        return QTest::qWaitForWindowActive(window(), testing::windowWaitMs) && fixture.waitForFrame();
     }
 
     QQuickWindow* window() const { return fixture.window(); }

@@ -280,6 +280,16 @@ private slots:
         // The hint shows in the focused, empty field.
         QVERIFY(driver.item(QStringLiteral("codeHint"))->isVisible());
         QCOMPARE(driver.text(QStringLiteral("codeHint")), QStringLiteral("••••••"));
+        // No caret in the middle of the centred hint.
+        auto* field = driver.item(QStringLiteral("codeField"));
+        auto* hint = driver.item(QStringLiteral("codeHint"));
+        auto* caret = field->findChild<QQuickItem*>(QStringLiteral("codeCaret"));
+        const qreal caretX =
+            hint->mapFromItem(field, field->property("cursorRectangle").toRectF().center()).x();
+        const qreal hintLeft = (hint->width() - hint->property("paintedWidth").toReal()) / 2;
+        const bool caretShown = caret ? caret->isVisible() : field->property("cursorVisible").toBool();
+        QVERIFY2(!caretShown || caretX <= hintLeft || caretX >= hint->width() - hintLeft,
+                 qPrintable(QStringLiteral("caret at %1 inside the hint from %2").arg(caretX).arg(hintLeft)));
         QVERIFY(saveScreenshot(driver.window(), QStringLiteral("auth_code")).size() > 0);
 
         const QString code = mailedCode(server->demoEmail());
@@ -287,6 +297,8 @@ private slots:
         driver.typeKeys(code.left(5));
         QVERIFY(!driver.state->busy());
         QVERIFY(!driver.item(QStringLiteral("codeHint"))->isVisible());
+        // With digits in it, the caret is back.
+        QVERIFY(caret && caret->isVisible());
 
         auto* gateState = driver.gate->property("state").value<QObject*>();
         QElapsedTimer sinceSignIn;

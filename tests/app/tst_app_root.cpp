@@ -91,7 +91,7 @@ private slots:
         QVERIFY(m_window);
         QVERIFY(setUpBeforeShow);
         QVERIFY(stepsDoneBeforeShow);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window, testing::windowWaitMs));
         QCOMPARE(Messenger::defaultInstance(), &m_messenger);
         QVERIFY(SettingsStore::instance().isLoaded());
         QCOMPARE(m_window->title(), QStringLiteral("Pelmora VPN"));

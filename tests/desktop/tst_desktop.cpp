@@ -7,6 +7,7 @@
 #include "backend/brain.h"
 #include "desktop/autostart_entry.h"
 #include "desktop/desktop_settings.h"
+#include "desktop/desktop_texts.h"
 #include "desktop_presence.h"
 #include "platform/app_identity.h"
 #include "platform/linux/freedesktop_notifications.h"
@@ -15,10 +16,12 @@
 #include "settings/settings_store.h"
 #include "support/devserver_fixture.h"
 #include "support/isolated_environment.h"
+#include "support/qml_fixture.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
 #include "tunnel_paths.h"
 #include "tunnel_record.h"
+#include "ui/dialogs.h"
 #include "ui/theme.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_connection.h"
@@ -37,7 +40,9 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,16 +120,17 @@ class DesktopTest : public QObject {
     }
 
     // A fresh presence (its own status icon and notice history) over the same connection.
-    void startPresence(bool notifications = true) {
+    void startPresence(bool notifications = true, bool statusArea = true) {
         m_presence.reset();
         m_settings =
             std::make_unique<DesktopSettings>(PreferencesFile(m_dir.filePath(QStringLiteral("desktop.ini"))),
                                               AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
         m_settings->setNotificationsEnabled(notifications);
         m_desktop->call(QStringLiteral("ClearNotifications"));
-        m_presence = std::make_unique<DesktopPresence>(*qApp, *m_settings,
-                                                       std::make_unique<FreedesktopNotifications>());
+        m_presence = std::make_unique<DesktopPresence>(
+            *qApp, *m_settings, std::make_unique<FreedesktopNotifications>(), statusArea);
         m_presence->setWindow(&m_window);
+        if (!statusArea) return;
         QVERIFY(m_presence->statusIcon());
         QTRY_VERIFY_WITH_TIMEOUT(snapshot().value(QStringLiteral("menu")).toArray().size() > 0, waitMs);
     }
@@ -196,6 +202,9 @@ private slots:
 
     void cleanup() {
         m_presence.reset();
+        // A tunnel another process made elsewhere moves the selection there; the next test starts
+        // from the first country again.
+        if (m_connection) m_connection->selectServer(QStringLiteral("GB"));
         KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
         if (killSwitch.enabled()) test_support::waitTask(killSwitch.setEnabled(false));
         if (killSwitch.tunnelWanted()) test_support::waitTask(killSwitch.setTunnelWanted(false));
@@ -353,13 +362,17 @@ private slots:
         stopTunnel();
         startPresence();
         m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window, testing::windowWaitMs));
         m_window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        QVERIFY(QTest::qWaitForWindowActive(&m_window, testing::windowWaitMs));
+        // Whatever the notices say is only about a window that stayed in front all along.
+        QSignalSpy focusChanges(&m_window, &QWindow::activeChanged);
         m_connection->toggle();
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
         m_connection->toggle();
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::disconnected, waitMs);
+        QCOMPARE(focusChanges.count(), 0);
         QCOMPARE(summaries(snapshot()), QStringList{});
     }
 
@@ -428,6 +441,105 @@ private slots:
         m_settings->setKeepRunning(false);
         QVERIFY(qApp->quitOnLastWindowClosed());
         qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    // Closing the window while connected leaves the app in the status area, keep running or not,
+    // and says so the first time only; once disconnected, closing quits again.
+    void closingWhileConnectedStaysInTheStatusArea() {
+        stopTunnel();
+        startPresence();
+        m_settings->setKeepRunning(false);
+        QVERIFY(qApp->quitOnLastWindowClosed());
+        m_connection->toggle();
+        QTRY_COMPARE_WITH_TIMEOUT(toolTip(), protectedGb, waitMs);
+        QVERIFY(!qApp->quitOnLastWindowClosed());
+        m_desktop->call(QStringLiteral("ClearNotifications"));
+        const QString stillRunning = DesktopTexts::noticeSummary(NoticeKind::stillRunning);
+        for (int time = 0; time < 2; ++time) {
+            m_window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&m_window, testing::windowWaitMs));
+            QVERIFY(m_window.close());
+            QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()), QStringList{stillRunning}, waitMs);
+        }
+        stopTunnel();
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->quitOnLastWindowClosed(), waitMs);
+        qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    // Quit from the icon, or closing the window where there is no status area: disconnected it
+    // quits (or closes) at once; while connected it asks, and quits staying connected, disconnects
+    // and quits, or (dismissed) leaves the window open and can be asked again.
+    void quitWhileConnectedAsks_data() {
+        QTest::addColumn<bool>("statusArea");
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("staysConnected");
+        for (const bool statusArea : {true, false}) {
+            const QByteArray way = statusArea ? "icon's Quit" : "closing without a status area";
+            QTest::newRow(way + ", quit and stay connected") << statusArea << QVariant(false) << true << true;
+            QTest::newRow(way + ", disconnect and quit") << statusArea << QVariant(true) << true << false;
+            QTest::newRow(way + ", dismissed") << statusArea << QVariant() << false << true;
+        }
+    }
+
+    void quitWhileConnectedAsks() {
+        QFETCH(bool, statusArea);
+        QFETCH(QVariant, answer);
+        QFETCH(bool, quits);
+        QFETCH(bool, staysConnected);
+        stopTunnel();
+        startPresence(true, statusArea);
+        int quitCount = 0;
+        m_presence->setQuitAction([&quitCount] { ++quitCount; });
+        Dialogs& dialogs = Dialogs::instance();
+        dialogs.attachHost();
+        const auto detach = qScopeGuard([&dialogs] {
+            dialogs.detachHost();
+            qApp->setQuitOnLastWindowClosed(false);
+        });
+        // false when the way to quit could not be taken.
+        const auto quit = [this, statusArea] {
+            if (statusArea)
+                return m_desktop->call(QStringLiteral("ClickMenu"), QStringLiteral("Quit"))
+                    .arguments()
+                    .value(0)
+                    .toBool();
+            m_window.show();
+            if (!QTest::qWaitForWindowExposed(&m_window, testing::windowWaitMs)) return false;
+            m_window.close();
+            return true;
+        };
+        QVERIFY(quit());
+        QTRY_COMPARE_WITH_TIMEOUT(quitCount, statusArea ? 1 : 0, waitMs);
+        QVERIFY(!dialogs.isOpen());
+        QCOMPARE(m_window.isVisible(), false);
+        quitCount = 0;
+
+        m_connection->toggle();
+        QTRY_COMPARE_WITH_TIMEOUT(m_connection->stage(), VpnStage::connected, waitMs);
+        for (int time = 0; time < (quits ? 1 : 2); ++time) {
+            QVERIFY(quit());
+            QTRY_VERIFY_WITH_TIMEOUT(dialogs.isOpen(), waitMs);
+            QCOMPARE(dialogs.title(), DesktopTexts::quitConnectedTitle());
+            QCOMPARE(dialogs.confirmLabel(), QStringLiteral("Disconnect and quit"));
+            QCOMPARE(dialogs.cancelLabel(), QStringLiteral("Quit and stay connected"));
+            // The question is asked over the window.
+            QVERIFY(m_window.isVisible());
+            dialogs.answer(answer);
+            QVERIFY(!dialogs.isOpen());
+            if (quits) QTRY_COMPARE_WITH_TIMEOUT(quitCount, 1, waitMs);
+            QCoreApplication::processEvents();
+            QCOMPARE(quitCount, quits ? 1 : 0);
+        }
+        if (staysConnected) {
+            QCOMPARE(m_connection->stage(), VpnStage::connected);
+            QCOMPARE(WireguardPlugin::backend().stage(), QStringLiteral("connected"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(WireguardPlugin::backend().stage(), QStringLiteral("disconnected"),
+                                      waitMs);
+        }
+        m_window.hide();
+        stopTunnel();
     }
 
     // The real program: --hidden with keep running on starts without a window; a second launch

@@ -20,6 +20,7 @@
 #include "wireguard_plugin.h"
 
 #include <QCoroTask>
+#include <QFont>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -53,6 +54,10 @@ private slots:
     void layoutSelection();
     void notYetLoadedThreatProtectionShowsOn();
     void appsDestinationFollowsTheHome();
+    void firstShowOfThreatPaneWarnsNothing_data();
+    void railDestinationsShareOneHeader();
+    void topBarButtonsAreRoundAndShieldsOutlined();
+    void firstShowOfThreatPaneWarnsNothing();
     void anotherLocationWhileConnected();
     void homeMessages();
     void disconnectFailureShowsOnScreen();
@@ -194,6 +199,94 @@ void HomeScreenTest::appsDestinationFollowsTheHome() {
     m_state->threatProtection()->set(false);
     QCOMPARE(products->property("threatBadge").toString(), QStringLiteral("Off"));
     test_support::waitTask(Brain::instance().setThreatProtection(true));
+}
+
+void HomeScreenTest::firstShowOfThreatPaneWarnsNothing_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("rail") << 1180 << QStringLiteral("destThreat");
+    QTest::newRow("tab") << 430 << QStringLiteral("tabThreat");
+}
+
+// The pane is made hidden and shown later: its first visibility change comes before its state.
+void HomeScreenTest::firstShowOfThreatPaneWarnsNothing() {
+    QFETCH(int, width);
+    QFETCH(QString, pane);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    resize(width, 760);
+    if (width >= 920)
+        m_state->navigation()->selectDest(HomeNavigation::PelmoraRailDest::threat);
+    else
+        m_state->navigation()->switchTab(HomeNavigation::threatTab);
+    QVERIFY(m_qml->waitForFrame());
+    auto* view = m_qml->find<QQuickItem>(pane);
+    QVERIFY(view);
+    auto* screen = view->property("screen").value<QQuickItem*>();
+    QVERIFY(screen);
+    QVERIFY(screen->isVisible());
+    QObject* threatState = view->property("screenState").value<QObject*>();
+    QVERIFY(threatState);
+    QTRY_VERIFY(threatState->property("pulsing").toBool());
+}
+
+// Every destination of the rail starts with the same header: its title at one place and size.
+void HomeScreenTest::railDestinationsShareOneHeader() {
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    resize(1180, 760);
+    const std::pair<HomeNavigation::PelmoraRailDest, const char*> dests[] = {
+        {HomeNavigation::PelmoraRailDest::threat, "destThreat"},
+        {HomeNavigation::PelmoraRailDest::darkWeb, "destDarkWeb"},
+        {HomeNavigation::PelmoraRailDest::security, "destSecurity"},
+        {HomeNavigation::PelmoraRailDest::apps, "destApps"},
+    };
+    std::optional<QRectF> first;
+    std::optional<int> firstSize;
+    for (const auto& [dest, name] : dests) {
+        m_state->navigation()->selectDest(dest);
+        QVERIFY(m_qml->waitForFrame());
+        auto* view = m_qml->find<QQuickItem>(QLatin1String(name));
+        QVERIFY(view);
+        QQuickItem* header = nullptr;
+        for (QQuickItem* found : view->findChildren<QQuickItem*>(QStringLiteral("screenHeader")))
+            if (found->isVisible()) header = found;
+        QVERIFY2(header, name);
+        auto* title = header->findChild<QQuickItem*>(QStringLiteral("topBarTitle"));
+        QVERIFY2(title && title->isVisible() && !title->property("text").toString().isEmpty(), name);
+        const QRectF place = title->mapRectToItem(view, QRectF(0, 0, title->width(), title->height()));
+        const int size = title->property("font").value<QFont>().pixelSize();
+        if (!first) {
+            first = place;
+            firstSize = size;
+            continue;
+        }
+        QCOMPARE(place.topLeft(), first->topLeft());
+        QCOMPARE(place.height(), first->height());
+        QCOMPARE(size, *firstSize);
+    }
+}
+
+// The desktop top bar's bell and profile buttons are circles; the shields the switch row and the
+// mobile connect card show while not connected are outlines.
+void HomeScreenTest::topBarButtonsAreRoundAndShieldsOutlined() {
+    m_state = std::make_unique<HomeScreenState>();
+    show(m_state.get());
+    resize(1180, 760);
+    for (const char* name : {"notificationsButton", "profileButton"}) {
+        auto* button = m_qml->find<QQuickItem>(QLatin1String(name));
+        QVERIFY2(button, name);
+        auto* frame = button->findChild<QQuickItem*>(QStringLiteral("iconButtonFrame"));
+        QVERIFY2(frame, name);
+        QCOMPARE(frame->width(), frame->height());
+        QCOMPARE(frame->property("radius").toReal(), frame->height() / 2);
+    }
+    QVERIFY(visible("threatSwitchShield"));
+    resize(430, 900);
+    QVERIFY(!m_state->connection()->isConnected());
+    QVERIFY(visible("stateShieldOutline"));
+    QVERIFY(!visible("stateShieldFilled"));
 }
 
 void HomeScreenTest::anotherLocationWhileConnected() {
@@ -428,7 +521,7 @@ void HomeScreenTest::keyboardReachesTheControlsInReadingOrder() {
     show(m_state.get());
     resize(1180, 760);
     m_qml->window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_qml->window()));
+    QVERIFY(QTest::qWaitForWindowActive(m_qml->window(), testing::windowWaitMs));
     m_qml->rootItem()->forceActiveFocus();
     QStringList reached;
     for (int i = 0; i < 40; ++i) {

@@ -486,6 +486,13 @@ void DeviceScanScreenTest::unreadableFilesNote() {
              (QStringList{"Some folders could not be read (no permission): /home/ann/Downloads/locked",
                           "Some files could not be read, so they were not checked: /home/ann/Downloads/a.sh, "
                           "/home/ann/Downloads/b.sh"}));
+    // For the screen, the paths apart: a line each under the heading, with its kind's icon.
+    const std::vector<DeviceScanNote> list = deviceScanNoteList(result, true, false);
+    QCOMPARE(list.size(), std::size_t(2));
+    QVERIFY(list[0].kind == DeviceScanNote::Kind::folders);
+    QCOMPARE(list[0].paths, QStringList{"/home/ann/Downloads/locked"});
+    QVERIFY(list[1].kind == DeviceScanNote::Kind::files);
+    QCOMPARE(list[1].paths, result.unreadableFiles);
 }
 
 QTEST_MAIN(DeviceScanScreenTest)

@@ -50,6 +50,7 @@ private slots:
     void accessibleNames();
     void tabLeavesTheMessageField();
     void verdictIsAnnounced();
+    void textsNameTheDevice();
 
 private:
     std::unique_ptr<ScannerScreenState> scripted(std::optional<ScanRequest> request = std::nullopt,
@@ -378,6 +379,31 @@ void ScannerScreenTest::verdictIsAnnounced() {
         QTRY_VERIFY2(announcements.said().contains(driver.cardTitle()),
                      qPrintable(announcements.said().join(u'|')));
     }
+}
+
+// Texts of every visible Text item under root.
+static QStringList shownTexts(QQuickItem* root) {
+    QStringList texts;
+    if (!root || !root->isVisible()) return texts;
+    if (root->inherits("QQuickText")) texts << root->property("text").toString();
+    for (QQuickItem* child : root->childItems())
+        texts << shownTexts(child);
+    return texts;
+}
+
+// A desktop is not a phone: the screen names this computer; the phone's texts stay the Mac's.
+void ScannerScreenTest::textsNameTheDevice() {
+    ScannerScreenDriver driver(scripted());
+    driver.state->selectTool(ScannerScreenState::File);
+    QVERIFY(driver.fixture.waitForFrame());
+    const QString shown = shownTexts(driver.fixture.rootItem()).join(QLatin1Char('\n'));
+    QVERIFY2(!shown.contains(QLatin1String("phone")), qPrintable(shown));
+    QVERIFY2(shown.contains(QLatin1String("your files never leave this computer.")), qPrintable(shown));
+    QVERIFY2(shown.contains(QLatin1String("The file itself never leaves this computer.")), qPrintable(shown));
+    QVERIFY(
+        scannerWording(DeviceScanPlatform::Mac).introText.endsWith(QLatin1String("never leave the phone.")));
+    QVERIFY(
+        scannerWording(DeviceScanPlatform::Mac).fileText.endsWith(QLatin1String("never leaves your phone.")));
 }
 
 QTEST_MAIN(ScannerScreenTest)

@@ -86,7 +86,8 @@ QObject* QmlFixture::place(QObject* object) {
     applyPelmoraTheme(m_window);
     m_window->resize(windowWidth, windowHeight);
     m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window)) qWarning("QmlFixture: the window was not exposed");
+    if (!QTest::qWaitForWindowExposed(m_window, windowWaitMs))
+        qWarning("QmlFixture: the window was not exposed");
     return object;
 }
 

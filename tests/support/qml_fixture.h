@@ -13,6 +13,10 @@
 
 namespace testing {
 
+// How long a test waits for a window to be mapped, shown and focused: a loaded machine can take
+// many seconds for the first one, and a quick one returns at once.
+inline constexpr int windowWaitMs = 30000;
+
 inline constexpr int windowWidth = 1180;
 inline constexpr int windowHeight = 760;
 

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 constexpr auto lateUser = "late@example.com";
@@ -128,7 +129,26 @@ void ThreatScreenTest::statusFollowsSwitchAndTunnel() {
     QCOMPARE(driver.state->statusColor(), colour);
     QVERIFY(driver.fixture.waitForFrame());
     QCOMPARE(driver.buttonText(), button);
-    QCOMPARE(driver.item("mainButton")->property("look").toInt() == 0, button == QLatin1String("Turn on"));
+    // "Turn on" is the blue gradient with a glow; "Turn off" the faint fill with a hairline border.
+    const bool prominent = button == QLatin1String("Turn on");
+    auto* mainButton = driver.item("mainButton");
+    auto* frame = mainButton->findChild<QQuickItem*>(QStringLiteral("buttonBackground"));
+    QVERIFY(frame);
+    auto* fill = frame->findChild<QQuickItem*>(QStringLiteral("buttonGradient"));
+    QVERIFY(fill);
+    QCOMPARE(fill->isVisible(), prominent);
+    const QList<QQuickItem*> layers = mainButton->childItems();
+    const bool glows = std::any_of(layers.begin(), layers.end(), [](QQuickItem* layer) {
+        return layer->objectName() == QLatin1String("buttonGlow") && layer->isVisible();
+    });
+    QCOMPARE(glows, prominent);
+    if (!prominent) {
+        QCOMPARE(frame->property("color").value<QColor>(), Theme::color(Palette::faintFill));
+        QObject* border = frame->property("border").value<QObject*>();
+        QVERIFY(border);
+        QVERIFY(border->property("width").toReal() >= 1);
+        QCOMPARE(border->property("color").value<QColor>(), Theme::color(Palette::hairline));
+    }
     QCOMPARE(driver.item("statusPill")->property("visible").toBool(), true);
 
     const QString name =

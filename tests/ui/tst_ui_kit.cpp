@@ -136,6 +136,60 @@ private slots:
         QVERIFY(!Dialogs::instance().isOpen());
     }
 
+    // The buttons stay inside the dialog: side by side where both labels fit, one above the
+    // other where they do not.
+    void dialogButtonsStayInside_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<bool>("sideBySide");
+        const QString stay = QStringLiteral("Quit and stay connected");
+        const QString disconnect = QStringLiteral("Disconnect and quit");
+        QTest::newRow("wide, short labels")
+            << 1180 << QStringLiteral("Cancel") << QStringLiteral("Log out") << true;
+        QTest::newRow("wide, long labels") << 1180 << stay << disconnect << true;
+        QTest::newRow("narrow, short labels")
+            << 430 << QStringLiteral("Cancel") << QStringLiteral("Log out") << true;
+        QTest::newRow("narrow, long labels") << 430 << stay << disconnect << false;
+    }
+
+    void dialogButtonsStayInside() {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, cancel);
+        QFETCH(QString, confirm);
+        QFETCH(bool, sideBySide);
+        testing::QmlFixture fixture;
+        QVERIFY(fixture.loadInline("Item { DialogHost {} }"));
+        fixture.window()->resize(windowWidth, 900);
+        QTRY_COMPARE(fixture.window()->width(), windowWidth);
+        AskedQuestion asked;
+        auto running =
+            asked.run({QStringLiteral("Quit while connected?"), QString(), cancel, confirm, Dialogs::Strong});
+        auto* dialog = fixture.find<QObject>(QStringLiteral("confirmDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(fixture.waitForFrame());
+        auto* content = dialog->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content);
+        QList<QRectF> places;
+        for (const char* name : {"cancelButton", "confirmButton"}) {
+            auto* button = dialog->findChild<QQuickItem*>(QLatin1String(name));
+            QVERIFY(button);
+            const QRectF place =
+                button->mapRectToItem(content, QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(place.left() >= 0 && place.right() <= content->width() + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2..%3 of %4")
+                                    .arg(QLatin1String(name))
+                                    .arg(place.left())
+                                    .arg(place.right())
+                                    .arg(content->width())));
+            places << place;
+        }
+        QCOMPARE(places[0].top() == places[1].top(), sideBySide);
+        Dialogs::instance().answer(QVariant());
+        QTRY_VERIFY(asked.done);
+    }
+
     void aDialogWithoutAHostAnswersNothing() {
         QVERIFY(!Dialogs::instance().hostAttached());
         AskedQuestion asked;

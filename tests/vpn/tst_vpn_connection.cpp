@@ -16,6 +16,7 @@
 #include "vpn/elapsed_format.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/recents_store.h"
+#include "vpn/shown_connection.h"
 #include "vpn/vpn_connection.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
@@ -47,6 +48,7 @@ private slots:
     void disconnectFailureShowsAndLogs();
     void unknownRememberedCodeShowsAsUnitedKingdom();
     void elapsedTickNotifiesOnlyElapsed();
+    void shownConnectionFallsBackWhenTheLatestGoes();
 
 private:
     void disconnectTunnel();
@@ -364,3 +366,22 @@ void VpnConnectionTest::elapsedTickNotifiesOnlyElapsed() {
 
 QTEST_GUILESS_MAIN(VpnConnectionTest)
 #include "tst_vpn_connection.moc"
+
+// The latest opened connection is the shown one; when it goes while an earlier one lives, the
+// earlier one is shown again, and when none is left, none.
+void VpnConnectionTest::shownConnectionFallsBackWhenTheLatestGoes() {
+    ShownConnection& shown = ShownConnection::instance();
+    QSignalSpy changes(&shown, &ShownConnection::changed);
+    auto first = std::make_unique<VpnConnection>();
+    auto second = std::make_unique<VpnConnection>();
+    first->open();
+    second->open();
+    QCOMPARE(shown.connection(), second.get());
+    changes.clear();
+    second.reset();
+    QCOMPARE(shown.connection(), first.get());
+    QCOMPARE(changes.count(), 1);
+    first.reset();
+    QCOMPARE(shown.connection(), nullptr);
+    QCOMPARE(changes.count(), 2);
+}

@@ -1,12 +1,18 @@
-// The desktop's states: the settings screen's desktop section, and the status icon's menu while
-// connected (drawn from the real menu, as a desktop's status area shows it).
+// The desktop's states: the settings screen's desktop section, the status icon's menu while
+// connected (drawn from the real menu, as a desktop's status area shows it), and the question
+// quitting asks while connected.
+#include "desktop/desktop_settings.h"
+#include "desktop_presence.h"
 #include "home/home_screen_state.h"
 #include "navigation/navigator.h"
+#include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "tour.h"
+#include "ui/dialogs.h"
 #include "vpn/vpn_connection.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
 
 namespace {
@@ -65,6 +71,31 @@ PELMORA_TOUR_STEP(910, "desktop.status-menu", [](tour::Tour& tour) -> QCoro::Tas
     const QString iconPath = QDir(tour.outputDir()).filePath(QStringLiteral("status-icon-protected.png"));
     if (!StatusIcon::iconFor(icon.tone()).pixmap(64).save(iconPath))
         throw tour::TourError("cannot write " + iconPath.toStdString());
+    connection->toggle();
+    co_await tour.waitFor([connection] { return !connection->isConnected() && !connection->isBusy(); },
+                          QStringLiteral("disconnected"));
+});
+
+// Closing the window while connected on a desktop without a status area asks what the icon's Quit
+// asks; the question is dismissed, so the app and the tunnel go on.
+PELMORA_TOUR_STEP(920, "desktop.quit-question", [](tour::Tour& tour) -> QCoro::Task<> {
+    VpnConnection* connection = home(tour)->connection();
+    if (!connection->isConnected()) {
+        if (!connection->isBusy()) connection->toggle();
+        co_await tour.waitFor([connection] { return connection->isConnected(); },
+                              QStringLiteral("connected"));
+    }
+    DesktopPresence presence(*qGuiApp, DesktopSettings::instance(), nullptr, false);
+    bool quit = false;
+    presence.setQuitAction([&quit] { quit = true; });
+    presence.setWindow(tour.window());
+    tour.window()->close();
+    if (!Dialogs::instance().isOpen() || !tour.window()->isVisible())
+        throw tour::TourError("closing while connected asked nothing");
+    co_await tour.shot(QStringLiteral("desktop-quit-connected"));
+    co_await tour.dismissDialog();
+    if (quit || !connection->isConnected())
+        throw tour::TourError("a dismissed quit question was taken as yes");
     connection->toggle();
     co_await tour.waitFor([connection] { return !connection->isConnected() && !connection->isBusy(); },
                           QStringLiteral("disconnected"));

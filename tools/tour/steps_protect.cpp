@@ -13,11 +13,14 @@
 #include "scan/scanner_screen_state.h"
 #include "scan/shared_scan.h"
 #include "threat/threat_protection_screen_state.h"
+#include "ui/icons.h"
 #include "vpn/vpn_connection.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -171,6 +174,39 @@ QVariantMap fileRequest(const QString& path) {
 SharedItem sharedMessage() {
     return {{QStringLiteral("type"), QStringLiteral("message")},
             {QStringLiteral("value"), QStringLiteral("URGENT: verify your account at bit.ly/x")}};
+}
+
+// Each unreadable path on a line of its own with its kind's icon, cut in the middle, never wrapped.
+// Items a Repeater makes are found through the visual tree only.
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item->objectName() == name) found << item;
+    for (QQuickItem* child : item->childItems())
+        collectNamed(child, name, found);
+}
+
+QQuickItem* namedChild(QQuickItem* item, const QString& name) {
+    QList<QQuickItem*> found;
+    collectNamed(item, name, found);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void checkPathLines(tour::Tour& tour, const QStringList& paths, const QString& glyph) {
+    QStringList shown;
+    QList<QQuickItem*> rows;
+    collectNamed(tour.window()->contentItem(), QStringLiteral("unreadablePath"), rows);
+    for (QQuickItem* row : std::as_const(rows)) {
+        if (!row->isVisible()) continue;
+        auto* text = namedChild(row, QStringLiteral("unreadablePathText"));
+        auto* icon = namedChild(row, QStringLiteral("unreadablePathIcon"));
+        if (!text || !icon || icon->property("text").toString() != glyph)
+            throw tour::TourError("an unreadable path without its icon");
+        if (text->property("lineCount").toInt() != 1 || text->property("elide").toInt() != Qt::ElideMiddle)
+            throw tour::TourError("an unreadable path that is not one line cut in the middle");
+        shown << text->property("text").toString();
+    }
+    for (const QString& path : paths)
+        if (!shown.contains(path))
+            throw tour::TourError("the unreadable path " + path.toStdString() + " is not listed");
 }
 
 } // namespace
@@ -342,6 +378,7 @@ PELMORA_TOUR_STEP(460, "device-scan.unreadable", [](tour::Tour& tour) -> QCoro::
     }
     co_await scanFolder(tour, state, tree, QStringLiteral("device-scan-unreadable"));
     if (state->resultNotes().isEmpty()) throw tour::TourError("the scan named no unreadable folder");
+    checkPathLines(tour, lock.folders, Icons::folder());
     Navigator::instance().popToRoot();
 });
 
@@ -362,5 +399,6 @@ PELMORA_TOUR_STEP(465, "device-scan.unreadable-files", [](tour::Tour& tour) -> Q
     }
     co_await scanFolder(tour, state, tree, QStringLiteral("device-scan-unreadable-files"));
     if (state->resultNotes().isEmpty()) throw tour::TourError("the scan named no unreadable file");
+    checkPathLines(tour, lock.folders, Icons::file());
     Navigator::instance().popToRoot();
 });

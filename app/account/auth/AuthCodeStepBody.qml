@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
@@ -65,6 +67,29 @@ Column {
         onTextEdited: root.screenState.code = text
         Keys.onReturnPressed: root.screenState.verify()
         Keys.onEnterPressed: root.screenState.verify()
+
+        // A caret in the middle of the empty field would split the centred hint; the border
+        // shows the focus until the first digit.
+        cursorDelegate: Item {
+            width: 2
+
+            Rectangle {
+                id: caret
+                objectName: "codeCaret"
+                anchors.fill: parent
+                visible: codeInput.cursorVisible && codeInput.length > 0
+                color: Theme.primary
+
+                SequentialAnimation on opacity {
+                    loops: Animation.Infinite
+                    running: caret.visible
+                    PropertyAction { value: 1 }
+                    PauseAnimation { duration: 500 }
+                    PropertyAction { value: 0 }
+                    PauseAnimation { duration: 500 }
+                }
+            }
+        }
 
         background: Rectangle {
             implicitHeight: 64
