@@ -42,17 +42,17 @@
 <context>
     <name>AuthCodeStepBody</name>
     <message>
-        <location filename="../account/auth/AuthCodeStepBody.qml" line="37"/>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="39"/>
         <source>Enter your code</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthCodeStepBody.qml" line="63"/>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="65"/>
         <source>Sign-in code</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/auth/AuthCodeStepBody.qml" line="64"/>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="66"/>
         <source>••••••</source>
         <translation type="unfinished"></translation>
     </message>
@@ -410,37 +410,67 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="45"/>
+        <location filename="../desktop/desktop_texts.cpp" line="20"/>
+        <source>Pelmora VPN is still running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="21"/>
+        <source>You are still protected. Open Pelmora or disconnect from its icon in the status area.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="50"/>
         <source>Reconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="49"/>
+        <location filename="../desktop/desktop_texts.cpp" line="54"/>
         <source>Open</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="53"/>
+        <location filename="../desktop/desktop_texts.cpp" line="58"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="57"/>
+        <location filename="../desktop/desktop_texts.cpp" line="62"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="61"/>
+        <location filename="../desktop/desktop_texts.cpp" line="66"/>
         <source>Show Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="65"/>
+        <location filename="../desktop/desktop_texts.cpp" line="70"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="69"/>
+        <location filename="../desktop/desktop_texts.cpp" line="74"/>
+        <source>Quit while connected?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="78"/>
+        <source>The VPN stays on when Pelmora VPN quits, but then nothing shows it or turns it off until you open Pelmora VPN again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="83"/>
+        <source>Disconnect and quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="87"/>
+        <source>Quit and stay connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="91"/>
         <source>%1  %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -448,42 +478,42 @@
 <context>
     <name>DeviceScanScreen</name>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="27"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="24"/>
         <source>Device scan</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="55"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="52"/>
         <source>Scan this device for malware. Every file is checked on your device — nothing is uploaded, only a digital fingerprint is looked up against the latest threat lists.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="158"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="155"/>
         <source>Turn on a deeper scan</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="169"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="166"/>
         <source>Give Pelmora Full Disk Access and it will also scan your Desktop, Documents and Safari data — protected folders where a downloaded file can hide. You can still run the basic scan without it. macOS may ask you to reopen Pelmora after you turn it on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="183"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="180"/>
         <source>Open System Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="278"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="275"/>
         <source>Scan a specific folder instead</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="329"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="382"/>
         <source>For a deeper check of your Desktop, Documents and Safari data, give Pelmora Full Disk Access.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="342"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="395"/>
         <source>Grant</source>
         <translation type="unfinished"></translation>
     </message>
@@ -576,12 +606,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="243"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="262"/>
+        <source>Some folders could not be read (no permission):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="263"/>
         <source>Some folders could not be read (no permission): %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="246"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="269"/>
+        <source>Some files could not be read, so they were not checked:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="270"/>
         <source>Some files could not be read, so they were not checked: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -871,7 +911,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/MainPane.qml" line="46"/>
+        <location filename="../home/MainPane.qml" line="47"/>
         <source>Profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -994,57 +1034,57 @@
 <context>
     <name>ProductsScreen</name>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="33"/>
+        <location filename="../settings/ProductsScreen.qml" line="13"/>
         <source>Products</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="44"/>
+        <location filename="../settings/ProductsScreen.qml" line="57"/>
         <source>Everything Pelmora includes, in one place.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="55"/>
+        <location filename="../settings/ProductsScreen.qml" line="68"/>
         <source>Your security suite</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="59"/>
+        <location filename="../settings/ProductsScreen.qml" line="72"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="72"/>
+        <location filename="../settings/ProductsScreen.qml" line="85"/>
         <source>Dark Web Monitor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="73"/>
+        <location filename="../settings/ProductsScreen.qml" line="86"/>
         <source>Check a password against billions of leaks.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="91"/>
+        <location filename="../settings/ProductsScreen.qml" line="104"/>
         <source>Coming soon</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="95"/>
+        <location filename="../settings/ProductsScreen.qml" line="108"/>
         <source>Dedicated IP</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="96"/>
+        <location filename="../settings/ProductsScreen.qml" line="109"/>
         <source>A static IP address that&apos;s yours alone.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="107"/>
+        <location filename="../settings/ProductsScreen.qml" line="120"/>
         <source>Auto-connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/ProductsScreen.qml" line="108"/>
+        <location filename="../settings/ProductsScreen.qml" line="121"/>
         <source>Connect automatically on untrusted Wi-Fi.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1457,8 +1497,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="62"/>
+        <location filename="../scan/scanner_wording.cpp" line="13"/>
         <source>Check a link, file, or message before you trust it. We look it up against live threat intelligence — your files never leave the phone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scanner_wording.cpp" line="21"/>
+        <source>Check a link, file, or message before you trust it. We look it up against live threat intelligence — your files never leave this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/scanner_wording.cpp" line="24"/>
+        <source>Pick a file — we hash it on this computer and check the hash against known malware. The file itself never leaves this computer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1487,7 +1537,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/ScannerScreen.qml" line="140"/>
+        <location filename="../scan/scanner_wording.cpp" line="16"/>
         <source>Pick a file — we hash it on your device and check the hash against known malware. The file itself never leaves your phone.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1871,82 +1921,83 @@
 <context>
     <name>ThreatProtectionScreen</name>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="142"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="35"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="155"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="154"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="167"/>
         <source>Blocks dangerous and scam websites, hidden trackers, and the intrusive ads they push — across every app, the moment you connect.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="176"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="189"/>
         <source>What we block</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="184"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="197"/>
         <source>Ads</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="185"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="198"/>
         <source>The annoying banners, pop-ups and video ads on every site you visit.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="190"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="203"/>
         <source>Trackers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="191"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="204"/>
         <source>The invisible code that follows you from site to site to build an ad profile.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="196"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="209"/>
         <source>Malware</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="197"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="210"/>
         <source>Sites that try to install viruses, ransomware or spyware on your device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="202"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="215"/>
         <source>Scam websites</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="203"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="216"/>
         <source>Pages pretending to be your bank, the post office, Apple, the ATO — designed to steal your details.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="209"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="222"/>
         <source>Security tools</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="224"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="237"/>
         <source>Check a link, file or message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="225"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="238"/>
         <source>Scan something suspicious before you trust it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="243"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="256"/>
         <source>Scan this device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../threat/ThreatProtectionScreen.qml" line="244"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="257"/>
         <source>Check your downloads, a folder or your apps for malware</source>
         <translation type="unfinished"></translation>
     </message>
