@@ -25,6 +25,9 @@ namespace cli {
 class CliFailure : public std::runtime_error {
 public:
     CliFailure(QString error, std::optional<int> status, QString message = {});
+    // A mistake in the command line; its error is "usage" and it exits with status 2.
+    static CliFailure usage(QString message);
+    bool isUsage() const;
     const QString& error() const { return m_error; }
     std::optional<int> status() const { return m_status; }
     // The line for standard error: the message when given, else the error.

@@ -69,6 +69,18 @@ CliFailure::CliFailure(QString error, std::optional<int> status, QString message
     , m_status(status)
     , m_message(message.isEmpty() ? m_error : std::move(message)) {}
 
+namespace {
+constexpr auto usageCode = "usage";
+}
+
+CliFailure CliFailure::usage(QString message) {
+    return CliFailure(QLatin1String(usageCode), std::nullopt, std::move(message));
+}
+
+bool CliFailure::isUsage() const {
+    return m_error == QLatin1String(usageCode);
+}
+
 CliProgress::CliProgress(bool enabled, QString label)
     : m_enabled(enabled)
     , m_label(std::move(label)) {}
@@ -164,9 +176,8 @@ QString CliContext::readAllStdin(qint64 limit) {
 }
 
 void CliContext::usageError(const QString& message) const {
-    throw CliFailure(QStringLiteral("usage"), std::nullopt,
-                     m_usage.isEmpty() ? message
-                                       : message + QStringLiteral("\nusage: pelmora-cli ") + m_usage);
+    throw CliFailure::usage(m_usage.isEmpty() ? message
+                                              : message + QStringLiteral("\nusage: pelmora-cli ") + m_usage);
 }
 
 CliRegistry& CliRegistry::instance() {

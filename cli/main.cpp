@@ -3,6 +3,7 @@
 #include "cli_command.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
+#include "platform/package_info.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -18,22 +19,42 @@ struct GlobalOptions {
     QString anonKey;
     QString dataDir;
     bool help = false;
+    bool version = false;
     QString command;
     QStringList args;
 };
 
+// A mistake in the command line exits with this status (GNU), every other failure with 1.
+constexpr int usageExit = 2;
+constexpr auto globalUsage = "usage: pelmora-cli [--json] [--backend URL] [--anon-key KEY] [--data-dir DIR] ";
+
 QString helpText() {
-    QString text = QStringLiteral(
-        "usage: pelmora-cli [--json] [--backend URL] [--anon-key KEY] [--data-dir DIR] COMMAND [ARGS]\n\n"
-        "commands:\n");
+    QString text = QLatin1String(globalUsage) + QStringLiteral("COMMAND [ARGS]\n"
+                                                               "       pelmora-cli COMMAND --help\n"
+                                                               "       pelmora-cli --help | --version\n\n"
+                                                               "commands:\n");
     for (const cli::CliCommand* command : cli::CliRegistry::instance().commands())
         text += QStringLiteral("  ") + command->usage + u'\n';
     return text;
 }
 
+QString commandHelpText(const cli::CliCommand& command) {
+    return QLatin1String(globalUsage) + command.usage +
+           QStringLiteral("\nSee pelmora-cli(1) for what it does.\n");
+}
+
+// "COMMAND --help" before any "--": what follows "--" belongs to the command.
+bool asksForHelp(const QStringList& args) {
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--")) return false;
+        if (arg == QLatin1String("--help")) return true;
+    }
+    return false;
+}
+
 // A mistake in the command line: the message, then the usage.
 cli::CliFailure usageFailure(const QString& message) {
-    return cli::CliFailure(QStringLiteral("usage"), std::nullopt, message + u'\n' + helpText().trimmed());
+    return cli::CliFailure::usage(message + u'\n' + helpText().trimmed());
 }
 
 GlobalOptions parse(const QStringList& arguments) {
@@ -57,6 +78,8 @@ GlobalOptions parse(const QStringList& arguments) {
             options.dataDir = value(arg);
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help"))
             options.help = true;
+        else if (arg == QLatin1String("--version"))
+            options.version = true;
         else if (arg.startsWith(QLatin1String("--")))
             throw usageFailure(QStringLiteral("unknown option ") + arg);
         else
@@ -110,13 +133,21 @@ int main(int argc, char** argv) {
     try {
         const GlobalOptions options = parse(app.arguments().mid(1));
         json = options.json;
-        if (options.help) {
+        if (options.version) {
+            QTextStream(stdout) << PackageInfo::instance().versionLine() << Qt::endl;
+            return 0;
+        }
+        if (options.help && options.command.isEmpty()) {
             QTextStream(stdout) << helpText();
             return 0;
         }
         if (options.command.isEmpty()) throw usageFailure(QStringLiteral("no command given"));
         const cli::CliCommand* command = cli::CliRegistry::instance().find(options.command);
         if (!command) throw usageFailure(QStringLiteral("unknown command \"%1\"").arg(options.command));
+        if (options.help || asksForHelp(options.args)) {
+            QTextStream(stdout) << commandHelpText(*command);
+            return 0;
+        }
         if (!options.backend.isEmpty()) {
             AppSettings::checkBackendUrl(options.backend);
             AppSettings::instance().setBackendOverride(options.backend);
@@ -135,7 +166,8 @@ int main(int argc, char** argv) {
             QTextStream(stdout) << QJsonDocument(outcome.result).toJson(QJsonDocument::Compact) << Qt::endl;
         return 0;
     } catch (const std::exception& failure) {
-        reportFailure(cli::CliRegistry::instance().translate(failure), json);
-        return 1;
+        const cli::CliFailure reported = cli::CliRegistry::instance().translate(failure);
+        reportFailure(reported, json);
+        return reported.isUsage() ? usageExit : 1;
     }
 }

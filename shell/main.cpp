@@ -3,6 +3,7 @@
 #include "later_launches.h"
 #include "main_window.h"
 #include "plugin_registrant.h"
+#include "program_options.h"
 #include "share_source.h"
 #include "single_instance.h"
 #include "sysext_activator.h"
@@ -22,8 +23,24 @@
 #include <cstdio>
 #include <optional>
 
+namespace {
+
+// The arguments after the program's name, as their own bytes: a path to scan keeps them.
+QList<QByteArray> argumentBytes(int argc, char** argv) {
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     AppIdentity::apply();
+    if (const auto answer = ProgramOptions::informationRequest(argumentBytes(argc, argv))) {
+        std::fputs(answer->toUtf8().constData(), stdout);
+        return 0;
+    }
     // QApplication rather than QGuiApplication: the status icon and its menu are widgets.
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::identifier));
@@ -38,11 +55,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     SingleInstance instance(instanceName);
-    // The arguments' own bytes (Qt's options already taken out): a path to scan keeps them.
-    QList<QByteArray> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QByteArray(argv[i]));
-    const LaunchRequest launch = launchRequest(arguments, scan::workingFolder());
+    // Qt's options are taken out by now.
+    const LaunchRequest launch = launchRequest(argumentBytes(argc, argv), scan::workingFolder());
     const QString link = encodeLaunch(launch);
     try {
         if (instance.handOver(link)) return 0;

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr auto scanOption = "--scan";
-constexpr auto scanTextOption = "--scan-text";
-
 QString scanLink() {
     return QLatin1String(AppIdentity::linkScheme) + QStringLiteral("://scan");
 }

@@ -11,6 +11,9 @@
 #include <QString>
 #include <optional>
 
+inline constexpr auto scanOption = "--scan";
+inline constexpr auto scanTextOption = "--scan-text";
+
 struct LaunchRequest {
     // The launch's deep link; the scan link when an item is shared.
     QString link;

@@ -3,7 +3,6 @@
 #include "build_config.h"
 #include "platform/app_identity.h"
 
-
 PackageInfo& PackageInfo::instance() {
     static PackageInfo* const info = new PackageInfo;
     return *info;
@@ -23,4 +22,12 @@ QString PackageInfo::version() const {
 
 QString PackageInfo::buildNumber() const {
     return QStringLiteral(PELMORA_BUILD_NUMBER);
+}
+
+QString PackageInfo::versionText() const {
+    return version() + QStringLiteral(" (") + buildNumber() + u')';
+}
+
+QString PackageInfo::versionLine() const {
+    return appName() + u' ' + versionText();
 }

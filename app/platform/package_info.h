@@ -18,6 +18,10 @@ public:
     QString packageName() const;
     QString version() const;
     QString buildNumber() const;
+    // "1.0.0 (1)": the version name and, in brackets, the build number.
+    QString versionText() const;
+    // The program's answer to --version: the app's name and the version text.
+    QString versionLine() const;
 
 private:
     PackageInfo() = default;

@@ -39,8 +39,7 @@ SettingsScreenState::SettingsScreenState(SettingsStore& store, QObject* parent)
 }
 
 void SettingsScreenState::readPackageInfo() {
-    const PackageInfo& info = PackageInfo::instance();
-    const QString text = info.version() + QStringLiteral(" (") + info.buildNumber() + u')';
+    const QString text = PackageInfo::instance().versionText();
     if (text == m_versionText) return;
     m_versionText = text;
     emit versionTextChanged();

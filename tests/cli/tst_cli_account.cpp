@@ -129,15 +129,17 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QJsonValue, status);
         CliRunner cli(m_fixture->devConfigPath());
+        // A mistake in the command line exits with 2, every other failure with 1.
+        const int exitCode = error == QLatin1String("usage") ? 2 : 1;
         const CliRun json = cli.run(QStringList{"--json"} + args, input);
-        QCOMPARE(json.exitCode, 1);
+        QCOMPARE(json.exitCode, exitCode);
         QCOMPARE(json.json(), (QJsonObject{{"error", error}, {"status", status}}));
         QVERIFY(json.err.startsWith("pelmora-cli: ") || json.err.contains("\npelmora-cli: "));
         if (error == QLatin1String("usage"))
             QVERIFY2(json.err.contains("usage: pelmora-cli"), json.err.constData());
         // Without --json the failure is a message on standard error only.
         const CliRun human = cli.run(args, input);
-        QCOMPARE(human.exitCode, 1);
+        QCOMPARE(human.exitCode, exitCode);
         QVERIFY2(human.out.isEmpty(), human.out.constData());
         QVERIFY(human.err.contains("pelmora-cli: "));
     }

@@ -183,7 +183,7 @@ private slots:
         QFETCH(QString, error);
         CliRunner cli(m_fixture->devConfigPath());
         const CliRun run = cli.run(QStringList{"--json", "--data-dir", m_dataDir} + args);
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, error == QLatin1String("usage") ? 2 : 1);
         QCOMPARE(run.json(), (QJsonObject{{"error", error}, {"status", QJsonValue()}}));
         QVERIFY(run.err.contains("pelmora-cli: "));
     }
