@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app_icon.h"
 #include "platform/app_identity.h"
 
 #include <QQuickWindow>
@@ -18,6 +19,7 @@ void applyMainWindowSetup(QQuickWindow* window, QScreen* screen) {
         window->setGeometry(window->geometry());
     }
     window->setTitle(QString::fromLatin1(AppIdentity::applicationName));
+    window->setIcon(AppIcon::icon());
     window->setFlag(Qt::FramelessWindowHint, false);
     window->setColor(backgroundColor);
 }

@@ -14,7 +14,7 @@ inline constexpr QColor backgroundColor{0x0B, 0x0B, 0x0F};
 
 // The main window's set-up once the library's root window exists: minimum size, the initial
 // size centred on the screen's available area (without a screen the current geometry is kept),
-// title, background colour. System decorations stay; the library's root item lets the user move
+// title, the app's icon, background colour. System decorations stay; the library's root item lets the user move
 // the window by dragging its background.
 void applyMainWindowSetup(QQuickWindow* window, QScreen* screen);
 

@@ -6,6 +6,7 @@
 #include "tunnel_paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -18,9 +19,8 @@
 namespace {
 
 QString nftPath() {
-    const QString path = QStandardPaths::findExecutable(
-        QStringLiteral("nft"), {"/usr/local/sbin", "/usr/sbin", "/sbin", "/usr/bin", "/bin"});
-    return path.isEmpty() ? QStringLiteral("nft") : path;
+    return QStandardPaths::findExecutable(QStringLiteral("nft"),
+                                          {"/usr/local/sbin", "/usr/sbin", "/sbin", "/usr/bin", "/bin"});
 }
 
 // Without IPv6 on this machine every IPv6 packet outside the tunnel is dropped.
@@ -31,10 +31,11 @@ bool ipv6Enabled() {
 
 } // namespace
 
-KillSwitch::KillSwitch(QString runtimeDir, QString interfaceName, QString keptPath)
+KillSwitch::KillSwitch(QString runtimeDir, QString interfaceName, QString keptPath, QString nftProgram)
     : m_runtimeDir(std::move(runtimeDir))
     , m_interfaceName(std::move(interfaceName))
-    , m_keptPath(std::move(keptPath)) {}
+    , m_keptPath(std::move(keptPath))
+    , m_nft(nftProgram.isEmpty() ? nftPath() : std::move(nftProgram)) {}
 
 std::pair<QString, quint16> KillSwitch::resolveEndpoint(const QString& endpoint) {
     QString host;
@@ -71,10 +72,16 @@ std::pair<QString, quint16> KillSwitch::resolveEndpoint(const QString& endpoint)
     return {QString::fromLatin1(text), quint16(number)};
 }
 
+bool KillSwitch::nftInstalled() const {
+    return !m_nft.isEmpty() && QFileInfo(m_nft).isExecutable();
+}
+
 bool KillSwitch::nft(const QStringList& arguments, const QString& input) const {
+    // Without nft there is no table to list, put or take out.
+    if (!nftInstalled()) return false;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(nftPath(), arguments);
+    process.start(m_nft, arguments);
     if (!input.isEmpty()) process.write(input.toUtf8());
     process.closeWriteChannel();
     const bool finished = process.waitForFinished(10000);
@@ -212,6 +219,7 @@ void KillSwitch::apply(const TunnelConfig& config) {
 void KillSwitch::put(const KillSwitchRules& rules) {
     if (rules.endpointAddress.contains(QLatin1Char(':')) && !rules.ipv6)
         throw std::runtime_error("the endpoint is IPv6 but this machine has no IPv6");
+    if (!nftInstalled()) throw std::runtime_error(missingNftablesText);
     if (!nft({QStringLiteral("-f"), QStringLiteral("-")}, rules.text()))
         throw std::runtime_error("the kill-switch table could not be put in place");
     setMarker(true);

@@ -25,8 +25,14 @@ public:
         bool persistent = false;
     };
 
-    // keptPath: the persistent record (KeptTable); empty keeps none.
-    KillSwitch(QString runtimeDir, QString interfaceName, QString keptPath = {});
+    // Without nft (nftables is only recommended) the switch refuses to go on, with this reason.
+    static constexpr auto missingNftablesText =
+        "The kill switch needs nftables, which is not installed. Install the nftables package, or "
+        "turn the kill switch off.";
+
+    // keptPath: the persistent record (KeptTable); empty keeps none. nftProgram: nft's path;
+    // empty looks in the system's program folders.
+    KillSwitch(QString runtimeDir, QString interfaceName, QString keptPath = {}, QString nftProgram = {});
 
     // "host:port" or "[v6]:port" as a numeric address and port; a hostname is resolved once.
     // Throws std::runtime_error.
@@ -63,11 +69,13 @@ private:
     bool mayBePresent() const;
     // Runs nft with the text on its standard input; answers whether it succeeded.
     bool nft(const QStringList& arguments, const QString& input = {}) const;
+    bool nftInstalled() const;
     void setMarker(bool present) const;
 
     QString m_runtimeDir;
     QString m_interfaceName;
     QString m_keptPath;
+    QString m_nft;
     std::optional<Flags> m_flags;
     // Whether the table is there, once this run has looked or changed it.
     std::optional<bool> m_present;

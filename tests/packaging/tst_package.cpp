@@ -2,11 +2,15 @@
 // root (never installed on this machine), its files and relations are read back, the desktop
 // entry, the AppStream metainfo and lintian pass, and the unpacked app draws its first frame.
 #include "build_config.h"
+#include "platform/app_identity.h"
 #include "support/isolated_environment.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +43,17 @@ Result run(const QString& program, const QStringList& arguments, const QString& 
     return result;
 }
 
+// Every file, link and folder under root, relative to it.
+QStringList filesUnder(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(root).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
 // Kept beside the build for the release notes: the listing and the checkers' words.
 void keep(const QString& name, const QString& text) {
     const QString folder = QStringLiteral(PELMORA_BINARY_DIR "/package-report");
@@ -57,6 +72,16 @@ class TestPackage : public QObject {
 
     QString unpacked(const char* relative) const {
         return m_work.filePath(QStringLiteral("root/") + QString::fromUtf8(relative));
+    }
+
+    // The date of the changelog's (first) entry as the package carries it, YYYY-MM-DD.
+    QString changelogDate() const {
+        const Result text =
+            run(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("gzip -dc \"$0\" | sed -n 's/^ -- .*>  //p'"),
+                 unpacked("usr/share/doc/pelmora-vpn/changelog.Debian.gz")});
+        const QString first = text.out.section(QLatin1Char('\n'), 0, 0);
+        return QDateTime::fromString(first, Qt::RFC2822Date).toUTC().date().toString(Qt::ISODate);
     }
 
     QString field(const char* name) const {
@@ -136,15 +161,20 @@ private slots:
     void relations() {
         const QString depends = field("Depends");
         for (const char* name :
-             {"wireguard-tools", "iproute2", "dbus", "polkitd", "nftables", "libqt6core6", "libqt6quick6",
-              "libc6", "libqt6widgets6", "qml6-module-qtquick-controls", "fonts-inter"})
+             {"wireguard-tools", "iproute2", "dbus", "polkitd", "libqt6core6", "libqt6quick6", "libc6",
+              "libqt6widgets6", "qml6-module-qtquick-controls", "fonts-inter"})
             QVERIFY2(QRegularExpression(QStringLiteral("(^|, )%1\\b").arg(QString::fromLatin1(name)))
                          .match(depends)
                          .hasMatch(),
                      qPrintable(depends));
         // The service asks polkit over the bus; nothing runs through pkexec any more.
         QVERIFY2(!depends.contains(QLatin1String("pkexec")), qPrintable(depends));
-        QVERIFY(field("Recommends").split(QStringLiteral(", ")).contains(QStringLiteral("wireguard-go")));
+        // Only the kill switch needs nftables (it refuses without it); Wayland sessions draw
+        // natively with qt6-wayland.
+        QVERIFY2(!depends.contains(QLatin1String("nftables")), qPrintable(depends));
+        const QStringList recommends = field("Recommends").split(QStringLiteral(", "));
+        for (const char* name : {"wireguard-go", "nftables", "qt6-wayland"})
+            QVERIFY2(recommends.contains(QLatin1String(name)), qPrintable(recommends.join(u',')));
         QCOMPARE(field("Package"), QStringLiteral("pelmora-vpn"));
     }
 
@@ -267,6 +297,53 @@ private slots:
                  arguments.first() != QLatin1String("purge"));
     }
 
+    // dpkg itself installs the package into a throwaway root (its relations are not there, its
+    // scripts run from outside it), the command line runs from there, and a removal and purge
+    // leave nothing behind. In a mount and network namespace of its own, with empty /run and
+    // /var/lib: the removal's clean-up of the tunnel service reaches nothing of this machine's.
+    void installsRunsAndPurgesInAThrowawayRoot() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        for (const char* folder : {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"})
+            QVERIFY(QDir(root.path()).mkpath(QLatin1String(folder)));
+        QFile status(root.filePath(QStringLiteral("var/lib/dpkg/status")));
+        QVERIFY(status.open(QIODevice::WriteOnly));
+        status.close();
+        const QStringList before = filesUnder(root.path());
+        static const char* script = R"sh(set -e
+mount --make-rprivate /
+mount -t tmpfs tmpfs /run
+mount -t tmpfs tmpfs /var/lib
+dpkg="dpkg --root=$1 --force-depends --force-script-chrootless"
+$dpkg --install "$2"
+echo "dpkg says: $(dpkg-query --root="$1" -W -f='${Status}' pelmora-vpn)"
+"$1/usr/bin/pelmora-cli" --help
+$dpkg --remove pelmora-vpn
+$dpkg --purge pelmora-vpn
+echo "dpkg says: $(dpkg-query --root="$1" -W -f='${db:Status-Abbrev}' pelmora-vpn 2>&1)")sh";
+        const Result done = run(QStringLiteral("unshare"),
+                                {QStringLiteral("--mount"), QStringLiteral("--net"), QStringLiteral("--fork"),
+                                 QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(script),
+                                 QStringLiteral("sh"), root.path(), m_deb});
+        keep(QStringLiteral("dpkg-root.txt"), done.out + done.err);
+        QVERIFY2(done.exitCode == 0, qPrintable(done.out + done.err));
+        QVERIFY2(done.out.contains(QLatin1String("dpkg says: install ok installed")), qPrintable(done.out));
+        QVERIFY2(done.out.contains(QLatin1String("pelmora-cli")), qPrintable(done.out));
+        QVERIFY2(
+            done.out.contains(QLatin1String("dpkg says: dpkg-query: no packages found matching pelmora-vpn")),
+            qPrintable(done.out));
+        // Nothing is left but dpkg's own bookkeeping (its status files), none of it about the
+        // package, and the empty folders deb-systemd-helper keeps its links in (etc/systemd/system,
+        // var/lib/systemd), which every system has.
+        QStringList left;
+        for (const QString& path : filesUnder(root.path()))
+            if (!before.contains(path) &&
+                !(QFileInfo(root.filePath(path)).isDir() && !QFileInfo(root.filePath(path)).isSymLink()) &&
+                (!path.startsWith(QLatin1String("var/lib/dpkg/")) || path.contains(QLatin1String("pelmora"))))
+                left << path;
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
+    }
+
     void desktopEntryValidates() {
         const QString entry = unpacked("usr/share/applications/com.brantlow.dovuvevude.desktop");
         const Result checked = run(QStringLiteral("desktop-file-validate"), {entry});
@@ -278,9 +355,20 @@ private slots:
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        // The scheme handler, and "Open with" for files to scan (several at once).
-        QVERIFY(text.contains(QLatin1String("\nMimeType=x-scheme-handler/dovuvevude;")));
-        QVERIFY(text.contains(QLatin1String("\nExec=pelmora-vpn %U\n")));
+        const auto value = [&text](const char* key) {
+            const QRegularExpression line(QStringLiteral("\n%1=([^\n]*)\n").arg(QLatin1String(key)));
+            return line.match(text).captured(1);
+        };
+        // The scheme handler, and "Open with" for the downloads a user checks before running them
+        // (several at once) - never the handler of every unknown file, library or program.
+        QCOMPARE(value("MimeType").split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                 (QStringList{"x-scheme-handler/dovuvevude", "application/x-msdownload",
+                              "application/x-ms-dos-executable", "application/x-msi",
+                              "application/vnd.android.package-archive", "application/java-archive"}));
+        QCOMPARE(value("Exec"), QStringLiteral("pelmora-vpn %U"));
+        // The class Qt gives the window on X11 is the application's name.
+        QCOMPARE(value("StartupWMClass"), QString::fromLatin1(AppIdentity::applicationName));
+        QCOMPARE(value("Icon"), QString::fromLatin1(AppIdentity::identifier));
     }
 
     void metainfoValidatesAndNamesTheSiteScreenshots() {
@@ -294,28 +382,75 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
         QStringList images;
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("image"))
+        QHash<QString, QString> urls;
+        QStringList releaseDates;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("image")) {
                 images << xml.readElementText();
+            } else if (xml.name() == QLatin1String("url")) {
+                const QString type = xml.attributes().value(QLatin1String("type")).toString();
+                urls.insert(type, xml.readElementText());
+            } else if (xml.name() == QLatin1String("release")) {
+                releaseDates << xml.attributes().value(QLatin1String("date")).toString();
+            }
+        }
         QVERIFY(!xml.hasError());
         QVERIFY(images.size() >= 5);
+        QCOMPARE(urls.value(QStringLiteral("help")), QStringLiteral(PELMORA_DEFAULT_SITE_URL));
+        QCOMPARE(urls.value(QStringLiteral("homepage")), QStringLiteral(PELMORA_DEFAULT_SITE_URL));
+        // The release is dated as the changelog's entry, not by the clock of the build.
+        QCOMPARE(releaseDates, QStringList{changelogDate()});
         for (const QString& image : std::as_const(images))
             QVERIFY2(image.startsWith(QStringLiteral(PELMORA_DEFAULT_SITE_URL "/screenshots/")) &&
                          image.startsWith(QLatin1String("https://")),
                      qPrintable(image));
     }
 
-    void lintianFindsNoError() {
-        const Result checked = run(QStringLiteral("lintian"),
-                                   {QStringLiteral("--allow-root"), QStringLiteral("--tag-display-limit"),
-                                    QStringLiteral("0"), m_deb});
+    // Every tag lintian has, down to the pedantic and experimental ones, but the one no package
+    // outside the archive can avoid: a first upload closes no bug in Debian's tracker.
+    void lintianIsClean() {
+        const Result checked =
+            run(QStringLiteral("lintian"),
+                {QStringLiteral("--allow-root"), QStringLiteral("--pedantic"), QStringLiteral("-I"),
+                 QStringLiteral("-E"), QStringLiteral("--tag-display-limit"), QStringLiteral("0"), m_deb});
         keep(QStringLiteral("lintian.txt"), checked.out + checked.err);
         QVERIFY2(checked.exitCode >= 0, "lintian did not finish");
-        static const QRegularExpression error(QStringLiteral("^E: "), QRegularExpression::MultilineOption);
-        QVERIFY2(!error.match(checked.out).hasMatch(), qPrintable(checked.out));
-        // Maintainer scripts go through deb-systemd-helper and deb-systemd-invoke, as debhelper's do.
-        QVERIFY2(!checked.out.contains(QLatin1String("maintainer-script-calls-systemctl")),
-                 qPrintable(checked.out));
+        QStringList findings;
+        for (const QString& line : checked.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!line.contains(QLatin1String(" initial-upload-closes-no-bugs"))) findings << line;
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+        QVERIFY2(checked.out.contains(QLatin1String("initial-upload-closes-no-bugs")),
+                 "lintian said nothing");
+    }
+
+    // Each program as Debian hardens it: position-independent, full RELRO (the tables read-only
+    // and every symbol bound at start), stack protector; the compilers' notes stripped.
+    void programsAreHardened_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("tunnel service") << unpacked("usr/libexec/pelmora-vpn/pelmora-tunneld");
+        QTest::newRow("app") << unpacked("usr/bin/pelmora-vpn");
+        QTest::newRow("cli") << unpacked("usr/bin/pelmora-cli");
+        QTest::newRow("app library") << unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_app.so");
+        QTest::newRow("services library")
+            << unpacked(PELMORA_INSTALL_PRIVATE_LIBDIR "/libpelmora_services.so");
+    }
+
+    void programsAreHardened() {
+        QFETCH(QString, program);
+        const Result elf = run(QStringLiteral("readelf"),
+                               {QStringLiteral("-W"), QStringLiteral("--file-header"),
+                                QStringLiteral("--program-headers"), QStringLiteral("--dynamic"),
+                                QStringLiteral("--section-headers"), QStringLiteral("--dyn-syms"), program});
+        QCOMPARE(elf.exitCode, 0);
+        QVERIFY2(elf.out.contains(QLatin1String("DYN (")), "not position-independent");
+        QVERIFY2(elf.out.contains(QLatin1String("GNU_RELRO")), "no RELRO");
+        QVERIFY2(QRegularExpression(QStringLiteral("\\(FLAGS\\)\\s+BIND_NOW|\\(FLAGS_1\\)\\s+Flags:.* NOW"))
+                     .match(elf.out)
+                     .hasMatch(),
+                 "symbols are bound lazily");
+        QVERIFY2(elf.out.contains(QLatin1String("__stack_chk_fail")), "no stack protector");
+        QVERIFY2(!elf.out.contains(QLatin1String(" .comment ")), "the .comment section is left");
     }
 
     void theHelperHasNoSearchPathAndTheAppFindsItsLibrary() {

@@ -1,12 +1,23 @@
 #include "main_window.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTest>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+
+    static QImage badge() {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QSvgRenderer(QStringLiteral(":/qt/qml/Pelmora/assets/brand/pelmora_badge.svg"))
+            .render(&painter, QRectF(0, 0, 64, 64));
+        return image;
+    }
 
 private slots:
     void initialGeometryIsCentredOnTheAvailableArea() {
@@ -22,6 +33,11 @@ private slots:
         QCOMPARE(window.title(), QStringLiteral("Pelmora VPN"));
         QCOMPARE(window.color(), QColor(0x0B, 0x0B, 0x0F));
         QVERIFY(!(window.flags() & Qt::FramelessWindowHint));
+        // The app's badge, not the system's generic window icon.
+        const QImage icon = window.icon().pixmap(QSize(64, 64)).toImage();
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.pixelColor(32, 32), badge().pixelColor(32, 32));
+        QCOMPARE(icon.pixelColor(2, 2).alpha(), 0);
     }
 
     void withoutAScreenTheCurrentGeometryStays() {

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -67,6 +68,8 @@ private slots:
     void fullTunnel();
     void pinsEndpoint_data();
     void pinsEndpoint();
+    void withoutNftTheSwitchRefuses_data();
+    void withoutNftTheSwitchRefuses();
 };
 
 void KillSwitchRulesTest::tableIsValid_data() {
@@ -254,6 +257,39 @@ void KillSwitchRulesTest::pinsEndpoint() {
     QVERIFY2(pinned.contains(after.at(line).section('=', 1).trimmed()), qPrintable(after.at(line)));
     for (int i = 0; i < before.size(); ++i)
         if (i != line) QCOMPARE(after.at(i), before.at(i));
+}
+
+// nftables is only recommended: without nft a full tunnel with the switch on is refused with the
+// reason (so it never comes up unguarded), while the switch off leaves the tunnel to run.
+void KillSwitchRulesTest::withoutNftTheSwitchRefuses_data() {
+    QTest::addColumn<bool>("switchOn");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("switch on") << true << true;
+    QTest::newRow("switch off") << false << false;
+}
+
+void KillSwitchRulesTest::withoutNftTheSwitchRefuses() {
+    QFETCH(bool, switchOn);
+    QFETCH(bool, refused);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    KillSwitch killSwitch(runtime.path(), QStringLiteral("pelmora0"),
+                          runtime.filePath(QStringLiteral("kept")),
+                          runtime.filePath(QStringLiteral("no-such-nft")));
+    killSwitch.configure({switchOn, true, true, true}, std::nullopt);
+    const TunnelConfig config = TunnelConfig::parse(
+        QStringLiteral("[Interface]\nPrivateKey = k\n[Peer]\nPublicKey = p\nAllowedIPs = 0.0.0.0/0, ::/0\n"
+                       "Endpoint = 198.51.100.7:51820\n"));
+    QString reason;
+    try {
+        killSwitch.beforeUp(config);
+    } catch (const std::exception& failure) {
+        reason = QString::fromUtf8(failure.what());
+    }
+    QCOMPARE(reason, refused ? QString::fromLatin1(KillSwitch::missingNftablesText) : QString());
+    QVERIFY(!killSwitch.active());
+    killSwitch.afterStop();
+    QVERIFY(!killSwitch.active());
 }
 
 QTEST_GUILESS_MAIN(KillSwitchRulesTest)

@@ -1,5 +1,6 @@
 #include "platform/linux/status_icon.h"
 
+#include "app_icon.h"
 #include "desktop/desktop_texts.h"
 #include "home/home_look.h"
 #include "ui/theme.h"
@@ -11,14 +12,12 @@
 
 namespace {
 
-constexpr auto badgeResource = ":/qt/qml/Pelmora/assets/brand/pelmora_badge.svg";
-
 QPixmap drawIcon(const QColor& tone, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer badge{QString::fromLatin1(badgeResource)};
+    QSvgRenderer badge{QString::fromLatin1(AppIcon::badgeResource)};
     badge.render(&painter, QRectF(0, 0, size, size));
     // The state dot sits on the badge's lower right corner with a dark ring to stand out.
     const QRectF dot(size * 0.52, size * 0.52, size * 0.46, size * 0.46);
@@ -66,9 +65,9 @@ void StatusIcon::follow() {
     m_followed.clear();
     m_connection = ShownConnection::instance().connection();
     if (m_connection)
-        for (const auto signal : {&VpnConnection::stageChanged, &VpnConnection::startingChanged,
-                                  &VpnConnection::selectedChanged, &VpnConnection::recentsChanged,
-                                  &VpnConnection::blockedTextChanged})
+        for (const auto signal :
+             {&VpnConnection::stageChanged, &VpnConnection::startingChanged, &VpnConnection::selectedChanged,
+              &VpnConnection::recentsChanged, &VpnConnection::blockedTextChanged})
             m_followed.append(connect(m_connection, signal, this, &StatusIcon::refresh));
     refresh();
 }
