@@ -1786,77 +1786,77 @@
 <context>
     <name>SettingsScreenState</name>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="97"/>
+        <location filename="../settings/settings_screen_state.cpp" line="96"/>
         <source>Checking…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="97"/>
+        <location filename="../settings/settings_screen_state.cpp" line="96"/>
         <source>Make sure you have the latest version.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="101"/>
+        <location filename="../settings/settings_screen_state.cpp" line="100"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="101"/>
+        <location filename="../settings/settings_screen_state.cpp" line="100"/>
         <source>Made with care by Brantlow.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="109"/>
+        <location filename="../settings/settings_screen_state.cpp" line="108"/>
         <source>Pelmora VPN is published by Brantlow. All rights reserved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="138"/>
+        <location filename="../settings/settings_screen_state.cpp" line="137"/>
         <source>Enjoying Pelmora? Leave a review on the App Store.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="139"/>
+        <location filename="../settings/settings_screen_state.cpp" line="138"/>
         <source>Enjoying Pelmora? Leave a review on %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="143"/>
+        <location filename="../settings/settings_screen_state.cpp" line="142"/>
         <source>Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="148"/>
+        <location filename="../settings/settings_screen_state.cpp" line="147"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="152"/>
+        <location filename="../settings/settings_screen_state.cpp" line="151"/>
         <source>You&apos;re on the latest version of Pelmora.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <location filename="../settings/settings_screen_state.cpp" line="156"/>
         <source>Update available</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <location filename="../settings/settings_screen_state.cpp" line="156"/>
         <source>Update available (v%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="162"/>
+        <location filename="../settings/settings_screen_state.cpp" line="161"/>
         <source>A newer version of Pelmora is available. Download it for the latest fixes and protection.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <location filename="../settings/settings_screen_state.cpp" line="162"/>
         <source>Later</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <location filename="../settings/settings_screen_state.cpp" line="162"/>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
