@@ -110,18 +110,12 @@ QCoro::Task<QVariantMap> LinuxBackend::initialize(QVariantMap flags) {
 }
 
 QCoro::Task<> LinuxBackend::start(TunnelStartRequest request) {
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("serverAddress"), request.serverAddress);
-    arguments.insert(QStringLiteral("wgQuickConfig"), request.wgQuickConfig);
-    arguments.insert(QStringLiteral("providerBundleIdentifier"), request.providerBundleIdentifier);
-    arguments.insert(QStringLiteral("location"), request.location);
     const QString method = QStringLiteral("Start");
-    co_await call(method, arguments);
+    co_await call(method, request.encode());
 }
 
 QCoro::Task<> LinuxBackend::stop(bool switching) {
-    QVariantMap arguments;
-    if (switching) arguments.insert(QStringLiteral("switching"), true);
+    const TunnelProtocol::StopArguments arguments{switching};
     const QString method = QStringLiteral("Stop");
-    co_await call(method, arguments);
+    co_await call(method, arguments.encode());
 }

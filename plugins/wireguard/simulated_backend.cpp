@@ -124,10 +124,10 @@ QCoro::Task<> SimulatedBackend::start(TunnelStartRequest request) {
 QCoro::Task<QVariantMap> SimulatedBackend::initialize(QVariantMap flags) {
     Q_UNUSED(flags);
     // No table here, but the same answer about the tunnel, so the app refuses alike.
-    QVariantMap answer{{QStringLiteral("killSwitchActive"), false}};
+    TunnelProtocol::InitializeAnswer answer;
     const auto state = readState(statePath());
-    if (state && state->up) answer.insert(QStringLiteral("fullTunnel"), state->fullTunnel);
-    co_return answer;
+    if (state && state->up) answer.fullTunnel = state->fullTunnel;
+    co_return answer.encode();
 }
 
 QVariantMap SimulatedBackend::state() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tunnel_protocol.h"
 #include "tunnel_record.h"
 
 #include <QCoroTask>
@@ -9,21 +10,7 @@
 
 #include <optional>
 
-struct TunnelStartRequest {
-    QString serverAddress;
-    QString wgQuickConfig;
-    QString providerBundleIdentifier;
-    // The location the tunnel is for, kept in the tunnel record; may be empty.
-    QString location;
-
-    // From the "start" call's argument map.
-    static TunnelStartRequest fromArguments(const QVariantMap& arguments) {
-        return {arguments.value(QStringLiteral("serverAddress")).toString(),
-                arguments.value(QStringLiteral("wgQuickConfig")).toString(),
-                arguments.value(QStringLiteral("providerBundleIdentifier")).toString(),
-                arguments.value(QStringLiteral("location")).toString()};
-    }
-};
+using TunnelStartRequest = TunnelProtocol::StartArguments;
 
 // One way of making the tunnel. Stages are the plug-in's text codes.
 class TunnelBackend : public QObject {
@@ -46,7 +33,7 @@ public:
     // A backend without a kill switch has no table to keep.
     virtual QCoro::Task<QVariantMap> initialize(QVariantMap flags) {
         Q_UNUSED(flags);
-        co_return QVariantMap{{QStringLiteral("killSwitchActive"), false}};
+        co_return TunnelProtocol::InitializeAnswer().encode();
     }
     // The kill switch's table is in place.
     virtual bool killSwitchActive() const { return false; }

@@ -174,10 +174,9 @@ QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, 
             m_killSwitch.configure(wanted, m_engine.currentConfig());
             saveFlags();
         }
-        QVariantMap answer{{QStringLiteral("killSwitchActive"), m_killSwitch.active()}};
-        if (const auto current = m_engine.currentConfig())
-            answer.insert(QStringLiteral("fullTunnel"), current->carriesAllTraffic());
-        bus.send(call.createReply(QVariant(answer)));
+        TunnelProtocol::InitializeAnswer answer{m_killSwitch.active(), std::nullopt};
+        if (const auto current = m_engine.currentConfig()) answer.fullTunnel = current->carriesAllTraffic();
+        bus.send(call.createReply(QVariant(answer.encode())));
         publish();
     } catch (const std::exception& failure) {
         fail(bus, call, failure);
@@ -198,7 +197,7 @@ QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVari
         const CallOrder::Turn turn(m_order, ticket);
         if (!allowed) co_return;
         try {
-            started.emplace(m_engine.start(TunnelStartRequest::fromArguments(request)));
+            started.emplace(m_engine.start(TunnelStartRequest::decode(request)));
         } catch (const std::exception& failure) {
             fail(bus, call, failure);
             co_return;
