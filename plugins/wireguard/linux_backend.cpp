@@ -103,10 +103,10 @@ QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) 
     co_return reply.arguments().value(0);
 }
 
-QCoro::Task<QVariantMap> LinuxBackend::initialize(QVariantMap flags) {
+QCoro::Task<TunnelProtocol::InitializeAnswer> LinuxBackend::initialize(QVariantMap flags) {
     const QString method = QStringLiteral("Initialize");
     const QVariant answer = co_await call(method, std::move(flags));
-    co_return qdbus_cast<QVariantMap>(answer);
+    co_return TunnelProtocol::InitializeAnswer::decode(qdbus_cast<QVariantMap>(answer));
 }
 
 QCoro::Task<> LinuxBackend::start(TunnelStartRequest request) {

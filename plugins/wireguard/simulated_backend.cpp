@@ -121,13 +121,13 @@ QCoro::Task<> SimulatedBackend::start(TunnelStartRequest request) {
     co_return;
 }
 
-QCoro::Task<QVariantMap> SimulatedBackend::initialize(QVariantMap flags) {
+QCoro::Task<TunnelProtocol::InitializeAnswer> SimulatedBackend::initialize(QVariantMap flags) {
     Q_UNUSED(flags);
     // No table here, but the same answer about the tunnel, so the app refuses alike.
     TunnelProtocol::InitializeAnswer answer;
     const auto state = readState(statePath());
     if (state && state->up) answer.fullTunnel = state->fullTunnel;
-    co_return answer.encode();
+    co_return answer;
 }
 
 QVariantMap SimulatedBackend::state() const {

@@ -29,11 +29,10 @@ public:
     // The record of the tunnel that is up (or coming up), if any.
     virtual std::optional<TunnelRecord> record() const = 0;
     // "initialize" with the app's kill-switch flags ("killSwitch", "tunnelWanted",
-    // "allowLocalNetworks"); answers "killSwitchActive" and, with a tunnel there, "fullTunnel".
-    // A backend without a kill switch has no table to keep.
-    virtual QCoro::Task<QVariantMap> initialize(QVariantMap flags) {
+    // "allowLocalNetworks"). A backend without a kill switch has no table to keep.
+    virtual QCoro::Task<TunnelProtocol::InitializeAnswer> initialize(QVariantMap flags) {
         Q_UNUSED(flags);
-        co_return TunnelProtocol::InitializeAnswer().encode();
+        co_return TunnelProtocol::InitializeAnswer();
     }
     // The kill switch's table is in place.
     virtual bool killSwitchActive() const { return false; }

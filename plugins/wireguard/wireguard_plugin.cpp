@@ -52,8 +52,8 @@ QCoro::Task<> startTask(QVariant args) {
 
 QCoro::Task<> initializeTask(QVariantMap args, MethodResult result) {
     try {
-        const QVariantMap answer = co_await WireguardPlugin::backend().initialize(std::move(args));
-        result.success(answer);
+        const InitializeAnswer answer = co_await WireguardPlugin::backend().initialize(std::move(args));
+        result.success(answer.encode());
     } catch (const PlatformException& failure) {
         result.error(failure.code(), failure.message(), failure.details());
     } catch (const std::exception& failure) {
