@@ -48,6 +48,34 @@ TunnelProtocolError::TunnelProtocolError(const char* call, const QString& what)
                              .arg(QString::fromLatin1(call), what)
                              .toStdString()) {}
 
+QVariantMap InitializeArguments::encode() const {
+    QVariantMap map{{QStringLiteral("localizedDescription"), localizedDescription},
+                    {QStringLiteral("win32ServiceName"), win32ServiceName}};
+    if (killSwitch) {
+        map.insert(QStringLiteral("killSwitch"), killSwitch->enabled);
+        map.insert(QStringLiteral("tunnelWanted"), killSwitch->tunnelWanted);
+        map.insert(QStringLiteral("allowLocalNetworks"), killSwitch->allowLocalNetworks);
+        map.insert(QStringLiteral("persistent"), killSwitch->persistent);
+    }
+    return map;
+}
+
+InitializeArguments InitializeArguments::decode(const QVariant& value) {
+    const char* call = Method::initialize;
+    const QVariantMap map = mapOf(call, value);
+    InitializeArguments arguments;
+    arguments.localizedDescription = field(call, map, "localizedDescription", QMetaType::QString).toString();
+    arguments.win32ServiceName = field(call, map, "win32ServiceName", QMetaType::QString).toString();
+    if (const QVariant enabled = field(call, map, "killSwitch", QMetaType::Bool); enabled.isValid()) {
+        const QVariant local = field(call, map, "allowLocalNetworks", QMetaType::Bool);
+        arguments.killSwitch =
+            KillSwitchFlags{enabled.toBool(), field(call, map, "tunnelWanted", QMetaType::Bool).toBool(),
+                            local.isValid() ? local.toBool() : true,
+                            field(call, map, "persistent", QMetaType::Bool).toBool()};
+    }
+    return arguments;
+}
+
 QVariantMap StartArguments::encode() const {
     QVariantMap map{{QStringLiteral("serverAddress"), serverAddress},
                     {QStringLiteral("wgQuickConfig"), wgQuickConfig},

@@ -32,6 +32,29 @@ public:
     TunnelProtocolError(const char* call, const QString& what);
 };
 
+// The kill switch as the app wants it.
+struct KillSwitchFlags {
+    bool enabled = false;
+    // A full tunnel is wanted, so a service started later keeps the table.
+    bool tunnelWanted = false;
+    bool allowLocalNetworks = true;
+    // The service keeps the table while the app is not running and across reboots.
+    bool persistent = false;
+
+    bool operator==(const KillSwitchFlags&) const = default;
+};
+
+struct InitializeArguments {
+    // None when the app could not read its setting: the service then leaves its table as it is.
+    std::optional<KillSwitchFlags> killSwitch;
+    QString localizedDescription;
+    QString win32ServiceName;
+
+    QVariantMap encode() const;
+    static InitializeArguments decode(const QVariant& value);
+    bool operator==(const InitializeArguments&) const = default;
+};
+
 struct StartArguments {
     QString serverAddress;
     QString wgQuickConfig;

@@ -35,24 +35,24 @@ VpnService& VpnService::instance() {
 }
 
 QCoro::Task<InitializeAnswer> VpnService::sendInitialize() {
-    QVariantMap arguments;
+    InitializeArguments arguments;
     try {
         co_await KillSwitchSetting::instance().load();
-        arguments = KillSwitchSetting::instance().flags();
+        arguments.killSwitch = KillSwitchSetting::instance().flags();
     } catch (const std::exception& failure) {
         // Without the flags the helper leaves whatever table it has as it is.
         qCWarning(lcKillSwitch) << "kill-switch setting unreadable:" << failure.what();
     }
-    arguments.insert(QStringLiteral("localizedDescription"), QString::fromLatin1(tunnelName));
-    arguments.insert(QStringLiteral("win32ServiceName"), QString::fromLatin1(tunnelName));
+    arguments.localizedDescription = QString::fromLatin1(tunnelName);
+    arguments.win32ServiceName = QString::fromLatin1(tunnelName);
     const MethodChannel channel = control();
     const QString method = QString::fromLatin1(Method::initialize);
     const InitializeAnswer answer =
-        InitializeAnswer::decode(co_await channel.invokeMethod(method, arguments));
+        InitializeAnswer::decode(co_await channel.invokeMethod(method, arguments.encode()));
     // With the switch on the plug-in always looks at the tunnel, so no word of one means none.
     if (answer.fullTunnel)
         setFullTunnel(answer.fullTunnel);
-    else if (arguments.value(QStringLiteral("killSwitch")).toBool())
+    else if (arguments.killSwitch && arguments.killSwitch->enabled)
         setFullTunnel(std::nullopt);
     co_return answer;
 }

@@ -103,9 +103,10 @@ QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) 
     co_return reply.arguments().value(0);
 }
 
-QCoro::Task<TunnelProtocol::InitializeAnswer> LinuxBackend::initialize(QVariantMap flags) {
+QCoro::Task<TunnelProtocol::InitializeAnswer>
+LinuxBackend::initialize(TunnelProtocol::InitializeArguments arguments) {
     const QString method = QStringLiteral("Initialize");
-    const QVariant answer = co_await call(method, std::move(flags));
+    const QVariant answer = co_await call(method, arguments.encode());
     co_return TunnelProtocol::InitializeAnswer::decode(qdbus_cast<QVariantMap>(answer));
 }
 

@@ -121,8 +121,9 @@ QCoro::Task<> SimulatedBackend::start(TunnelStartRequest request) {
     co_return;
 }
 
-QCoro::Task<TunnelProtocol::InitializeAnswer> SimulatedBackend::initialize(QVariantMap flags) {
-    Q_UNUSED(flags);
+QCoro::Task<TunnelProtocol::InitializeAnswer>
+SimulatedBackend::initialize(TunnelProtocol::InitializeArguments arguments) {
+    Q_UNUSED(arguments);
     // No table here, but the same answer about the tunnel, so the app refuses alike.
     TunnelProtocol::InitializeAnswer answer;
     const auto state = readState(statePath());

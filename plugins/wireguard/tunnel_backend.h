@@ -28,10 +28,11 @@ public:
     virtual QCoro::Task<> stop(bool switching) = 0;
     // The record of the tunnel that is up (or coming up), if any.
     virtual std::optional<TunnelRecord> record() const = 0;
-    // "initialize" with the app's kill-switch flags ("killSwitch", "tunnelWanted",
-    // "allowLocalNetworks"). A backend without a kill switch has no table to keep.
-    virtual QCoro::Task<TunnelProtocol::InitializeAnswer> initialize(QVariantMap flags) {
-        Q_UNUSED(flags);
+    // "initialize" with the app's kill-switch flags. A backend without a kill switch has no
+    // table to keep.
+    virtual QCoro::Task<TunnelProtocol::InitializeAnswer>
+    initialize(TunnelProtocol::InitializeArguments arguments) {
+        Q_UNUSED(arguments);
         co_return TunnelProtocol::InitializeAnswer();
     }
     // The kill switch's table is in place.

@@ -50,9 +50,10 @@ QCoro::Task<> startTask(QVariant args) {
     co_await WireguardPlugin::backend().start(std::move(request));
 }
 
-QCoro::Task<> initializeTask(QVariantMap args, MethodResult result) {
+QCoro::Task<> initializeTask(QVariant args, MethodResult result) {
     try {
-        const InitializeAnswer answer = co_await WireguardPlugin::backend().initialize(std::move(args));
+        InitializeArguments arguments = InitializeArguments::decode(args);
+        const InitializeAnswer answer = co_await WireguardPlugin::backend().initialize(std::move(arguments));
         result.success(answer.encode());
     } catch (const PlatformException& failure) {
         result.error(failure.code(), failure.message(), failure.details());
@@ -68,7 +69,7 @@ QCoro::Task<> stopTask(QVariant args) {
 
 void handle(const MethodCall& call, MethodResult result) {
     if (call.method == QLatin1String(Method::initialize)) {
-        initializeTask(call.arguments.toMap(), result);
+        initializeTask(call.arguments, result);
     } else if (call.method == QLatin1String(Method::start)) {
         answer(startTask(call.arguments), result);
     } else if (call.method == QLatin1String(Method::stop)) {

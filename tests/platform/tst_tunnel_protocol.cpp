@@ -50,6 +50,9 @@ private slots:
 void TunnelProtocolTest::structsRoundTrip() {
     roundTrips(StartArguments{u"203.0.113.5:51820"_s, u"[Interface]\n"_s, u"com.example.tunnel"_s, u"DE"_s});
     roundTrips(StartArguments{u"203.0.113.5:51820"_s, u"[Interface]\n"_s, u"com.example.tunnel"_s, {}});
+    roundTrips(InitializeArguments{KillSwitchFlags{true, true, false, true}, u"tunnel"_s, u"tunnel"_s});
+    roundTrips(InitializeArguments{KillSwitchFlags{}, u"tunnel"_s, {}});
+    roundTrips(InitializeArguments{std::nullopt, u"tunnel"_s, u"tunnel"_s});
     roundTrips(StopArguments{true});
     roundTrips(StopArguments{false});
     roundTrips(InitializeAnswer{true, std::nullopt});
@@ -64,6 +67,12 @@ void TunnelProtocolTest::absentArgumentsAreEmpty() {
     QCOMPARE(StopArguments::decode(QVariant()), StopArguments{false});
     QCOMPARE(StopArguments::decode(acrossChannel(QVariant())), StopArguments{false});
     QCOMPARE(InitializeAnswer::decode(QVariantMap()), InitializeAnswer{});
+    // Without the setting the service leaves its table alone; a switch without the local
+    // networks' word lets them through.
+    QCOMPARE(InitializeArguments::decode(QVariantMap{{u"win32ServiceName"_s, u"tunnel"_s}}).killSwitch,
+             std::nullopt);
+    QCOMPARE(InitializeArguments::decode(QVariantMap{{u"killSwitch"_s, true}}).killSwitch,
+             (KillSwitchFlags{true, false, true, false}));
     QCOMPARE(TunnelState::decode(QVariantMap{{u"stage"_s, u"prepare"_s}}),
              (TunnelState{u"prepare"_s, {}, 0, false}));
     // The service's further keys are no fault.
@@ -106,6 +115,12 @@ void TunnelProtocolTest::malformedMapsAreRefused_data() {
     QTest::newRow("fullTunnel a number")
         << u"initialize"_s << QVariant(QVariantMap{{u"fullTunnel"_s, 1}})
         << u"The tunnel's initialize message is malformed: \"fullTunnel\" is int"_s;
+    QTest::newRow("killSwitch a text")
+        << u"initialize arguments"_s << QVariant(QVariantMap{{u"killSwitch"_s, u"on"_s}})
+        << u"The tunnel's initialize message is malformed: \"killSwitch\" is QString"_s;
+    QTest::newRow("persistent a number")
+        << u"initialize arguments"_s << QVariant(QVariantMap{{u"killSwitch"_s, true}, {u"persistent"_s, 1}})
+        << u"The tunnel's initialize message is malformed: \"persistent\" is int"_s;
     QTest::newRow("start a list") << u"start"_s << QVariant(QVariantList())
                                   << u"The tunnel's start message is malformed: not a map but QVariantList"_s;
     QTest::newRow("wgQuickConfig bytes")
@@ -123,6 +138,7 @@ void TunnelProtocolTest::malformedMapsAreRefused() {
     const std::map<QString, std::function<void()>> decoders{
         {u"state"_s, [&] { TunnelState::decode(value); }},
         {u"initialize"_s, [&] { InitializeAnswer::decode(value); }},
+        {u"initialize arguments"_s, [&] { InitializeArguments::decode(value); }},
         {u"start"_s, [&] { StartArguments::decode(value); }},
         {u"stop"_s, [&] { StopArguments::decode(value); }}};
     QCOMPARE(refusal(decoders.at(call)), text);
