@@ -37,16 +37,15 @@ public:
     }
     // The kill switch's table is in place.
     virtual bool killSwitchActive() const { return false; }
-    // The tunnel's state for every client: "stage", "location" (empty without a tunnel) and
-    // "connectedAt" (milliseconds since the epoch, 0 until connected); the service adds the
+    // The tunnel's state for every client, a TunnelProtocol::TunnelState; the service adds the
     // coverage and the kill-switch flags.
     virtual QVariantMap state() const {
         const std::optional<TunnelRecord> current = record();
-        return {{QStringLiteral("stage"), stage()},
-                {QStringLiteral("location"), current ? current->location : QString()},
-                {QStringLiteral("connectedAt"),
-                 current && current->connectedAt ? current->connectedAt->toMSecsSinceEpoch() : qint64(0)},
-                {QStringLiteral("killSwitchActive"), killSwitchActive()}};
+        const TunnelProtocol::TunnelState state{
+            stage(), current ? current->location : QString(),
+            current && current->connectedAt ? current->connectedAt->toMSecsSinceEpoch() : qint64(0),
+            killSwitchActive()};
+        return state.encode();
     }
 
 signals:
