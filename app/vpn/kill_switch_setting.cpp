@@ -34,11 +34,8 @@ QCoro::Task<> KillSwitchSetting::load() {
     }
 }
 
-QVariantMap KillSwitchSetting::flags() const {
-    return {{QStringLiteral("killSwitch"), m_enabled},
-            {QStringLiteral("tunnelWanted"), m_tunnelWanted},
-            {QStringLiteral("allowLocalNetworks"), m_allowLocalNetworks},
-            {QStringLiteral("persistent"), m_persistent}};
+TunnelProtocol::KillSwitchFlags KillSwitchSetting::flags() const {
+    return {m_enabled, m_tunnelWanted, m_allowLocalNetworks, m_persistent};
 }
 
 QCoro::Task<> KillSwitchSetting::store(const char* key, bool value) {

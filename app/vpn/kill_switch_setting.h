@@ -5,6 +5,7 @@
 // connect, cleared by a deliberate disconnect) so that a service started later keeps its table.
 
 #include "platform/preferences_file.h"
+#include "platform/tunnel_protocol.h"
 #include "vpn/vpn_stage.h"
 
 #include <QObject>
@@ -35,7 +36,7 @@ public:
     bool tunnelWanted() const { return m_tunnelWanted; }
     bool persistent() const { return m_persistent; }
     // The flags the tunnel plug-in's "initialize" carries.
-    QVariantMap flags() const;
+    TunnelProtocol::KillSwitchFlags flags() const;
 
     // Each takes the value at once, then completes when it is stored (throws PreferencesException).
     QCoro::Task<> setEnabled(bool value);

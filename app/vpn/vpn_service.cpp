@@ -3,6 +3,7 @@
 #include "platform/event_channel.h"
 #include "platform/method_channel.h"
 #include "platform/platform_exception.h"
+#include "platform/tunnel_protocol.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/tunnel_coverage.h"
 
@@ -12,10 +13,7 @@ Q_LOGGING_CATEGORY(lcKillSwitch, "pelmora.vpn.killswitch")
 
 namespace {
 
-// The tunnel plug-in's channels; the plug-in registers them with the shell's messenger.
-constexpr auto controlChannel = "pelmora/wireguard";
-constexpr auto stageChannel = "pelmora/wireguard/stage";
-constexpr auto stateChannel = "pelmora/wireguard/state";
+using namespace TunnelProtocol;
 
 // Only a tunnel that is there or coming has a location to show.
 bool hasTunnel(const QString& stage) {
@@ -36,25 +34,25 @@ VpnService& VpnService::instance() {
     return *service;
 }
 
-QCoro::Task<QVariantMap> VpnService::sendInitialize() {
-    QVariantMap arguments;
+QCoro::Task<InitializeAnswer> VpnService::sendInitialize() {
+    InitializeArguments arguments;
     try {
         co_await KillSwitchSetting::instance().load();
-        arguments = KillSwitchSetting::instance().flags();
+        arguments.killSwitch = KillSwitchSetting::instance().flags();
     } catch (const std::exception& failure) {
         // Without the flags the helper leaves whatever table it has as it is.
         qCWarning(lcKillSwitch) << "kill-switch setting unreadable:" << failure.what();
     }
-    arguments.insert(QStringLiteral("localizedDescription"), QString::fromLatin1(tunnelName));
-    arguments.insert(QStringLiteral("win32ServiceName"), QString::fromLatin1(tunnelName));
+    arguments.localizedDescription = QString::fromLatin1(tunnelName);
+    arguments.win32ServiceName = QString::fromLatin1(tunnelName);
     const MethodChannel channel = control();
-    const QString method = QStringLiteral("initialize");
-    const QVariantMap answer = (co_await channel.invokeMethod(method, arguments)).toMap();
+    const QString method = QString::fromLatin1(Method::initialize);
+    const InitializeAnswer answer =
+        InitializeAnswer::decode(co_await channel.invokeMethod(method, arguments.encode()));
     // With the switch on the plug-in always looks at the tunnel, so no word of one means none.
-    const QString full = QStringLiteral("fullTunnel");
-    if (answer.contains(full))
-        setFullTunnel(answer.value(full).toBool());
-    else if (arguments.value(QStringLiteral("killSwitch")).toBool())
+    if (answer.fullTunnel)
+        setFullTunnel(answer.fullTunnel);
+    else if (arguments.killSwitch && arguments.killSwitch->enabled)
         setFullTunnel(std::nullopt);
     co_return answer;
 }
@@ -69,7 +67,8 @@ QCoro::Task<> VpnService::initialize() {
     if (m_initialized) co_return;
     co_await sendInitialize();
     if (m_initialized) co_return;
-    m_stateStream = EventChannel(QString::fromLatin1(stateChannel)).receiveBroadcastStream({}, this);
+    m_stateStream =
+        EventChannel(QString::fromLatin1(TunnelProtocol::stateChannel)).receiveBroadcastStream({}, this);
     QObject::connect(m_stateStream, &EventStream::event, this, [this](const QVariant& value) {
         const QVariantMap state = value.toMap();
         // Whoever started the tunnel, its coverage decides what the kill switch can guard; the
@@ -85,7 +84,8 @@ QCoro::Task<> VpnService::initialize() {
         m_tunnelLocation = code;
         emit tunnelLocationChanged(code);
     });
-    m_stream = EventChannel(QString::fromLatin1(stageChannel)).receiveBroadcastStream({}, this);
+    m_stream =
+        EventChannel(QString::fromLatin1(TunnelProtocol::stageChannel)).receiveBroadcastStream({}, this);
     QObject::connect(m_stream, &EventStream::event, this, [this](const QVariant& code) {
         const VpnStage stage = VpnStages::fromEvent(code.toString());
         if (stage == VpnStage::disconnected) setFullTunnel(std::nullopt);
@@ -97,7 +97,7 @@ QCoro::Task<> VpnService::initialize() {
 QCoro::Task<VpnStage> VpnService::currentStage() {
     if (!m_initialized) co_return VpnStage::disconnected;
     const MethodChannel channel = control();
-    const QString method = QStringLiteral("stage");
+    const QString method = QString::fromLatin1(Method::stage);
     const QVariant answer = co_await channel.invokeMethod(method);
     if (answer.metaType().id() != QMetaType::QString) co_return VpnStages::fromQuery(std::nullopt);
     co_return VpnStages::fromQuery(answer.toString());
@@ -124,17 +124,13 @@ QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, 
         if (!full) emit killSwitchNotice(KillSwitchSetting::refusalText());
         co_await sendInitialize();
     }
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("serverAddress"), serverAddress);
-    arguments.insert(QStringLiteral("wgQuickConfig"), wgQuickConfig);
-    arguments.insert(QStringLiteral("providerBundleIdentifier"),
-                     QString::fromLatin1(providerBundleIdentifier));
-    if (!location.isEmpty()) arguments.insert(QStringLiteral("location"), location);
+    const StartArguments arguments{serverAddress, wgQuickConfig,
+                                   QString::fromLatin1(providerBundleIdentifier), location};
     // The tunnel coming up is this one, whatever the plug-in answered of the one before.
     setFullTunnel(full);
     const MethodChannel channel = control();
-    const QString method = QStringLiteral("start");
-    co_await channel.invokeMethod(method, arguments);
+    const QString method = QString::fromLatin1(Method::start);
+    co_await channel.invokeMethod(method, arguments.encode());
 }
 
 QCoro::Task<> VpnService::disconnect() {
@@ -148,33 +144,31 @@ QCoro::Task<> VpnService::disconnect() {
         co_await sendInitialize();
     }
     const MethodChannel channel = control();
-    const QString method = QStringLiteral("stop");
+    const QString method = QString::fromLatin1(Method::stop);
     co_await channel.invokeMethod(method);
     setFullTunnel(std::nullopt);
 }
 
 QCoro::Task<> VpnService::stopForSwitch() {
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("switching"), true);
+    const StopArguments arguments{true};
     const MethodChannel channel = control();
-    const QString method = QStringLiteral("stop");
-    co_await channel.invokeMethod(method, arguments);
+    const QString method = QString::fromLatin1(Method::stop);
+    co_await channel.invokeMethod(method, arguments.encode());
 }
 
 QCoro::Task<bool> VpnService::setKillSwitch(bool enabled) {
     KillSwitchSetting& killSwitch = KillSwitchSetting::instance();
     co_await killSwitch.load();
     co_await killSwitch.setEnabled(enabled);
-    QVariantMap answer = co_await sendInitialize();
-    const QString fullTunnel = QStringLiteral("fullTunnel");
-    if (enabled && answer.contains(fullTunnel) && !answer.value(fullTunnel).toBool()) {
+    const InitializeAnswer answer = co_await sendInitialize();
+    if (enabled && answer.fullTunnel == false) {
         co_await killSwitch.setEnabled(false);
         co_await sendInitialize();
         throw PlatformException(QStringLiteral("kill_switch_refused"), KillSwitchSetting::refusalText());
     }
     // A full tunnel already up is guarded from now on.
-    if (answer.value(fullTunnel).toBool()) co_await killSwitch.setTunnelWanted(enabled);
-    co_return answer.value(QStringLiteral("killSwitchActive")).toBool();
+    if (answer.fullTunnel == true) co_await killSwitch.setTunnelWanted(enabled);
+    co_return answer.killSwitchActive;
 }
 
 QCoro::Task<bool> VpnService::setKillSwitchPersistent(bool persistent) {
@@ -182,7 +176,7 @@ QCoro::Task<bool> VpnService::setKillSwitchPersistent(bool persistent) {
     co_await killSwitch.load();
     co_await killSwitch.setPersistent(persistent);
     std::optional<PlatformException> failure;
-    QVariantMap answer;
+    InitializeAnswer answer;
     try {
         answer = co_await sendInitialize();
     } catch (const PlatformException& refusal) {
@@ -192,5 +186,11 @@ QCoro::Task<bool> VpnService::setKillSwitchPersistent(bool persistent) {
         co_await killSwitch.setPersistent(!persistent);
         throw *failure;
     }
-    co_return answer.value(QStringLiteral("killSwitchActive")).toBool();
+    co_return answer.killSwitchActive;
+}
+
+QCoro::Task<TunnelState> VpnService::tunnelState() {
+    const MethodChannel channel = control();
+    const QString method = QString::fromLatin1(Method::state);
+    co_return TunnelState::decode(co_await channel.invokeMethod(method));
 }

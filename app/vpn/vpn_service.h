@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tunnel_protocol.h"
 #include "vpn/vpn_stage.h"
 
 #include <QCoroTask>
@@ -45,6 +46,11 @@ public:
     // Answers whether the table is in place.
     QCoro::Task<bool> setKillSwitchPersistent(bool persistent);
 
+    // The tunnel as the plug-in has it now, also when another process brought it up: its stage,
+    // location, the moment it came up and whether the kill switch's table is in place.
+    // A malformed answer throws TunnelProtocol::TunnelProtocolError.
+    QCoro::Task<TunnelProtocol::TunnelState> tunnelState();
+
     // Whether the tunnel that is up or coming up carries all traffic, as this process last learnt
     // it (from its own connect or the plug-in's answer); none while no tunnel is known.
     std::optional<bool> fullTunnel() const { return m_fullTunnel; }
@@ -62,8 +68,8 @@ signals:
 
 private:
     VpnService() = default;
-    // "initialize" with the tunnel names and the kill-switch flags; answers the plug-in's map.
-    QCoro::Task<QVariantMap> sendInitialize();
+    // "initialize" with the tunnel names and the kill-switch flags.
+    QCoro::Task<TunnelProtocol::InitializeAnswer> sendInitialize();
     void setFullTunnel(std::optional<bool> value);
 
     bool m_initialized = false;

@@ -4,11 +4,9 @@
 // block while the app is not running and across reboots.
 #include "cli_command.h"
 #include "platform/platform_exception.h"
-#include "tunnel_backend.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
-#include "wireguard_plugin.h"
 
 namespace {
 
@@ -38,7 +36,7 @@ QCoro::Task<QJsonObject> killswitch(cli::CliContext& ctx) {
         if (failure) throw *failure;
     }
     const bool enabled = setting.enabled();
-    const bool active = WireguardPlugin::backend().killSwitchActive();
+    const bool active = (co_await VpnService::instance().tunnelState()).killSwitchActive;
     const QString reason =
         KillSwitchSetting::idleReason(enabled, active, VpnService::instance().fullTunnel());
     if (!enabled)

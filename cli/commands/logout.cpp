@@ -3,25 +3,24 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
-#include "tunnel_backend.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
-#include "wireguard_plugin.h"
 
 namespace {
 
 // Only when there is something to stop, so a plain sign-out never asks for the helper.
-bool tunnelToStop() {
-    return cli::latestStage() != VpnStage::disconnected || WireguardPlugin::backend().killSwitchActive() ||
-           KillSwitchSetting::instance().tunnelWanted();
+QCoro::Task<bool> tunnelToStop() {
+    if (cli::latestStage() != VpnStage::disconnected || KillSwitchSetting::instance().tunnelWanted())
+        co_return true;
+    co_return (co_await VpnService::instance().tunnelState()).killSwitchActive;
 }
 
 QCoro::Task<QJsonObject> logout(cli::CliContext& ctx) {
     if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("logout takes no arguments"));
     co_await cli::ensureBackend();
     co_await cli::ensureTunnel();
-    if (tunnelToStop()) {
+    if (co_await tunnelToStop()) {
         std::optional<QString> failure;
         try {
             co_await VpnService::instance().disconnect();

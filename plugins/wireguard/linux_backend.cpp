@@ -103,25 +103,20 @@ QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) 
     co_return reply.arguments().value(0);
 }
 
-QCoro::Task<QVariantMap> LinuxBackend::initialize(QVariantMap flags) {
+QCoro::Task<TunnelProtocol::InitializeAnswer>
+LinuxBackend::initialize(TunnelProtocol::InitializeArguments arguments) {
     const QString method = QStringLiteral("Initialize");
-    const QVariant answer = co_await call(method, std::move(flags));
-    co_return qdbus_cast<QVariantMap>(answer);
+    const QVariant answer = co_await call(method, arguments.encode());
+    co_return TunnelProtocol::InitializeAnswer::decode(qdbus_cast<QVariantMap>(answer));
 }
 
 QCoro::Task<> LinuxBackend::start(TunnelStartRequest request) {
-    QVariantMap arguments;
-    arguments.insert(QStringLiteral("serverAddress"), request.serverAddress);
-    arguments.insert(QStringLiteral("wgQuickConfig"), request.wgQuickConfig);
-    arguments.insert(QStringLiteral("providerBundleIdentifier"), request.providerBundleIdentifier);
-    arguments.insert(QStringLiteral("location"), request.location);
     const QString method = QStringLiteral("Start");
-    co_await call(method, arguments);
+    co_await call(method, request.encode());
 }
 
 QCoro::Task<> LinuxBackend::stop(bool switching) {
-    QVariantMap arguments;
-    if (switching) arguments.insert(QStringLiteral("switching"), true);
+    const TunnelProtocol::StopArguments arguments{switching};
     const QString method = QStringLiteral("Stop");
-    co_await call(method, arguments);
+    co_await call(method, arguments.encode());
 }

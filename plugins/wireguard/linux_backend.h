@@ -20,7 +20,8 @@ public:
     QCoro::Task<> start(TunnelStartRequest request) override;
     QCoro::Task<> stop(bool switching) override;
     std::optional<TunnelRecord> record() const override;
-    QCoro::Task<QVariantMap> initialize(QVariantMap flags) override;
+    QCoro::Task<TunnelProtocol::InitializeAnswer>
+    initialize(TunnelProtocol::InitializeArguments arguments) override;
     bool killSwitchActive() const override;
     QVariantMap state() const override { return m_state; }
 

@@ -121,12 +121,13 @@ QCoro::Task<> SimulatedBackend::start(TunnelStartRequest request) {
     co_return;
 }
 
-QCoro::Task<QVariantMap> SimulatedBackend::initialize(QVariantMap flags) {
-    Q_UNUSED(flags);
+QCoro::Task<TunnelProtocol::InitializeAnswer>
+SimulatedBackend::initialize(TunnelProtocol::InitializeArguments arguments) {
+    Q_UNUSED(arguments);
     // No table here, but the same answer about the tunnel, so the app refuses alike.
-    QVariantMap answer{{QStringLiteral("killSwitchActive"), false}};
+    TunnelProtocol::InitializeAnswer answer;
     const auto state = readState(statePath());
-    if (state && state->up) answer.insert(QStringLiteral("fullTunnel"), state->fullTunnel);
+    if (state && state->up) answer.fullTunnel = state->fullTunnel;
     co_return answer;
 }
 

@@ -32,7 +32,8 @@ public:
     QCoro::Task<> start(TunnelStartRequest request) override;
     QCoro::Task<> stop(bool switching) override;
     std::optional<TunnelRecord> record() const override;
-    QCoro::Task<QVariantMap> initialize(QVariantMap flags) override;
+    QCoro::Task<TunnelProtocol::InitializeAnswer>
+    initialize(TunnelProtocol::InitializeArguments arguments) override;
     // With the coverage of the tunnel that is up, as the service reports it.
     QVariantMap state() const override;
 

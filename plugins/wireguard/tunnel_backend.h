@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tunnel_protocol.h"
 #include "tunnel_record.h"
 
 #include <QCoroTask>
@@ -9,21 +10,7 @@
 
 #include <optional>
 
-struct TunnelStartRequest {
-    QString serverAddress;
-    QString wgQuickConfig;
-    QString providerBundleIdentifier;
-    // The location the tunnel is for, kept in the tunnel record; may be empty.
-    QString location;
-
-    // From the "start" call's argument map.
-    static TunnelStartRequest fromArguments(const QVariantMap& arguments) {
-        return {arguments.value(QStringLiteral("serverAddress")).toString(),
-                arguments.value(QStringLiteral("wgQuickConfig")).toString(),
-                arguments.value(QStringLiteral("providerBundleIdentifier")).toString(),
-                arguments.value(QStringLiteral("location")).toString()};
-    }
-};
+using TunnelStartRequest = TunnelProtocol::StartArguments;
 
 // One way of making the tunnel. Stages are the plug-in's text codes.
 class TunnelBackend : public QObject {
@@ -41,25 +28,24 @@ public:
     virtual QCoro::Task<> stop(bool switching) = 0;
     // The record of the tunnel that is up (or coming up), if any.
     virtual std::optional<TunnelRecord> record() const = 0;
-    // "initialize" with the app's kill-switch flags ("killSwitch", "tunnelWanted",
-    // "allowLocalNetworks"); answers "killSwitchActive" and, with a tunnel there, "fullTunnel".
-    // A backend without a kill switch has no table to keep.
-    virtual QCoro::Task<QVariantMap> initialize(QVariantMap flags) {
-        Q_UNUSED(flags);
-        co_return QVariantMap{{QStringLiteral("killSwitchActive"), false}};
+    // "initialize" with the app's kill-switch flags. A backend without a kill switch has no
+    // table to keep.
+    virtual QCoro::Task<TunnelProtocol::InitializeAnswer>
+    initialize(TunnelProtocol::InitializeArguments arguments) {
+        Q_UNUSED(arguments);
+        co_return TunnelProtocol::InitializeAnswer();
     }
     // The kill switch's table is in place.
     virtual bool killSwitchActive() const { return false; }
-    // The tunnel's state for every client: "stage", "location" (empty without a tunnel) and
-    // "connectedAt" (milliseconds since the epoch, 0 until connected); the service adds the
+    // The tunnel's state for every client, a TunnelProtocol::TunnelState; the service adds the
     // coverage and the kill-switch flags.
     virtual QVariantMap state() const {
         const std::optional<TunnelRecord> current = record();
-        return {{QStringLiteral("stage"), stage()},
-                {QStringLiteral("location"), current ? current->location : QString()},
-                {QStringLiteral("connectedAt"),
-                 current && current->connectedAt ? current->connectedAt->toMSecsSinceEpoch() : qint64(0)},
-                {QStringLiteral("killSwitchActive"), killSwitchActive()}};
+        const TunnelProtocol::TunnelState state{
+            stage(), current ? current->location : QString(),
+            current && current->connectedAt ? current->connectedAt->toMSecsSinceEpoch() : qint64(0),
+            killSwitchActive()};
+        return state.encode();
     }
 
 signals:

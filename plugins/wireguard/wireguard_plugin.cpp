@@ -5,6 +5,7 @@
 #include "platform/event_channel.h"
 #include "platform/method_channel.h"
 #include "platform/platform_exception.h"
+#include "platform/tunnel_protocol.h"
 #include "simulated_backend.h"
 #include "tunnel_availability.h"
 #include "tunnel_log.h"
@@ -15,6 +16,8 @@
 #include <memory>
 
 namespace {
+
+using namespace TunnelProtocol;
 
 TunnelBackend* createBackend() {
     const auto choice = AppSettings::instance().tunnelBackend();
@@ -42,15 +45,16 @@ QCoro::Task<> answer(QCoro::Task<> work, MethodResult result) {
 }
 
 // Runs the call as a task so that a failure before its first suspension still reaches the caller.
-QCoro::Task<> startTask(QVariantMap args) {
-    TunnelStartRequest request = TunnelStartRequest::fromArguments(args);
+QCoro::Task<> startTask(QVariant args) {
+    TunnelStartRequest request = StartArguments::decode(args);
     co_await WireguardPlugin::backend().start(std::move(request));
 }
 
-QCoro::Task<> initializeTask(QVariantMap args, MethodResult result) {
+QCoro::Task<> initializeTask(QVariant args, MethodResult result) {
     try {
-        const QVariantMap answer = co_await WireguardPlugin::backend().initialize(std::move(args));
-        result.success(answer);
+        InitializeArguments arguments = InitializeArguments::decode(args);
+        const InitializeAnswer answer = co_await WireguardPlugin::backend().initialize(std::move(arguments));
+        result.success(answer.encode());
     } catch (const PlatformException& failure) {
         result.error(failure.code(), failure.message(), failure.details());
     } catch (const std::exception& failure) {
@@ -58,20 +62,21 @@ QCoro::Task<> initializeTask(QVariantMap args, MethodResult result) {
     }
 }
 
-QCoro::Task<> stopTask(QVariantMap args) {
-    co_await WireguardPlugin::backend().stop(args.value(QStringLiteral("switching")).toBool());
+QCoro::Task<> stopTask(QVariant args) {
+    const StopArguments arguments = StopArguments::decode(args);
+    co_await WireguardPlugin::backend().stop(arguments.switching);
 }
 
 void handle(const MethodCall& call, MethodResult result) {
-    if (call.method == QLatin1String("initialize")) {
-        initializeTask(call.arguments.toMap(), result);
-    } else if (call.method == QLatin1String("start")) {
-        answer(startTask(call.arguments.toMap()), result);
-    } else if (call.method == QLatin1String("stop")) {
-        answer(stopTask(call.arguments.toMap()), result);
-    } else if (call.method == QLatin1String("stage")) {
+    if (call.method == QLatin1String(Method::initialize)) {
+        initializeTask(call.arguments, result);
+    } else if (call.method == QLatin1String(Method::start)) {
+        answer(startTask(call.arguments), result);
+    } else if (call.method == QLatin1String(Method::stop)) {
+        answer(stopTask(call.arguments), result);
+    } else if (call.method == QLatin1String(Method::stage)) {
         result.success(WireguardPlugin::backend().stage());
-    } else if (call.method == QLatin1String("state")) {
+    } else if (call.method == QLatin1String(Method::state)) {
         result.success(WireguardPlugin::backend().state());
     } else {
         result.notImplemented();

@@ -7,6 +7,7 @@
 #include "home/score_ring.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
+#include "platform/tunnel_protocol.h"
 #include "platform/url_opener.h"
 #include "settings/settings_store.h"
 #include "support/accessibility_walk.h"
@@ -373,7 +374,7 @@ void HomeScreenTest::disconnectFailureShowsOnScreen() {
     QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
 
     // The tunnel plug-in goes away while the tunnel is up: nobody answers the stop request.
-    MethodChannel(QString::fromLatin1(WireguardPlugin::controlChannel)).setMethodCallHandler(nullptr);
+    MethodChannel(QString::fromLatin1(TunnelProtocol::controlChannel)).setMethodCallHandler(nullptr);
     const auto plugInBack = qScopeGuard([] { WireguardPlugin::registerWith(Messenger::defaultInstance()); });
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Disconnect"))));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);

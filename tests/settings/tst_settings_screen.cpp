@@ -296,7 +296,7 @@ private slots:
         KillSwitchSetting restarted;
         test_support::waitTask(restarted.load());
         QVERIFY(restarted.persistent());
-        QCOMPARE(restarted.flags().value(QStringLiteral("persistent")), QVariant(true));
+        QVERIFY(restarted.flags().persistent);
 
         QVERIFY(accessiblePress(toggle));
         QTRY_VERIFY(!KillSwitchSetting::instance().persistent());

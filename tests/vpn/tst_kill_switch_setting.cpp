@@ -74,10 +74,7 @@ void KillSwitchSettingTest::keptInPreferences() {
         KillSwitchSetting first{PreferencesFile(path)};
         test_support::waitTask(first.load());
         // Off by default, not persistent, with the local networks let through.
-        QCOMPARE(first.flags(), (QVariantMap{{"killSwitch", false},
-                                             {"tunnelWanted", false},
-                                             {"allowLocalNetworks", true},
-                                             {"persistent", false}}));
+        QCOMPARE(first.flags(), (TunnelProtocol::KillSwitchFlags{false, false, true, false}));
         test_support::waitTask(first.setEnabled(true));
         test_support::waitTask(first.setTunnelWanted(true));
         test_support::waitTask(first.setPersistent(true));

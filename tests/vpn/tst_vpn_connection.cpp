@@ -5,6 +5,7 @@
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
+#include "platform/tunnel_protocol.h"
 #include "records/format_exception.h"
 #include "settings/settings_store.h"
 #include "support/signal_values.h"
@@ -309,7 +310,7 @@ void VpnConnectionTest::disconnectFailureShowsAndLogs() {
     QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
     QSignalSpy errors(&connection, &VpnConnection::errorShown);
     // The plug-in refuses the stop request.
-    const MethodChannel control(QString::fromLatin1(WireguardPlugin::controlChannel));
+    const MethodChannel control(QString::fromLatin1(TunnelProtocol::controlChannel));
     control.setMethodCallHandler([](const MethodCall&, MethodResult result) {
         result.error(QStringLiteral("stop_failed"), QStringLiteral("interface busy"));
     });

@@ -1,7 +1,7 @@
 // The VPN service's edges: the answers "get-vpn-config" must have (over HTTP from a scripted
 // server), the start request that follows the extension's activation whatever it does, and the
 // coverage of a tunnel another process started (through the tunnel plug-in with its simulated
-// backend).
+// backend), and the state the service answers for it.
 #include "backend/brain.h"
 #include "build_config.h"
 #include "platform/app_identity.h"
@@ -215,6 +215,11 @@ void VpnServiceTest::coverageOfAnotherProcessesTunnel() {
     test_support::waitTask(other.start({u"203.0.113.7:51820"_s, config, {}, u"NL"_s}));
     QTRY_VERIFY2(vpn.fullTunnel() == full, "the app did not take the tunnel's coverage");
     QCOMPARE(vpn.tunnelLocation(), u"NL"_s);
+    // What the CLI asks for its status lines, through the service rather than the plug-in.
+    const TunnelProtocol::TunnelState state = test_support::waitTask(vpn.tunnelState());
+    QCOMPARE(state.location, u"NL"_s);
+    QVERIFY2(state.stage != u"disconnected"_s, qPrintable(state.stage));
+    QCOMPARE(state.killSwitchActive, WireguardPlugin::backend().killSwitchActive());
     const QString appReason =
         KillSwitchSetting::idleReason(true, WireguardPlugin::backend().killSwitchActive(), vpn.fullTunnel());
     QCOMPARE(appReason, reason);

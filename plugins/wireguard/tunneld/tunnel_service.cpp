@@ -144,11 +144,20 @@ QCoro::Task<bool> TunnelService::permitted(QDBusConnection bus, QDBusMessage cal
 }
 
 QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags) {
+    std::optional<KillSwitch::Flags> asked;
+    try {
+        if (const auto killSwitch = TunnelProtocol::InitializeArguments::decode(flags).killSwitch)
+            asked = KillSwitch::Flags{killSwitch->enabled, killSwitch->tunnelWanted,
+                                      killSwitch->allowLocalNetworks, killSwitch->persistent};
+    } catch (const std::exception& failure) {
+        fail(bus, call, failure);
+        co_return;
+    }
     QPointer self = this;
     const quint64 ticket = m_order.take();
     bool allowed = true;
-    if (flags.contains(killSwitchKey)) {
-        const KillSwitch::Flags wanted = flagsFrom(flags);
+    if (asked) {
+        const KillSwitch::Flags wanted = *asked;
         const KillSwitch::Flags now = m_flags.value_or(KillSwitch::Flags{});
         const bool switchChanges = !m_flags || wanted.enabled != now.enabled ||
                                    wanted.allowLocalNetworks != now.allowLocalNetworks ||
@@ -168,16 +177,14 @@ QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, 
     const CallOrder::Turn turn(m_order, ticket);
     if (!allowed) co_return;
     try {
-        if (flags.contains(killSwitchKey)) {
-            const KillSwitch::Flags wanted = flagsFrom(flags);
-            m_flags = wanted;
-            m_killSwitch.configure(wanted, m_engine.currentConfig());
+        if (asked) {
+            m_flags = *asked;
+            m_killSwitch.configure(*asked, m_engine.currentConfig());
             saveFlags();
         }
-        QVariantMap answer{{QStringLiteral("killSwitchActive"), m_killSwitch.active()}};
-        if (const auto current = m_engine.currentConfig())
-            answer.insert(QStringLiteral("fullTunnel"), current->carriesAllTraffic());
-        bus.send(call.createReply(QVariant(answer)));
+        TunnelProtocol::InitializeAnswer answer{m_killSwitch.active(), std::nullopt};
+        if (const auto current = m_engine.currentConfig()) answer.fullTunnel = current->carriesAllTraffic();
+        bus.send(call.createReply(QVariant(answer.encode())));
         publish();
     } catch (const std::exception& failure) {
         fail(bus, call, failure);
@@ -198,7 +205,7 @@ QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVari
         const CallOrder::Turn turn(m_order, ticket);
         if (!allowed) co_return;
         try {
-            started.emplace(m_engine.start(TunnelStartRequest::fromArguments(request)));
+            started.emplace(m_engine.start(TunnelStartRequest::decode(request)));
         } catch (const std::exception& failure) {
             fail(bus, call, failure);
             co_return;
