@@ -847,27 +847,27 @@
 <context>
     <name>KillSwitch</name>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="76"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="73"/>
         <source>The kill switch needs a tunnel that carries all your traffic.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="83"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="80"/>
         <source>No tunnel is up to guard.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="84"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="81"/>
         <source>No blocking table is in place for this tunnel.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="95"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="92"/>
         <source>Blocked — reconnecting…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="97"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="94"/>
         <source>Blocked — not connected</source>
         <translation type="unfinished"></translation>
     </message>
