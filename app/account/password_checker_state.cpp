@@ -6,6 +6,7 @@
 #include "ui/theme.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <cmath>
 
@@ -43,10 +44,10 @@ PasswordCheckerState::~PasswordCheckerState() {
 QString PasswordCheckerState::fmt(qint64 count) {
     // One decimal, an exact half rounding up (1250 → 1.3k), as the quotient in double precision.
     const auto oneDecimal = [](double value) {
-        return QString::number(std::floor(value * 10.0 + 0.5) / 10.0, 'f', 1);
+        return QLocale().toString(std::floor(value * 10.0 + 0.5) / 10.0, 'f', 1);
     };
     if (count >= 1'000'000) return oneDecimal(double(count) / 1'000'000.0) + u'M';
-    if (count < 1000) return QString::number(count);
+    if (count < 1000) return QLocale().toString(qlonglong(count));
     return oneDecimal(double(count) / 1000.0) + u'k';
 }
 

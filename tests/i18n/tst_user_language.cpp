@@ -1,3 +1,4 @@
+#include "account/password_checker_state.h"
 #include "i18n/user_language.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,16 @@ namespace {
 constexpr auto reportArgument = "--report-language";
 
 // What a start-up under the environment it was given chose: a translated text, the locale dates
-// and numbers are shown in, and a number in it.
+// and numbers are shown in, and numbers in it.
 int reportLanguage(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTranslator translator;
     const QLocale shown = UserLanguage::load(translator, QLocale::system());
     QCoreApplication::installTranslator(&translator);
+    QLocale::setDefault(shown);
     const QString report = QCoreApplication::translate("DeviceScanScreenState", "1 threat found") + u'|' +
-                           shown.name() + u'|' + shown.toString(1234.5, 'f', 1);
+                           shown.name() + u'|' + shown.toString(1234.5, 'f', 1) + u'|' +
+                           PasswordCheckerState::fmt(1250);
     std::puts(report.toUtf8().constData());
     return 0;
 }
@@ -35,8 +38,8 @@ private slots:
     void followsTheSession_data() {
         QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QString>("expected");
-        const QString german = QStringLiteral("1 Bedrohung gefunden|de_DE|1.234,5");
-        const QString english = QStringLiteral("1 threat found|en_US|1,234.5");
+        const QString german = QStringLiteral("1 Bedrohung gefunden|de_DE|1.234,5|1,3k");
+        const QString english = QStringLiteral("1 threat found|en_US|1,234.5|1.3k");
         QTest::newRow("LANG German") << QStringList{"LANG=de_DE.UTF-8"} << german;
         QTest::newRow("LANGUAGE order, first has none")
             << QStringList{"LANGUAGE=fr:de", "LANG=fr_FR.UTF-8"} << german;
@@ -44,11 +47,11 @@ private slots:
             << QStringList{"LANGUAGE=fr:en:de", "LANG=de_DE.UTF-8"} << english;
         QTest::newRow("LC_ALL over LANG, its own formats")
             << QStringList{"LC_ALL=de_AT.UTF-8", "LANG=en_US.UTF-8"}
-            << QStringLiteral("1 Bedrohung gefunden|de_AT|1\u00A0234,5");
+            << QStringLiteral("1 Bedrohung gefunden|de_AT|1\u00A0234,5|1,3k");
         // The messages follow LC_MESSAGES, the numbers LC_NUMERIC (here LANG's).
         QTest::newRow("LC_MESSAGES German, numbers from LANG")
             << QStringList{"LC_MESSAGES=de_DE.UTF-8", "LANG=en_US.UTF-8"}
-            << QStringLiteral("1 Bedrohung gefunden|de_DE|1,234.5");
+            << QStringLiteral("1 Bedrohung gefunden|de_DE|1,234.5|1.3k");
         QTest::newRow("no catalogue for the language") << QStringList{"LANG=fr_FR.UTF-8"} << english;
         QTest::newRow("LANG=C") << QStringList{"LANG=C"} << english;
         QTest::newRow("C ignores LANGUAGE") << QStringList{"LANG=C", "LANGUAGE=de"} << english;
