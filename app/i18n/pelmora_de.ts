@@ -1013,12 +1013,22 @@
         <translation>Sieht einzigartig aus. Halten Sie es stark und nutzen Sie es nur für eine Website.</translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="30"/>
+        <location filename="../account/password_checker_state.cpp" line="31"/>
+        <source>%1k</source>
+        <translation>%1 Tsd.</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="32"/>
+        <source>%1M</source>
+        <translation>%1 Mio.</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="33"/>
         <source>Show password</source>
         <translation>Passwort anzeigen</translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="31"/>
+        <location filename="../account/password_checker_state.cpp" line="34"/>
         <source>Hide password</source>
         <translation>Passwort verbergen</translation>
     </message>

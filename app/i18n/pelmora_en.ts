@@ -1013,12 +1013,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="30"/>
+        <location filename="../account/password_checker_state.cpp" line="31"/>
+        <source>%1k</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="32"/>
+        <source>%1M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="33"/>
         <source>Show password</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="31"/>
+        <location filename="../account/password_checker_state.cpp" line="34"/>
         <source>Hide password</source>
         <translation type="unfinished"></translation>
     </message>

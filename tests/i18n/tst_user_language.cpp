@@ -38,7 +38,7 @@ private slots:
     void followsTheSession_data() {
         QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QString>("expected");
-        const QString german = QStringLiteral("1 Bedrohung gefunden|de_DE|1.234,5|1,3k");
+        const QString german = QStringLiteral("1 Bedrohung gefunden|de_DE|1.234,5|1,3 Tsd.");
         const QString english = QStringLiteral("1 threat found|en_US|1,234.5|1.3k");
         QTest::newRow("LANG German") << QStringList{"LANG=de_DE.UTF-8"} << german;
         QTest::newRow("LANGUAGE order, first has none")
@@ -47,11 +47,11 @@ private slots:
             << QStringList{"LANGUAGE=fr:en:de", "LANG=de_DE.UTF-8"} << english;
         QTest::newRow("LC_ALL over LANG, its own formats")
             << QStringList{"LC_ALL=de_AT.UTF-8", "LANG=en_US.UTF-8"}
-            << QStringLiteral("1 Bedrohung gefunden|de_AT|1\u00A0234,5|1,3k");
+            << QStringLiteral("1 Bedrohung gefunden|de_AT|1\u00A0234,5|1,3 Tsd.");
         // The messages follow LC_MESSAGES, the numbers LC_NUMERIC (here LANG's).
         QTest::newRow("LC_MESSAGES German, numbers from LANG")
             << QStringList{"LC_MESSAGES=de_DE.UTF-8", "LANG=en_US.UTF-8"}
-            << QStringLiteral("1 Bedrohung gefunden|de_DE|1,234.5|1.3k");
+            << QStringLiteral("1 Bedrohung gefunden|de_DE|1,234.5|1.3 Tsd.");
         QTest::newRow("no catalogue for the language") << QStringList{"LANG=fr_FR.UTF-8"} << english;
         QTest::newRow("LANG=C") << QStringList{"LANG=C"} << english;
         QTest::newRow("C ignores LANGUAGE") << QStringList{"LANG=C", "LANGUAGE=de"} << english;
