@@ -3,6 +3,7 @@
 
 #include "platform/app_identity.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -16,12 +17,11 @@ class AppRoot : public QObject {
 
 public:
     static constexpr auto appTitle = AppIdentity::applicationName;
-    // The only supported locale: English (United States).
-    static constexpr auto supportedLocale = "en_US";
 
     explicit AppRoot(QObject* parent = nullptr)
         : QObject(parent) {}
 
     QString title() const { return QString::fromUtf8(appTitle); }
-    QString localeName() const { return QString::fromLatin1(supportedLocale); }
+    // The locale the catalogue chosen at start-up shows dates and numbers in.
+    QString localeName() const { return QLocale().name(); }
 };

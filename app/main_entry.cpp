@@ -1,7 +1,7 @@
 #include "main_entry.h"
 
-#include "app_root.h"
 #include "backend/brain.h"
+#include "i18n/user_language.h"
 #include "platform/messenger.h"
 #include "settings/settings_store.h"
 #include "ui/theme.h"
@@ -43,12 +43,12 @@ void bindEngine(QQmlApplicationEngine& engine) {
     // The style can be chosen only before the first control is loaded.
     if (QQuickStyle::name() != QLatin1String("Basic")) QQuickStyle::setStyle(QStringLiteral("Basic"));
     applyPelmoraTheme();
-    QLocale::setDefault(QLocale(QString::fromLatin1(AppRoot::supportedLocale)));
-    // The English catalogue: the texts as written, through the same path another language would take.
+    // The user's languages in their order (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG), English last.
     static QTranslator translator;
-    if (translator.isEmpty() && translator.load(QLocale(), QStringLiteral("pelmora"), QStringLiteral("_"),
-                                                QStringLiteral(":/qt/qml/Pelmora/i18n")))
+    if (translator.isEmpty()) {
+        QLocale::setDefault(UserLanguage::load(translator, QLocale::system()));
         QCoreApplication::installTranslator(&translator);
+    }
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 

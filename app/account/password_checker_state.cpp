@@ -6,6 +6,7 @@
 #include "ui/theme.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <cmath>
 
@@ -26,6 +27,9 @@ constexpr auto kStopUsing =
     QT_TRANSLATE_NOOP("PasswordChecker", "Stop using this password. Change it everywhere it appears.");
 constexpr auto kLooksUnique =
     QT_TRANSLATE_NOOP("PasswordChecker", "Looks unique. Keep it strong and one-site-only.");
+// The short forms of a count, "1.3k" and "31.8M".
+constexpr auto kThousands = QT_TRANSLATE_NOOP("PasswordChecker", "%1k");
+constexpr auto kMillions = QT_TRANSLATE_NOOP("PasswordChecker", "%1M");
 constexpr auto kShow = QT_TRANSLATE_NOOP("PasswordChecker", "Show password");
 constexpr auto kHide = QT_TRANSLATE_NOOP("PasswordChecker", "Hide password");
 
@@ -41,13 +45,16 @@ PasswordCheckerState::~PasswordCheckerState() {
 }
 
 QString PasswordCheckerState::fmt(qint64 count) {
-    // One decimal, an exact half rounding up (1250 → 1.3k), as the quotient in double precision.
-    const auto oneDecimal = [](double value) {
-        return QString::number(std::floor(value * 10.0 + 0.5) / 10.0, 'f', 1);
+    // One decimal, an exact half rounding up (1250 → 1.3k), as the quotient in double precision; the
+    // decimal sign is the locale's, and a short form needs no group separator (999999 → 1000.0k).
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    const auto oneDecimal = [&locale](double value) {
+        return locale.toString(std::floor(value * 10.0 + 0.5) / 10.0, 'f', 1);
     };
-    if (count >= 1'000'000) return oneDecimal(double(count) / 1'000'000.0) + u'M';
-    if (count < 1000) return QString::number(count);
-    return oneDecimal(double(count) / 1000.0) + u'k';
+    if (count >= 1'000'000) return say(kMillions).arg(oneDecimal(double(count) / 1'000'000.0));
+    if (count < 1000) return locale.toString(qlonglong(count));
+    return say(kThousands).arg(oneDecimal(double(count) / 1000.0));
 }
 
 void PasswordCheckerState::setDebounce(DebounceTimer* debounce) {

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QLocale>
 #include <QPointer>
 #include <memory>
 
@@ -81,7 +82,7 @@ QList<DwmAsset> SecurityScreenState::emailAssets() const {
 
 QString SecurityScreenState::headerTitle() const {
     const int n = totalHits();
-    if (n > 0) return say(n == 1 ? kOneBreach : kBreaches).arg(n);
+    if (n > 0) return say(n == 1 ? kOneBreach : kBreaches).arg(QLocale().toString(n));
     return say(emailAssets().isEmpty() ? kStayAhead : kWatched);
 }
 

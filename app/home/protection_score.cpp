@@ -3,6 +3,7 @@
 #include "ui/icons.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QVariantList>
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ QString ProtectionLayer::glyph() const {
 }
 
 QString ProtectionLayer::gainText() const {
-    return QStringLiteral("+%1%").arg(weight, 0, 'f', weight >= decimalGainFrom ? 2 : 0);
+    return Texts::tr("+%1%").arg(QLocale().toString(weight, 'f', weight >= decimalGainFrom ? 2 : 0));
 }
 
 ProtectionScore::ProtectionScore(bool darkWebOn, bool threatOn, bool vpnOn)
@@ -84,7 +85,8 @@ QString ProtectionScore::tagline() const {
 
 QString ProtectionScore::numberText() const {
     const double v = value();
-    return v >= topThreshold ? QStringLiteral("99.99") : QString::number(std::round(v), 'f', 0);
+    if (v >= topThreshold) return QLocale().toString(99.99, 'f', 2);
+    return QLocale().toString(std::round(v), 'f', 0);
 }
 
 int ProtectionScore::numberPixelSize() const {

@@ -521,107 +521,107 @@
 <context>
     <name>DeviceScanScreenState</name>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="122"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="128"/>
         <source>this folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="179"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="185"/>
         <source>Finding files…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="44"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="50"/>
         <source>1 file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="45"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="51"/>
         <source>%1 files</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="175"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="181"/>
         <source>Scanning %1…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="180"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="186"/>
         <source>%1 of %2 files checked</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="189"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="195"/>
         <source>Scan again</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="189"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="195"/>
         <source>Scan now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="199"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="205"/>
         <source>Couldn&apos;t finish the scan</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="201"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="207"/>
         <source>No malware found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="203"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="209"/>
         <source>1 threat found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="203"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="209"/>
         <source>%1 threats found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="207"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="213"/>
         <source>Please try again in a moment.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="212"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="218"/>
         <source>Checked %1 (%2 skipped). Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="215"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="221"/>
         <source>Checked %1. Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="219"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="225"/>
         <source>We checked %1 files and matched the following against known malware. Delete or quarantine them.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="228"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="234"/>
         <source>%1 — %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="262"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="268"/>
         <source>Some folders could not be read (no permission):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="263"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="269"/>
         <source>Some folders could not be read (no permission): %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="269"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="275"/>
         <source>Some files could not be read, so they were not checked:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="270"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="276"/>
         <source>Some files could not be read, so they were not checked: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -973,52 +973,62 @@
 <context>
     <name>PasswordChecker</name>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="18"/>
+        <location filename="../account/password_checker_state.cpp" line="19"/>
         <source>Checking…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="19"/>
+        <location filename="../account/password_checker_state.cpp" line="20"/>
         <source>Couldn&apos;t check</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="20"/>
+        <location filename="../account/password_checker_state.cpp" line="21"/>
         <source>Check any password</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="21"/>
+        <location filename="../account/password_checker_state.cpp" line="22"/>
         <source>Found in %1 breaches</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="22"/>
+        <location filename="../account/password_checker_state.cpp" line="23"/>
         <source>Not found in any breach</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="24"/>
+        <location filename="../account/password_checker_state.cpp" line="25"/>
         <source>We hash it on your device. Plaintext never leaves.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="26"/>
+        <location filename="../account/password_checker_state.cpp" line="27"/>
         <source>Stop using this password. Change it everywhere it appears.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="28"/>
+        <location filename="../account/password_checker_state.cpp" line="29"/>
         <source>Looks unique. Keep it strong and one-site-only.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="29"/>
+        <location filename="../account/password_checker_state.cpp" line="31"/>
+        <source>%1k</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="32"/>
+        <source>%1M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="33"/>
         <source>Show password</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/password_checker_state.cpp" line="30"/>
+        <location filename="../account/password_checker_state.cpp" line="34"/>
         <source>Hide password</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1234,57 +1244,62 @@
 <context>
     <name>ProtectionScore</name>
     <message>
-        <location filename="../home/protection_score.cpp" line="40"/>
-        <source>Turn on Dark Web Monitor</source>
+        <location filename="../home/protection_score.cpp" line="36"/>
+        <source>+%1%</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../home/protection_score.cpp" line="41"/>
-        <source>Turn on Threat Protection</source>
+        <source>Turn on Dark Web Monitor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../home/protection_score.cpp" line="42"/>
+        <source>Turn on Threat Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="43"/>
         <source>Connect VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="54"/>
+        <location filename="../home/protection_score.cpp" line="55"/>
         <source>Exposed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="55"/>
+        <location filename="../home/protection_score.cpp" line="56"/>
         <source>Basic</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="56"/>
+        <location filename="../home/protection_score.cpp" line="57"/>
         <source>Strong</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="57"/>
+        <location filename="../home/protection_score.cpp" line="58"/>
         <source>Maximum protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="77"/>
+        <location filename="../home/protection_score.cpp" line="78"/>
         <source>You&apos;re fully protected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="78"/>
+        <location filename="../home/protection_score.cpp" line="79"/>
         <source>Turn on protection to secure your device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="81"/>
+        <location filename="../home/protection_score.cpp" line="82"/>
         <source>You&apos;re partly protected — connect the VPN to reach 99.99%.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../home/protection_score.cpp" line="82"/>
+        <location filename="../home/protection_score.cpp" line="83"/>
         <source>Almost there — turn on the rest for full protection.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1580,72 +1595,72 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="21"/>
+        <location filename="../account/security_screen_state.cpp" line="22"/>
         <source>%1 breach found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="22"/>
+        <location filename="../account/security_screen_state.cpp" line="23"/>
         <source>%1 breaches found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="24"/>
+        <location filename="../account/security_screen_state.cpp" line="25"/>
         <source>Review the breaches below and change those passwords.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="25"/>
+        <location filename="../account/security_screen_state.cpp" line="26"/>
         <source>You&apos;re being watched over</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="26"/>
+        <location filename="../account/security_screen_state.cpp" line="27"/>
         <source>We&apos;re keeping an eye on your details. We&apos;ll alert you if they show up in a breach.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="28"/>
+        <location filename="../account/security_screen_state.cpp" line="29"/>
         <source>Stay ahead of leaks</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="29"/>
+        <location filename="../account/security_screen_state.cpp" line="30"/>
         <source>Check a password or add an email to start monitoring the dark web for your details.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="31"/>
+        <location filename="../account/security_screen_state.cpp" line="32"/>
         <source>Found in a breach</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="32"/>
+        <location filename="../account/security_screen_state.cpp" line="33"/>
         <source>No breaches found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="33"/>
+        <location filename="../account/security_screen_state.cpp" line="34"/>
         <source>Watching</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="34"/>
+        <location filename="../account/security_screen_state.cpp" line="35"/>
         <source>Add an email to monitor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="35"/>
+        <location filename="../account/security_screen_state.cpp" line="36"/>
         <source>Add another email</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="36"/>
+        <location filename="../account/security_screen_state.cpp" line="37"/>
         <source>Now monitoring %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../account/security_screen_state.cpp" line="37"/>
+        <location filename="../account/security_screen_state.cpp" line="38"/>
         <source>Couldn&apos;t add that email. Try again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2023,12 +2038,12 @@
 <context>
     <name>UpdateBanner</name>
     <message>
-        <location filename="../settings/UpdateBanner.qml" line="65"/>
+        <location filename="../settings/UpdateBanner.qml" line="67"/>
         <source>Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/UpdateBanner.qml" line="93"/>
+        <location filename="../settings/UpdateBanner.qml" line="95"/>
         <source>Dismiss</source>
         <translation type="unfinished"></translation>
     </message>

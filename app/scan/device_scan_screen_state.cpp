@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <algorithm>
@@ -40,9 +41,14 @@ std::function<QCoro::Task<DeviceScanResult>(ScanProgress)> folderScanOf(DeviceSc
     };
 }
 
+// Counts as the reader's locale writes them (1,234 / 1.234).
+QString shownNumber(qint64 count) {
+    return QLocale().toString(qlonglong(count));
+}
+
 QString fileCount(qint64 count) {
     return count == 1 ? DeviceScanScreenState::tr("1 file")
-                      : DeviceScanScreenState::tr("%1 files").arg(QString::number(count));
+                      : DeviceScanScreenState::tr("%1 files").arg(shownNumber(count));
 }
 
 } // namespace
@@ -177,7 +183,7 @@ QString DeviceScanScreenState::progressTitle() const {
 
 QString DeviceScanScreenState::progressCaption() const {
     if (m_total < 1) return tr("Finding files…");
-    return tr("%1 of %2 files checked").arg(QString::number(m_done), QString::number(m_total));
+    return tr("%1 of %2 files checked").arg(shownNumber(m_done), shownNumber(m_total));
 }
 
 qreal DeviceScanScreenState::progressValue() const {
@@ -200,7 +206,7 @@ QString DeviceScanScreenState::resultTitle() const {
     if (!m_result) return QString();
     if (m_result->clean()) return tr("No malware found");
     const qsizetype threats = m_result->threats.size();
-    return threats == 1 ? tr("1 threat found") : tr("%1 threats found").arg(QString::number(threats));
+    return threats == 1 ? tr("1 threat found") : tr("%1 threats found").arg(shownNumber(threats));
 }
 
 QString DeviceScanScreenState::resultBody() const {
@@ -211,14 +217,14 @@ QString DeviceScanScreenState::resultBody() const {
         if (m_result->filesSkipped > 0)
             return tr("Checked %1 (%2 skipped). Nothing matched known malware — that's reassuring, though no "
                       "scan is a 100% guarantee.")
-                .arg(checked, QString::number(m_result->filesSkipped));
+                .arg(checked, shownNumber(m_result->filesSkipped));
         return tr("Checked %1. Nothing matched known malware — that's reassuring, though no scan is a 100% "
                   "guarantee.")
             .arg(checked);
     }
     return tr("We checked %1 files and matched the following against known malware. Delete or quarantine "
               "them.")
-        .arg(QString::number(m_result->filesChecked));
+        .arg(shownNumber(m_result->filesChecked));
 }
 
 QStringList DeviceScanScreenState::resultBullets() const {

@@ -9,7 +9,8 @@ Rectangle {
     required property var status
     signal dismissed()
 
-    implicitHeight: Units.controlHeight + Units.spacingM
+    // A longer sentence (another language, a narrow window) takes a second line instead of being cut.
+    implicitHeight: Math.max(Units.controlHeight + Units.spacingM, bannerText.implicitHeight + 2 * Units.spacingS)
     color: Theme.raised
 
     Rectangle {
@@ -39,6 +40,7 @@ Rectangle {
     }
 
     Text {
+        id: bannerText
         objectName: "updateBannerText"
         anchors.left: mark.right
         anchors.leftMargin: Units.spacingM
@@ -49,7 +51,7 @@ Rectangle {
         color: Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: Units.fontSmall
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

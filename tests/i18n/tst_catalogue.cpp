@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -21,6 +22,8 @@ struct Message {
     QString context;
     QString source;
     QStringList files;
+    QString translation;
+    bool finished = true;
 };
 
 QString key(const QString& context, const QString& source) {
@@ -44,7 +47,7 @@ QHash<QString, Message> readCatalogue(const QString& path) {
             if (name == u"name")
                 context = xml.readElementText();
             else if (name == u"message")
-                message = {context, {}, {}}, live = true;
+                message = {context, {}, {}, {}, true}, live = true;
             else if (name == u"location")
                 message.files << QDir(QStringLiteral(PELMORA_APP_SOURCE_DIR))
                                      .relativeFilePath(base.absoluteFilePath(
@@ -52,18 +55,31 @@ QHash<QString, Message> readCatalogue(const QString& path) {
             else if (name == u"source")
                 message.source = xml.readElementText();
             else if (name == u"translation") {
-                const QStringView type = xml.attributes().value(QLatin1String("type"));
+                const QString type = xml.attributes().value(QLatin1String("type")).toString();
                 live = type != u"obsolete" && type != u"vanished";
+                message.finished = type != u"unfinished";
+                message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             }
         } else if (xml.isEndElement() && name == u"message" && live) {
             Message& known = messages[key(message.context, message.source)];
             known.context = message.context;
             known.source = message.source;
             known.files += message.files;
+            known.translation = message.translation;
+            known.finished = message.finished;
         }
     }
     if (xml.hasError()) qFatal("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
     return messages;
+}
+
+QStringList placeholders(const QString& text) {
+    static const QRegularExpression marker(QStringLiteral("%L?\\d+"));
+    QStringList found;
+    for (const QRegularExpressionMatch& match : marker.globalMatch(text))
+        found << match.captured();
+    found.sort();
+    return found;
 }
 
 QString describe(const Message& message) {
@@ -181,6 +197,64 @@ private slots:
         QVERIFY2(unknown.isEmpty(),
                  qPrintable(QStringLiteral("asked but not in the catalogue:\n") + unknown.join(u'\n')));
         QVERIFY(recorder.asked.size() >= 30);
+    }
+
+    // Each further language answers every English text, finished, with the same placeholders.
+    void otherLanguagesAreComplete_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("German") << QStringLiteral(PELMORA_CATALOGUE_DIR "/pelmora_de.ts");
+    }
+
+    void otherLanguagesAreComplete() {
+        QFETCH(QString, path);
+        const QHash<QString, Message> translated = readCatalogue(path);
+        QStringList faults;
+        for (const Message& english : std::as_const(m_catalogue)) {
+            const auto it = translated.constFind(key(english.context, english.source));
+            if (it == translated.cend())
+                faults << QStringLiteral("missing: ") + describe(english);
+            else if (!it->finished || it->translation.trimmed().isEmpty())
+                faults << QStringLiteral("untranslated: ") + describe(english);
+            else if (placeholders(it->translation) != placeholders(english.source))
+                faults << QStringLiteral("placeholders differ: ") + describe(english) +
+                              QStringLiteral(" -> ") + it->translation;
+        }
+        for (const Message& message : translated)
+            if (!m_catalogue.contains(key(message.context, message.source)))
+                faults << QStringLiteral("not in English: ") + describe(message);
+        faults.sort();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // One German word for each of the product's terms, wherever the English uses it.
+    void germanKeepsItsTerms_data() {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("kill switch") << QStringLiteral("kill switch") << QStringLiteral("Kill Switch");
+        QTest::newRow("tunnel") << QStringLiteral("tunnel") << QStringLiteral("Tunnel");
+        QTest::newRow("scan") << QStringLiteral("scan") << QStringLiteral("scan");
+        QTest::newRow("breach") << QStringLiteral("breach") << QStringLiteral("Datenleck");
+        QTest::newRow("malware") << QStringLiteral("malware") << QStringLiteral("Malware");
+    }
+
+    void germanKeepsItsTerms() {
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        const QHash<QString, Message> translated =
+            readCatalogue(QStringLiteral(PELMORA_CATALOGUE_DIR "/pelmora_de.ts"));
+        // "scam" is not a scan; "scan" as a word or the start of one.
+        const QRegularExpression term(QStringLiteral("\\b") + english,
+                                      QRegularExpression::CaseInsensitiveOption);
+        QStringList faults;
+        int uses = 0;
+        for (const Message& message : translated) {
+            if (!term.match(message.source).hasMatch()) continue;
+            ++uses;
+            if (!message.translation.contains(german, Qt::CaseInsensitive))
+                faults << describe(message) + QStringLiteral(" -> ") + message.translation;
+        }
+        QVERIFY2(uses > 0, "the term is used nowhere");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
 private:

@@ -425,10 +425,11 @@ void DeviceScanScreenTest::capIsSaidUnderTheResult() {
         put(rig.folder("big") + QStringLiteral("/d%1/f%2.sh").arg(i % 50).arg(i), QByteArray::number(i));
     rig.scanFolder(rig.folder("big"));
     QTRY_VERIFY_WITH_TIMEOUT(rig.state->hasResult(), 60000);
-    QCOMPARE(rig.state->resultBody().left(19), QStringLiteral("Checked 6000 files."));
+    // The count in the locale's form (en_US here).
+    QCOMPARE(rig.state->resultBody().left(20), QStringLiteral("Checked 6,000 files."));
     QCOMPARE(rig.state->resultNotes(),
              QStringList{"Stopped after 6000 files — scan a smaller folder to check the rest."});
-    QCOMPARE(rig.state->progressCaption(), QStringLiteral("6000 of 6000 files checked"));
+    QCOMPARE(rig.state->progressCaption(), QStringLiteral("6,000 of 6,000 files checked"));
     rig.screenshot(QStringLiteral("device-scan-cap"));
 }
 

@@ -157,14 +157,15 @@ PELMORA_TOUR_STEP(430, "settings.products", [](tour::Tour& tour) -> QCoro::Task<
         co_await tour.waitFor([&unread] { return unread.connection()->isConnected(); },
                               QStringLiteral("the second home to see the tunnel"));
         if (unread.threatProtection()->enabled()) throw tour::TourError("the second home read the switch");
-        co_await shotProducts(tour, &unread, QStringLiteral("On"),
+        co_await shotProducts(tour, &unread, ProductsScreenState::onBadge(),
                               QStringLiteral("products-threat-unknown-connected"));
     }
     real->threatProtection()->set(false);
-    co_await shotProducts(tour, real, QStringLiteral("Off"), QStringLiteral("products-threat-off-connected"));
+    co_await shotProducts(tour, real, ProductsScreenState::offBadge(),
+                          QStringLiteral("products-threat-off-connected"));
     real->threatProtection()->set(true);
     co_await disconnectAndWait(tour);
-    co_await shotProducts(tour, real, QStringLiteral("Idle"),
+    co_await shotProducts(tour, real, ProductsScreenState::threatLook(true, false).badge,
                           QStringLiteral("products-threat-on-disconnected"));
     real->threatProtection()->set(setting.value_or(true));
 });
@@ -176,7 +177,8 @@ PELMORA_TOUR_STEP(440, "settings.products-rail", [](tour::Tour& tour) -> QCoro::
     auto* products =
         tour.item(QStringLiteral("destApps"))->property("screenState").value<ProductsScreenState*>();
     if (!products) throw tour::TourError("the Apps destination has no products state");
-    const QString expected = real->threatBlockingActive() ? QStringLiteral("On") : QStringLiteral("Off");
+    const QString expected =
+        real->threatBlockingActive() ? ProductsScreenState::onBadge() : ProductsScreenState::offBadge();
     const QString* wanted = &expected;
     const QString what = QStringLiteral("the Apps destination to follow the home (") + expected + u')';
     co_await tour.waitFor([products, wanted] { return products->threatBadge() == *wanted; }, what);

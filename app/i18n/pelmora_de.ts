@@ -1,0 +1,2082 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>AddEmailSheet</name>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="89"/>
+        <source>Monitor an email</source>
+        <translation>E-Mail-Adresse überwachen</translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="101"/>
+        <source>We&apos;ll watch the dark web and alert you if this email turns up in a known data breach.</source>
+        <translation>Wir überwachen das Dark Web und warnen Sie, wenn diese E-Mail-Adresse in einem bekannten Datenleck auftaucht.</translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="115"/>
+        <source>you@example.com</source>
+        <translation>sie@beispiel.de</translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="116"/>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="133"/>
+        <source>Start monitoring</source>
+        <translation>Überwachung starten</translation>
+    </message>
+    <message>
+        <location filename="../account/AddEmailSheet.qml" line="144"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../account/add_email_sheet_state.cpp" line="7"/>
+        <source>Enter a valid email address.</source>
+        <translation>Geben Sie eine gültige E-Mail-Adresse ein.</translation>
+    </message>
+</context>
+<context>
+    <name>AuthCodeStepBody</name>
+    <message>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="39"/>
+        <source>Enter your code</source>
+        <translation>Code eingeben</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="65"/>
+        <source>Sign-in code</source>
+        <translation>Anmeldecode</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthCodeStepBody.qml" line="66"/>
+        <source>••••••</source>
+        <translation>••••••</translation>
+    </message>
+</context>
+<context>
+    <name>AuthEmailStepBody</name>
+    <message>
+        <location filename="../account/auth/AuthEmailStepBody.qml" line="18"/>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthEmailStepBody.qml" line="19"/>
+        <source>Enter your email and password — or get a one-time code instead.</source>
+        <translation>Geben Sie E-Mail-Adresse und Passwort ein – oder lassen Sie sich einen Einmalcode senden.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthEmailStepBody.qml" line="27"/>
+        <source>you@example.com</source>
+        <translation>sie@beispiel.de</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthEmailStepBody.qml" line="28"/>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthEmailStepBody.qml" line="41"/>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>AuthIntroStep</name>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="26"/>
+        <source>Introduction</source>
+        <translation>Einführung</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="32"/>
+        <source>Private. Fast. Yours.</source>
+        <translation>Privat. Schnell. Ihres.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="33"/>
+        <source>A fast, secure tunnel between you and the internet. We never log what you do — your activity stays yours.</source>
+        <translation>Ein schneller, sicherer Tunnel zwischen Ihnen und dem Internet. Wir protokollieren nie, was Sie tun – Ihre Aktivität gehört Ihnen.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="38"/>
+        <source>Threat Protection</source>
+        <translation>Threat Protection</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="39"/>
+        <source>Blocks ads, trackers, malware and scam sites the moment you connect — across every app.</source>
+        <translation>Blockiert Werbung, Tracker, Malware und Betrugsseiten, sobald Sie verbunden sind – in jeder App.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="44"/>
+        <source>Dark Web Monitor</source>
+        <translation>Dark Web Monitor</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="45"/>
+        <source>Find out the second one of your passwords shows up in a real-world data breach.</source>
+        <translation>Erfahren Sie sofort, wenn eines Ihrer Passwörter in einem echten Datenleck auftaucht.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="79"/>
+        <source>Have an account? </source>
+        <translation>Schon ein Konto? </translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="90"/>
+        <source>Sign In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="104"/>
+        <source>We never log your browsing, traffic, or DNS queries.</source>
+        <translation>Wir protokollieren weder Ihr Surfen noch Ihren Datenverkehr oder Ihre DNS-Anfragen.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthIntroStep.qml" line="117"/>
+        <source>Privacy Policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+</context>
+<context>
+    <name>AuthScreen</name>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="16"/>
+        <source>Enter a valid email address.</source>
+        <translation>Geben Sie eine gültige E-Mail-Adresse ein.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="17"/>
+        <source>Enter your password.</source>
+        <translation>Geben Sie Ihr Passwort ein.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="18"/>
+        <source>Enter your password to sign in (or tap &quot;Email me a 6-digit code instead&quot;).</source>
+        <translation>Geben Sie Ihr Passwort ein, um sich anzumelden (oder tippen Sie auf „Stattdessen 6-stelligen Code per E-Mail senden“).</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="20"/>
+        <source>Wrong email or password.</source>
+        <translation>E-Mail-Adresse oder Passwort falsch.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="22"/>
+        <source>Wrong email or password. Check your details and try again.</source>
+        <translation>E-Mail-Adresse oder Passwort falsch. Prüfen Sie Ihre Angaben und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="23"/>
+        <source>No Pelmora account uses that email</source>
+        <translation>Kein Pelmora-Konto verwendet diese E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="25"/>
+        <source>Could not send the code. Check the email and try again.</source>
+        <translation>Der Code konnte nicht gesendet werden. Prüfen Sie die E-Mail-Adresse und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="27"/>
+        <source>Enter the 6-digit code from your email.</source>
+        <translation>Geben Sie den 6-stelligen Code aus Ihrer E-Mail ein.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="29"/>
+        <source>That code didn&apos;t work. Check it, or resend a new one.</source>
+        <translation>Dieser Code hat nicht funktioniert. Prüfen Sie ihn oder fordern Sie einen neuen an.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="87"/>
+        <source>We sent a 6-digit code to %1.</source>
+        <translation>Wir haben einen 6-stelligen Code an %1 gesendet.</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="92"/>
+        <source>Resend code in %1s</source>
+        <translation>Code erneut senden in %1 s</translation>
+    </message>
+    <message>
+        <location filename="../account/auth_screen_state.cpp" line="93"/>
+        <source>Resend code</source>
+        <translation>Code erneut senden</translation>
+    </message>
+</context>
+<context>
+    <name>AuthSignInForm</name>
+    <message>
+        <location filename="../account/auth/AuthSignInForm.qml" line="46"/>
+        <source>One moment…</source>
+        <translation>Einen Moment …</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthSignInForm.qml" line="69"/>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthSignInForm.qml" line="79"/>
+        <source>Email me a 6-digit code instead</source>
+        <translation>Stattdessen 6-stelligen Code per E-Mail senden</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthSignInForm.qml" line="88"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthSignInForm.qml" line="103"/>
+        <source>Verify &amp; continue</source>
+        <translation>Bestätigen und weiter</translation>
+    </message>
+    <message>
+        <location filename="../account/auth/AuthSignInForm.qml" line="122"/>
+        <source>Use a different email</source>
+        <translation>Andere E-Mail-Adresse verwenden</translation>
+    </message>
+</context>
+<context>
+    <name>BackButton</name>
+    <message>
+        <location filename="../ui/BackButton.qml" line="7"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>Connect</name>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="16"/>
+        <source>Could not connect right now. Please try again in a moment.</source>
+        <translation>Die Verbindung ist gerade nicht möglich. Bitte versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="19"/>
+        <source>Your sign-in has expired. Sign in again to reconnect.</source>
+        <translation>Ihre Anmeldung ist abgelaufen. Melden Sie sich erneut an, um die Verbindung wiederherzustellen.</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="25"/>
+        <source>That country isn&apos;t available right now.</source>
+        <translation>Dieses Land ist gerade nicht verfügbar.</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connect_flow.cpp" line="32"/>
+        <source>Could not disconnect: %1</source>
+        <translation>Trennen nicht möglich: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Countries</name>
+    <message>
+        <location filename="../vpn/countries.h" line="23"/>
+        <source>Available now</source>
+        <translation>Jetzt verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../vpn/countries.h" line="24"/>
+        <source>Coming soon</source>
+        <translation>Demnächst</translation>
+    </message>
+</context>
+<context>
+    <name>CredentialsDialog</name>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="13"/>
+        <source>Set a password</source>
+        <translation>Passwort festlegen</translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="59"/>
+        <source>you@example.com</source>
+        <translation>sie@beispiel.de</translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="69"/>
+        <source>Password (8+ characters)</source>
+        <translation>Passwort (mind. 8 Zeichen)</translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="97"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../account/CredentialsDialog.qml" line="104"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="13"/>
+        <source>Add an email and a password so you can sign in on your other devices.</source>
+        <translation>Fügen Sie eine E-Mail-Adresse und ein Passwort hinzu, damit Sie sich auf Ihren anderen Geräten anmelden können.</translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="15"/>
+        <source>Set a password for %1.</source>
+        <translation>Passwort für %1 festlegen.</translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="16"/>
+        <source>Enter a valid email address.</source>
+        <translation>Geben Sie eine gültige E-Mail-Adresse ein.</translation>
+    </message>
+    <message>
+        <location filename="../account/credentials_dialog_state.cpp" line="17"/>
+        <source>Use a password of at least 8 characters.</source>
+        <translation>Verwenden Sie ein Passwort mit mindestens 8 Zeichen.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopSettings</name>
+    <message>
+        <location filename="../desktop/desktop_settings.cpp" line="37"/>
+        <source>Could not save: %1</source>
+        <translation>Speichern nicht möglich: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopSettingsSection</name>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="6"/>
+        <source>Desktop</source>
+        <translation>Desktop</translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="11"/>
+        <source>Keep running in the status area when the window is closed</source>
+        <translation>Im Statusbereich weiterlaufen, wenn das Fenster geschlossen wird</translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="12"/>
+        <source>The status icon shows the window again.</source>
+        <translation>Über das Statussymbol öffnet sich das Fenster wieder.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="32"/>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="33"/>
+        <source>Tell me when the VPN connects, drops or is back.</source>
+        <translation>Melden, wenn das VPN sich verbindet, abbricht oder wieder verbunden ist.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="53"/>
+        <source>Start Pelmora VPN when you log in</source>
+        <translation>Pelmora VPN bei der Anmeldung starten</translation>
+    </message>
+    <message>
+        <location filename="../desktop/DesktopSettingsSection.qml" line="54"/>
+        <source>It starts in the status area when it is kept running there.</source>
+        <translation>Es startet im Statusbereich, wenn es dort weiterlaufen soll.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopTexts</name>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="14"/>
+        <source>You&apos;re protected</source>
+        <translation>Sie sind geschützt</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="15"/>
+        <source>Pelmora VPN is connected to %1.</source>
+        <translation>Pelmora VPN ist mit %1 verbunden.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="16"/>
+        <source>VPN connection lost</source>
+        <translation>VPN-Verbindung getrennt</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="17"/>
+        <source>The connection to %1 dropped. Your traffic is not protected.</source>
+        <translation>Die Verbindung zu %1 ist abgebrochen. Ihr Datenverkehr ist nicht geschützt.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="18"/>
+        <source>You&apos;re protected again</source>
+        <translation>Sie sind wieder geschützt</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="19"/>
+        <source>Pelmora VPN is connected to %1 again.</source>
+        <translation>Pelmora VPN ist wieder mit %1 verbunden.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="20"/>
+        <source>Pelmora VPN is still running</source>
+        <translation>Pelmora VPN läuft weiter</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="21"/>
+        <source>You are still protected. Open Pelmora or disconnect from its icon in the status area.</source>
+        <translation>Sie sind weiterhin geschützt. Öffnen Sie Pelmora oder trennen Sie die Verbindung über das Symbol im Statusbereich.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="50"/>
+        <source>Reconnect</source>
+        <translation>Erneut verbinden</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="54"/>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="58"/>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="62"/>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="66"/>
+        <source>Show Pelmora VPN</source>
+        <translation>Pelmora VPN anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="70"/>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="74"/>
+        <source>Quit while connected?</source>
+        <translation>Beenden, während verbunden?</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="78"/>
+        <source>The VPN stays on when Pelmora VPN quits, but then nothing shows it or turns it off until you open Pelmora VPN again.</source>
+        <translation>Das VPN bleibt eingeschaltet, wenn Pelmora VPN beendet wird – aber dann zeigt nichts es an oder schaltet es aus, bis Sie Pelmora VPN wieder öffnen.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="83"/>
+        <source>Disconnect and quit</source>
+        <translation>Trennen und beenden</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="87"/>
+        <source>Quit and stay connected</source>
+        <translation>Beenden und verbunden bleiben</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="91"/>
+        <source>%1  %2</source>
+        <translation>%1  %2</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanScreen</name>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="24"/>
+        <source>Device scan</source>
+        <translation>Geräte-Scan</translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="52"/>
+        <source>Scan this device for malware. Every file is checked on your device — nothing is uploaded, only a digital fingerprint is looked up against the latest threat lists.</source>
+        <translation>Scannen Sie dieses Gerät auf Malware. Jede Datei wird auf Ihrem Gerät geprüft – nichts wird hochgeladen, nur ein digitaler Fingerabdruck wird mit den neuesten Bedrohungslisten abgeglichen.</translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="155"/>
+        <source>Turn on a deeper scan</source>
+        <translation>Gründlicheren Scan einschalten</translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="166"/>
+        <source>Give Pelmora Full Disk Access and it will also scan your Desktop, Documents and Safari data — protected folders where a downloaded file can hide. You can still run the basic scan without it. macOS may ask you to reopen Pelmora after you turn it on.</source>
+        <translation>Geben Sie Pelmora den Festplattenvollzugriff, dann scannt es auch Ihren Schreibtisch, Ihre Dokumente und Safari-Daten – geschützte Ordner, in denen sich eine heruntergeladene Datei verstecken kann. Den einfachen Scan können Sie auch ohne ihn ausführen. macOS bittet Sie danach eventuell, Pelmora neu zu öffnen.</translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="180"/>
+        <source>Open System Settings</source>
+        <translation>Systemeinstellungen öffnen</translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="275"/>
+        <source>Scan a specific folder instead</source>
+        <translation>Stattdessen einen bestimmten Ordner scannen</translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="382"/>
+        <source>For a deeper check of your Desktop, Documents and Safari data, give Pelmora Full Disk Access.</source>
+        <translation>Für eine gründlichere Prüfung von Schreibtisch, Dokumenten und Safari-Daten geben Sie Pelmora den Festplattenvollzugriff.</translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="395"/>
+        <source>Grant</source>
+        <translation>Zulassen</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanScreenState</name>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="128"/>
+        <source>this folder</source>
+        <translation>diesen Ordner</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="185"/>
+        <source>Finding files…</source>
+        <translation>Dateien werden gesucht …</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="50"/>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="51"/>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="181"/>
+        <source>Scanning %1…</source>
+        <translation>%1 wird gescannt …</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="186"/>
+        <source>%1 of %2 files checked</source>
+        <translation>%1 von %2 Dateien geprüft</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="195"/>
+        <source>Scan again</source>
+        <translation>Erneut scannen</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="195"/>
+        <source>Scan now</source>
+        <translation>Jetzt scannen</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="205"/>
+        <source>Couldn&apos;t finish the scan</source>
+        <translation>Der Scan konnte nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="207"/>
+        <source>No malware found</source>
+        <translation>Keine Malware gefunden</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="209"/>
+        <source>1 threat found</source>
+        <translation>1 Bedrohung gefunden</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="209"/>
+        <source>%1 threats found</source>
+        <translation>%1 Bedrohungen gefunden</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="213"/>
+        <source>Please try again in a moment.</source>
+        <translation>Bitte versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="218"/>
+        <source>Checked %1 (%2 skipped). Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
+        <translation>%1 geprüft (%2 übersprungen). Nichts entsprach bekannter Malware – das ist beruhigend, auch wenn kein Scan eine 100-prozentige Garantie ist.</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="221"/>
+        <source>Checked %1. Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
+        <translation>%1 geprüft. Nichts entsprach bekannter Malware – das ist beruhigend, auch wenn kein Scan eine 100-prozentige Garantie ist.</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="225"/>
+        <source>We checked %1 files and matched the following against known malware. Delete or quarantine them.</source>
+        <translation>Wir haben %1 Dateien geprüft und Folgendes als bekannte Malware erkannt. Löschen Sie diese Dateien oder stellen Sie sie unter Quarantäne.</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="234"/>
+        <source>%1 — %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="268"/>
+        <source>Some folders could not be read (no permission):</source>
+        <translation>Einige Ordner konnten nicht gelesen werden (keine Berechtigung):</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="269"/>
+        <source>Some folders could not be read (no permission): %1</source>
+        <translation>Einige Ordner konnten nicht gelesen werden (keine Berechtigung): %1</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="275"/>
+        <source>Some files could not be read, so they were not checked:</source>
+        <translation>Einige Dateien konnten nicht gelesen werden und wurden daher nicht geprüft:</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_screen_state.cpp" line="276"/>
+        <source>Some files could not be read, so they were not checked: %1</source>
+        <translation>Einige Dateien konnten nicht gelesen werden und wurden daher nicht geprüft: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanService</name>
+    <message>
+        <location filename="../scan/device_scan_service.cpp" line="139"/>
+        <source>Stopped after 6000 files — scan a specific folder to check the rest.</source>
+        <translation>Nach 6000 Dateien angehalten – scannen Sie einen bestimmten Ordner, um den Rest zu prüfen.</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_service.cpp" line="144"/>
+        <source>Stopped after 6000 files — scan a smaller folder to check the rest.</source>
+        <translation>Nach 6000 Dateien angehalten – scannen Sie einen kleineren Ordner, um den Rest zu prüfen.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceScanWording</name>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="16"/>
+        <source>your Mac</source>
+        <translation>Ihren Mac</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="17"/>
+        <source>Scan your Mac for malware</source>
+        <translation>Mac auf Malware scannen</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="18"/>
+        <source>Checks the places malware hides — startup items, your apps and Downloads — against the latest threat lists. Everything is checked on your Mac; nothing is uploaded.</source>
+        <translation>Prüft die Orte, an denen sich Malware versteckt – Startobjekte, Ihre Apps und Downloads – anhand der neuesten Bedrohungslisten. Alles wird auf Ihrem Mac geprüft; nichts wird hochgeladen.</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="25"/>
+        <source>this computer</source>
+        <translation>diesen Computer</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="26"/>
+        <source>Scan this computer for malware</source>
+        <translation>Diesen Computer auf Malware scannen</translation>
+    </message>
+    <message>
+        <location filename="../scan/device_scan_wording.cpp" line="27"/>
+        <source>Checks the places malware hides — autostart entries, services, your programs, Downloads, Desktop and Documents — against the latest threat lists. Everything is checked on this computer; nothing is uploaded.</source>
+        <translation>Prüft die Orte, an denen sich Malware versteckt – Autostart-Einträge, Dienste, Ihre Programme, Downloads, Schreibtisch und Dokumente – anhand der neuesten Bedrohungslisten. Alles wird auf diesem Computer geprüft; nichts wird hochgeladen.</translation>
+    </message>
+</context>
+<context>
+    <name>FeatureCards</name>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="33"/>
+        <location filename="../home/FeatureCards.qml" line="56"/>
+        <source>Threat Protection</source>
+        <translation>Threat Protection</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="83"/>
+        <source>Blocks ads, trackers, malware and scam websites the moment you connect. Across every browser and every app.</source>
+        <translation>Blockiert Werbung, Tracker, Malware und Betrugsseiten, sobald Sie verbunden sind. In jedem Browser und jeder App.</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="112"/>
+        <location filename="../home/FeatureCards.qml" line="132"/>
+        <source>Threat blocking</source>
+        <translation>Bedrohungen blockieren</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="120"/>
+        <source>On for every site you visit</source>
+        <translation>Aktiv für jede Website, die Sie besuchen</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="170"/>
+        <source>Dark Web Monitor</source>
+        <translation>Dark Web Monitor</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="182"/>
+        <source>Type any password to find out if it&apos;s been leaked in a real-world data breach. Your password stays on this device — we never see it.</source>
+        <translation>Geben Sie ein beliebiges Passwort ein und erfahren Sie, ob es in einem echten Datenleck aufgetaucht ist. Ihr Passwort bleibt auf diesem Gerät – wir sehen es nie.</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="193"/>
+        <source>Password leak check</source>
+        <translation>Passwort-Leak-Prüfung</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="194"/>
+        <source>Check any password against billions of leaks.</source>
+        <translation>Prüfen Sie jedes Passwort gegen Milliarden von Leaks.</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="195"/>
+        <source>Available</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="202"/>
+        <source>Email leak alerts</source>
+        <translation>Warnungen zu E-Mail-Leaks</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="203"/>
+        <source>We watch your inbox addresses 24/7 for new leaks.</source>
+        <translation>Wir überwachen Ihre E-Mail-Adressen rund um die Uhr auf neue Leaks.</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="204"/>
+        <source>Soon</source>
+        <translation>Bald</translation>
+    </message>
+    <message>
+        <location filename="../home/FeatureCards.qml" line="213"/>
+        <source>Open Dark Web Monitor</source>
+        <translation>Dark Web Monitor öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>HomeLook</name>
+    <message>
+        <location filename="../home/home_look.cpp" line="10"/>
+        <source>Connecting…</source>
+        <translation>Verbindung wird hergestellt …</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="45"/>
+        <location filename="../home/home_look.cpp" line="98"/>
+        <source>Protected · %1</source>
+        <translation>Geschützt · %1</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="47"/>
+        <source>Unprotected</source>
+        <translation>Ungeschützt</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="69"/>
+        <source>You&apos;re protected</source>
+        <translation>Sie sind geschützt</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="71"/>
+        <source>Connect to VPN</source>
+        <translation>Mit VPN verbinden</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="76"/>
+        <source>Protected · %1 · %2</source>
+        <translation>Geschützt · %1 · %2</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="77"/>
+        <source>Connecting to %1…</source>
+        <translation>Verbindung mit %1 …</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="78"/>
+        <source>We&apos;ll find the best server for you</source>
+        <translation>Wir finden den besten Server für Sie</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="88"/>
+        <source>Working…</source>
+        <translation>Einen Moment …</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="93"/>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="94"/>
+        <source>Secure my connection</source>
+        <translation>Verbindung sichern</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="99"/>
+        <source>Not secured</source>
+        <translation>Nicht gesichert</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="114"/>
+        <source>Quick connect</source>
+        <translation>Schnellverbindung</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="114"/>
+        <source>Recents</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="129"/>
+        <source>Fastest</source>
+        <translation>Am schnellsten</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="145"/>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="145"/>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <location filename="../home/home_look.cpp" line="160"/>
+        <source>Available</source>
+        <translation>Verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>HomeNavigation</name>
+    <message>
+        <location filename="../home/home_navigation.cpp" line="12"/>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+</context>
+<context>
+    <name>KillSwitch</name>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="76"/>
+        <source>The kill switch needs a tunnel that carries all your traffic.</source>
+        <translation>Der Kill Switch braucht einen Tunnel, der Ihren gesamten Datenverkehr überträgt.</translation>
+    </message>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="83"/>
+        <source>No tunnel is up to guard.</source>
+        <translation>Es besteht kein Tunnel, den er schützen könnte.</translation>
+    </message>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="84"/>
+        <source>No blocking table is in place for this tunnel.</source>
+        <translation>Für diesen Tunnel ist keine Sperrtabelle eingerichtet.</translation>
+    </message>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="95"/>
+        <source>Blocked — reconnecting…</source>
+        <translation>Blockiert – Verbindung wird wiederhergestellt …</translation>
+    </message>
+    <message>
+        <location filename="../vpn/kill_switch_setting.cpp" line="97"/>
+        <source>Blocked — not connected</source>
+        <translation>Blockiert – nicht verbunden</translation>
+    </message>
+</context>
+<context>
+    <name>KillSwitchProductRow</name>
+    <message>
+        <location filename="../settings/KillSwitchProductRow.qml" line="9"/>
+        <source>Kill switch</source>
+        <translation>Kill Switch</translation>
+    </message>
+    <message>
+        <location filename="../settings/KillSwitchProductRow.qml" line="10"/>
+        <source>Block traffic if the tunnel ever drops.</source>
+        <translation>Datenverkehr blockieren, falls der Tunnel abbricht.</translation>
+    </message>
+</context>
+<context>
+    <name>LocationsScreen</name>
+    <message>
+        <location filename="../vpn/LocationsScreen.qml" line="109"/>
+        <source>Search all locations</source>
+        <translation>Alle Standorte durchsuchen</translation>
+    </message>
+    <message>
+        <location filename="../vpn/LocationsScreen.qml" line="129"/>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../vpn/locations_screen_state.cpp" line="56"/>
+        <source>No location matches “%1”.</source>
+        <translation>Kein Standort passt zu „%1“.</translation>
+    </message>
+</context>
+<context>
+    <name>MainPane</name>
+    <message>
+        <location filename="../home/MainPane.qml" line="38"/>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <location filename="../home/MainPane.qml" line="47"/>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+</context>
+<context>
+    <name>MobileHome</name>
+    <message>
+        <location filename="../home/MobileHome.qml" line="25"/>
+        <source>Search all locations</source>
+        <translation>Alle Standorte durchsuchen</translation>
+    </message>
+    <message>
+        <location filename="../home/MobileHome.qml" line="105"/>
+        <source>All locations</source>
+        <translation>Alle Standorte</translation>
+    </message>
+    <message>
+        <location filename="../home/MobileHome.qml" line="200"/>
+        <source>Your protection</source>
+        <translation>Ihr Schutz</translation>
+    </message>
+</context>
+<context>
+    <name>MobileShell</name>
+    <message>
+        <location filename="../home/MobileShell.qml" line="61"/>
+        <source>Home</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../home/MobileShell.qml" line="62"/>
+        <source>Threat</source>
+        <translation>Bedrohungen</translation>
+    </message>
+    <message>
+        <location filename="../home/MobileShell.qml" line="63"/>
+        <source>Dark Web</source>
+        <translation>Dark Web</translation>
+    </message>
+    <message>
+        <location filename="../home/MobileShell.qml" line="64"/>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+</context>
+<context>
+    <name>MonitoredEmails</name>
+    <message>
+        <location filename="../account/security/MonitoredEmails.qml" line="55"/>
+        <source>Couldn&apos;t load your monitoring.</source>
+        <translation>Ihre Überwachung konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <location filename="../account/security/MonitoredEmails.qml" line="69"/>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordChecker</name>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="19"/>
+        <source>Checking…</source>
+        <translation>Wird geprüft …</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="20"/>
+        <source>Couldn&apos;t check</source>
+        <translation>Prüfung nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="21"/>
+        <source>Check any password</source>
+        <translation>Beliebiges Passwort prüfen</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="22"/>
+        <source>Found in %1 breaches</source>
+        <translation>In %1 Datenlecks gefunden</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="23"/>
+        <source>Not found in any breach</source>
+        <translation>In keinem Datenleck gefunden</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="25"/>
+        <source>We hash it on your device. Plaintext never leaves.</source>
+        <translation>Wir bilden den Hash auf Ihrem Gerät. Der Klartext verlässt es nie.</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="27"/>
+        <source>Stop using this password. Change it everywhere it appears.</source>
+        <translation>Verwenden Sie dieses Passwort nicht mehr. Ändern Sie es überall, wo Sie es nutzen.</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="29"/>
+        <source>Looks unique. Keep it strong and one-site-only.</source>
+        <translation>Sieht einzigartig aus. Halten Sie es stark und nutzen Sie es nur für eine Website.</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="31"/>
+        <source>%1k</source>
+        <translation>%1 Tsd.</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="32"/>
+        <source>%1M</source>
+        <translation>%1 Mio.</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="33"/>
+        <source>Show password</source>
+        <translation>Passwort anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../account/password_checker_state.cpp" line="34"/>
+        <source>Hide password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordCheckerTile</name>
+    <message>
+        <location filename="../account/security/PasswordCheckerTile.qml" line="26"/>
+        <source>Type a password to check</source>
+        <translation>Passwort zum Prüfen eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>ProductsScreen</name>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="13"/>
+        <source>Products</source>
+        <translation>Produkte</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="57"/>
+        <source>Everything Pelmora includes, in one place.</source>
+        <translation>Alles, was Pelmora bietet, an einem Ort.</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="68"/>
+        <source>Your security suite</source>
+        <translation>Ihre Sicherheitssuite</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="72"/>
+        <source>Threat Protection</source>
+        <translation>Threat Protection</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="85"/>
+        <source>Dark Web Monitor</source>
+        <translation>Dark Web Monitor</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="86"/>
+        <source>Check a password against billions of leaks.</source>
+        <translation>Prüfen Sie ein Passwort gegen Milliarden von Leaks.</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="104"/>
+        <source>Coming soon</source>
+        <translation>Demnächst</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="108"/>
+        <source>Dedicated IP</source>
+        <translation>Dedizierte IP</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="109"/>
+        <source>A static IP address that&apos;s yours alone.</source>
+        <translation>Eine feste IP-Adresse, die nur Ihnen gehört.</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="120"/>
+        <source>Auto-connect</source>
+        <translation>Automatisch verbinden</translation>
+    </message>
+    <message>
+        <location filename="../settings/ProductsScreen.qml" line="121"/>
+        <source>Connect automatically on untrusted Wi-Fi.</source>
+        <translation>In nicht vertrauenswürdigen WLANs automatisch verbinden.</translation>
+    </message>
+</context>
+<context>
+    <name>ProductsScreenState</name>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="29"/>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="33"/>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="37"/>
+        <source>Off — tap to turn back on</source>
+        <translation>Aus – tippen zum Einschalten</translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="38"/>
+        <source>Protecting you</source>
+        <translation>Schützt Sie</translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="39"/>
+        <source>Idle</source>
+        <translation>Inaktiv</translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="39"/>
+        <source>Connect VPN to start</source>
+        <translation>Zum Starten VPN verbinden</translation>
+    </message>
+    <message>
+        <location filename="../settings/products_screen_state.cpp" line="96"/>
+        <source>Coming soon — we&apos;ll email you when it lands.</source>
+        <translation>Demnächst – wir schreiben Ihnen, sobald es verfügbar ist.</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileScreen</name>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="73"/>
+        <source>Signed in</source>
+        <translation>Angemeldet</translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="80"/>
+        <source>Delete your account</source>
+        <translation>Konto löschen</translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="106"/>
+        <source>Set a password</source>
+        <translation>Passwort festlegen</translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="107"/>
+        <source>So you can sign in with email + password</source>
+        <translation>Damit Sie sich mit E-Mail und Passwort anmelden können</translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="132"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="133"/>
+        <source>Auto-connect, support, legal</source>
+        <translation>Automatisch verbinden, Support, Rechtliches</translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="144"/>
+        <source>Help &amp; support</source>
+        <translation>Hilfe und Support</translation>
+    </message>
+    <message>
+        <location filename="../account/ProfileScreen.qml" line="162"/>
+        <location filename="../account/profile_screen_state.cpp" line="30"/>
+        <source>Log out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="25"/>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="26"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="27"/>
+        <source>Log out?</source>
+        <translation>Abmelden?</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="29"/>
+        <source>You&apos;ll need to sign in again to use Pelmora VPN on this device.</source>
+        <translation>Sie müssen sich erneut anmelden, um Pelmora VPN auf diesem Gerät zu nutzen.</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="31"/>
+        <source>Delete your account?</source>
+        <translation>Konto löschen?</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="32"/>
+        <source>This permanently deletes your Pelmora VPN account and all associated data, and signs you out on this device. This can&apos;t be undone.</source>
+        <translation>Damit werden Ihr Pelmora-VPN-Konto und alle zugehörigen Daten endgültig gelöscht, und Sie werden auf diesem Gerät abgemeldet. Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="36"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="37"/>
+        <source>Could not delete your account. Check your connection and try again, or email %1.</source>
+        <translation>Ihr Konto konnte nicht gelöscht werden. Prüfen Sie Ihre Verbindung und versuchen Sie es erneut, oder schreiben Sie an %1.</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="39"/>
+        <source>Your account has been deleted.</source>
+        <translation>Ihr Konto wurde gelöscht.</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="41"/>
+        <source>Password set — you can now sign in with email + password.</source>
+        <translation>Passwort festgelegt – Sie können sich jetzt mit E-Mail und Passwort anmelden.</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="42"/>
+        <source>That email is already linked to another account. Use a different one.</source>
+        <translation>Diese E-Mail-Adresse ist bereits mit einem anderen Konto verknüpft. Verwenden Sie eine andere.</translation>
+    </message>
+    <message>
+        <location filename="../account/profile_screen_state.cpp" line="44"/>
+        <source>Couldn&apos;t save that. Please try again.</source>
+        <translation>Das konnte nicht gespeichert werden. Bitte versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>ProtectionScore</name>
+    <message>
+        <location filename="../home/protection_score.cpp" line="36"/>
+        <source>+%1%</source>
+        <translation>+%1 %</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="41"/>
+        <source>Turn on Dark Web Monitor</source>
+        <translation>Dark Web Monitor einschalten</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="42"/>
+        <source>Turn on Threat Protection</source>
+        <translation>Threat Protection einschalten</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="43"/>
+        <source>Connect VPN</source>
+        <translation>VPN verbinden</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="55"/>
+        <source>Exposed</source>
+        <translation>Gefährdet</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="56"/>
+        <source>Basic</source>
+        <translation>Grundschutz</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="57"/>
+        <source>Strong</source>
+        <translation>Stark</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="58"/>
+        <source>Maximum protection</source>
+        <translation>Maximaler Schutz</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="78"/>
+        <source>You&apos;re fully protected.</source>
+        <translation>Sie sind vollständig geschützt.</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="79"/>
+        <source>Turn on protection to secure your device.</source>
+        <translation>Schalten Sie den Schutz ein, um Ihr Gerät zu sichern.</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="82"/>
+        <source>You&apos;re partly protected — connect the VPN to reach 99.99%.</source>
+        <translation>Sie sind teilweise geschützt – verbinden Sie das VPN, um 99,99 % zu erreichen.</translation>
+    </message>
+    <message>
+        <location filename="../home/protection_score.cpp" line="83"/>
+        <source>Almost there — turn on the rest for full protection.</source>
+        <translation>Fast geschafft – schalten Sie den Rest für vollen Schutz ein.</translation>
+    </message>
+</context>
+<context>
+    <name>Route</name>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="36"/>
+        <source>Home</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="38"/>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="41"/>
+        <source>Locations</source>
+        <translation>Standorte</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="44"/>
+        <source>Manage account</source>
+        <translation>Konto verwalten</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="47"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="50"/>
+        <source>Security Tools</source>
+        <translation>Sicherheitstools</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="55"/>
+        <source>Threat Protection</source>
+        <translation>Threat Protection</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="58"/>
+        <source>Dark Web Monitor</source>
+        <translation>Dark Web Monitor</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="61"/>
+        <source>Antivirus</source>
+        <translation>Virenschutz</translation>
+    </message>
+    <message>
+        <location filename="../navigation/route_table.cpp" line="64"/>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+</context>
+<context>
+    <name>ScamRules</name>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="33"/>
+        <source>Creates urgency or pressure to act fast</source>
+        <translation>Erzeugt Dringlichkeit oder Druck, schnell zu handeln</translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="36"/>
+        <source>Asks for money, gift cards, or crypto</source>
+        <translation>Verlangt Geld, Geschenkkarten oder Kryptowährung</translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="39"/>
+        <source>Tries to harvest passwords, codes, or personal details</source>
+        <translation>Versucht, Passwörter, Codes oder persönliche Daten abzugreifen</translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="41"/>
+        <source>Impersonates a delivery service or government body</source>
+        <translation>Gibt sich als Paketdienst oder Behörde aus</translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="49"/>
+        <source>Contains a link</source>
+        <translation>Enthält einen Link</translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="51"/>
+        <source>Uses a shortened link that hides its real destination</source>
+        <translation>Verwendet einen Kurzlink, der sein wahres Ziel verbirgt</translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="53"/>
+        <source>Link uses a lookalike (punycode) domain</source>
+        <translation>Link verwendet eine Doppelgänger-Domain (Punycode)</translation>
+    </message>
+    <message>
+        <location filename="../scan/scam_rules.cpp" line="55"/>
+        <source>Link points to a raw IP address, not a real site</source>
+        <translation>Link führt zu einer reinen IP-Adresse statt zu einer echten Website</translation>
+    </message>
+</context>
+<context>
+    <name>ScanResultCard</name>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="20"/>
+        <source>Looks like a scam</source>
+        <translation>Sieht nach Betrug aus</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="21"/>
+        <location filename="../scan/scan_result_card.cpp" line="25"/>
+        <source>Be careful — here&apos;s what stood out:</source>
+        <translation>Vorsicht – das ist uns aufgefallen:</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="24"/>
+        <source>Possibly a scam</source>
+        <translation>Möglicherweise Betrug</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="30"/>
+        <source>No obvious red flags</source>
+        <translation>Keine offensichtlichen Warnzeichen</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="31"/>
+        <source>We didn&apos;t spot common scam signals. Still trust your instincts.</source>
+        <translation>Wir haben keine typischen Betrugsmerkmale gefunden. Vertrauen Sie trotzdem Ihrem Gefühl.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="39"/>
+        <source>A link in this message is on a known threat list</source>
+        <translation>Ein Link in dieser Nachricht steht auf einer bekannten Bedrohungsliste</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="48"/>
+        <source>Dangerous link</source>
+        <translation>Gefährlicher Link</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="50"/>
+        <source>This link is on a known threat list (%1). Don&apos;t open it.</source>
+        <translation>Dieser Link steht auf einer bekannten Bedrohungsliste (%1). Öffnen Sie ihn nicht.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="51"/>
+        <source>This link is on a known threat list. Don&apos;t open it.</source>
+        <translation>Dieser Link steht auf einer bekannten Bedrohungsliste. Öffnen Sie ihn nicht.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="55"/>
+        <source>Suspicious</source>
+        <translation>Verdächtig</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="56"/>
+        <source>This site has hosted malware before. Treat it with caution.</source>
+        <translation>Diese Website hat schon Malware verbreitet. Seien Sie vorsichtig.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="63"/>
+        <source>No threats found</source>
+        <translation>Keine Bedrohungen gefunden</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="64"/>
+        <source>This link isn&apos;t on our threat lists. Stay alert — that&apos;s not a guarantee it&apos;s safe.</source>
+        <translation>Dieser Link steht nicht auf unseren Bedrohungslisten. Bleiben Sie wachsam – das garantiert nicht, dass er sicher ist.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="72"/>
+        <source>Malware detected</source>
+        <translation>Malware erkannt</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="73"/>
+        <source>This file matches known malware (%1). Delete it.</source>
+        <translation>Diese Datei entspricht bekannter Malware (%1). Löschen Sie sie.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="75"/>
+        <source>This file matches known malware. Delete it.</source>
+        <translation>Diese Datei entspricht bekannter Malware. Löschen Sie sie.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="78"/>
+        <source>No known malware</source>
+        <translation>Keine bekannte Malware</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="79"/>
+        <source>This file isn&apos;t in the malware database. That&apos;s reassuring but not a 100% guarantee.</source>
+        <translation>Diese Datei ist nicht in der Malware-Datenbank. Das ist beruhigend, aber keine 100-prozentige Garantie.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="93"/>
+        <source>Couldn&apos;t check</source>
+        <translation>Prüfung nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../scan/scan_result_card.cpp" line="94"/>
+        <source>Please try again in a moment.</source>
+        <translation>Bitte versuchen Sie es gleich noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>ScannerScreen</name>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="36"/>
+        <source>Security Tools</source>
+        <translation>Sicherheitstools</translation>
+    </message>
+    <message>
+        <location filename="../scan/scanner_wording.cpp" line="13"/>
+        <source>Check a link, file, or message before you trust it. We look it up against live threat intelligence — your files never leave the phone.</source>
+        <translation>Prüfen Sie einen Link, eine Datei oder eine Nachricht, bevor Sie ihr vertrauen. Wir gleichen sie mit aktuellen Bedrohungsdaten ab – Ihre Dateien verlassen nie das Telefon.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scanner_wording.cpp" line="21"/>
+        <source>Check a link, file, or message before you trust it. We look it up against live threat intelligence — your files never leave this computer.</source>
+        <translation>Prüfen Sie einen Link, eine Datei oder eine Nachricht, bevor Sie ihr vertrauen. Wir gleichen sie mit aktuellen Bedrohungsdaten ab – Ihre Dateien verlassen nie diesen Computer.</translation>
+    </message>
+    <message>
+        <location filename="../scan/scanner_wording.cpp" line="24"/>
+        <source>Pick a file — we hash it on this computer and check the hash against known malware. The file itself never leaves this computer.</source>
+        <translation>Wählen Sie eine Datei – wir bilden ihren Hash auf diesem Computer und gleichen ihn mit bekannter Malware ab. Die Datei selbst verlässt nie diesen Computer.</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="75"/>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="83"/>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="91"/>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="110"/>
+        <source>Paste a link to check</source>
+        <translation>Link zum Prüfen einfügen</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="121"/>
+        <source>Check link</source>
+        <translation>Link prüfen</translation>
+    </message>
+    <message>
+        <location filename="../scan/scanner_wording.cpp" line="16"/>
+        <source>Pick a file — we hash it on your device and check the hash against known malware. The file itself never leaves your phone.</source>
+        <translation>Wählen Sie eine Datei – wir bilden ihren Hash auf Ihrem Gerät und gleichen ihn mit bekannter Malware ab. Die Datei selbst verlässt nie Ihr Telefon.</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="153"/>
+        <source>Choose a file to check</source>
+        <translation>Datei zum Prüfen wählen</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="173"/>
+        <source>Paste a suspicious text or email</source>
+        <translation>Verdächtigen Text oder E-Mail einfügen</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="180"/>
+        <source>The message stays on your device. Only links inside it are checked online.</source>
+        <translation>Die Nachricht bleibt auf Ihrem Gerät. Nur die Links darin werden online geprüft.</translation>
+    </message>
+    <message>
+        <location filename="../scan/ScannerScreen.qml" line="192"/>
+        <source>Check message</source>
+        <translation>Nachricht prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>SecurityScreen</name>
+    <message>
+        <location filename="../account/SecurityScreen.qml" line="49"/>
+        <source>Check a password</source>
+        <translation>Passwort prüfen</translation>
+    </message>
+    <message>
+        <location filename="../account/SecurityScreen.qml" line="59"/>
+        <source>Monitor your email</source>
+        <translation>E-Mail-Adresse überwachen</translation>
+    </message>
+    <message>
+        <location filename="../account/SecurityScreen.qml" line="72"/>
+        <source>Breaches found</source>
+        <translation>Datenlecks gefunden</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="22"/>
+        <source>%1 breach found</source>
+        <translation>%1 Datenleck gefunden</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="23"/>
+        <source>%1 breaches found</source>
+        <translation>%1 Datenlecks gefunden</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="25"/>
+        <source>Review the breaches below and change those passwords.</source>
+        <translation>Sehen Sie sich die Datenlecks unten an und ändern Sie die betroffenen Passwörter.</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="26"/>
+        <source>You&apos;re being watched over</source>
+        <translation>Wir passen auf Sie auf</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="27"/>
+        <source>We&apos;re keeping an eye on your details. We&apos;ll alert you if they show up in a breach.</source>
+        <translation>Wir behalten Ihre Daten im Blick und warnen Sie, wenn sie in einem Datenleck auftauchen.</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="29"/>
+        <source>Stay ahead of leaks</source>
+        <translation>Leaks einen Schritt voraus</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="30"/>
+        <source>Check a password or add an email to start monitoring the dark web for your details.</source>
+        <translation>Prüfen Sie ein Passwort oder fügen Sie eine E-Mail-Adresse hinzu, um das Dark Web nach Ihren Daten zu überwachen.</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="32"/>
+        <source>Found in a breach</source>
+        <translation>In einem Datenleck gefunden</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="33"/>
+        <source>No breaches found</source>
+        <translation>Keine Datenlecks gefunden</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="34"/>
+        <source>Watching</source>
+        <translation>Wird überwacht</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="35"/>
+        <source>Add an email to monitor</source>
+        <translation>E-Mail-Adresse zur Überwachung hinzufügen</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="36"/>
+        <source>Add another email</source>
+        <translation>Weitere E-Mail-Adresse hinzufügen</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="37"/>
+        <source>Now monitoring %1</source>
+        <translation>%1 wird jetzt überwacht</translation>
+    </message>
+    <message>
+        <location filename="../account/security_screen_state.cpp" line="38"/>
+        <source>Couldn&apos;t add that email. Try again.</source>
+        <translation>Die E-Mail-Adresse konnte nicht hinzugefügt werden. Versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerList</name>
+    <message>
+        <location filename="../home/ServerList.qml" line="42"/>
+        <source>Countries, cities, or servers</source>
+        <translation>Länder, Städte oder Server</translation>
+    </message>
+    <message>
+        <location filename="../home/ServerList.qml" line="71"/>
+        <source>Available now</source>
+        <translation>Jetzt verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../home/ServerList.qml" line="156"/>
+        <source>Coming soon</source>
+        <translation>Demnächst</translation>
+    </message>
+    <message>
+        <location filename="../home/ServerList.qml" line="197"/>
+        <source>Soon</source>
+        <translation>Bald</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="30"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="41"/>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="45"/>
+        <location filename="../settings/SettingsScreen.qml" line="56"/>
+        <source>Auto-connect on launch</source>
+        <translation>Beim Start automatisch verbinden</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="46"/>
+        <source>Secure your connection automatically every time you open Pelmora.</source>
+        <translation>Sichern Sie Ihre Verbindung automatisch bei jedem Öffnen von Pelmora.</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="71"/>
+        <location filename="../settings/SettingsScreen.qml" line="83"/>
+        <source>Kill switch</source>
+        <translation>Kill Switch</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="72"/>
+        <source>Block internet traffic if the VPN drops unexpectedly.</source>
+        <translation>Internetverkehr blockieren, wenn das VPN unerwartet abbricht.</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="100"/>
+        <source>Block when the app is not running</source>
+        <translation>Auch blockieren, wenn die App nicht läuft</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="101"/>
+        <source>Keeps the kill switch&apos;s block after you quit Pelmora VPN or restart the computer, until you turn it off.</source>
+        <translation>Behält die Sperre des Kill Switch bei, nachdem Sie Pelmora VPN beendet oder den Computer neu gestartet haben, bis Sie sie ausschalten.</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="119"/>
+        <source>Spread the word</source>
+        <translation>Weitersagen</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="123"/>
+        <source>Tell a friend</source>
+        <translation>Einem Freund empfehlen</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="124"/>
+        <source>Share Pelmora VPN with the people you care about.</source>
+        <translation>Teilen Sie Pelmora VPN mit den Menschen, die Ihnen wichtig sind.</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="136"/>
+        <source>Rate Pelmora VPN</source>
+        <translation>Pelmora VPN bewerten</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="147"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <source>Contact support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="164"/>
+        <source>Privacy Policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="165"/>
+        <source>How we handle your data.</source>
+        <translation>Wie wir mit Ihren Daten umgehen.</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="175"/>
+        <source>Terms of Service</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="176"/>
+        <source>The rules of using Pelmora VPN.</source>
+        <translation>Die Regeln für die Nutzung von Pelmora VPN.</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="184"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="188"/>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="215"/>
+        <source>Pelmora VPN</source>
+        <translation>Pelmora VPN</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreenState</name>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="97"/>
+        <source>Checking…</source>
+        <translation>Wird geprüft …</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="97"/>
+        <source>Make sure you have the latest version.</source>
+        <translation>Stellen Sie sicher, dass Sie die neueste Version haben.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="101"/>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="101"/>
+        <source>Made with care by Brantlow.</source>
+        <translation>Mit Sorgfalt gemacht von Brantlow.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="109"/>
+        <source>Pelmora VPN is published by Brantlow. All rights reserved.</source>
+        <translation>Pelmora VPN wird von Brantlow herausgegeben. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="138"/>
+        <source>Enjoying Pelmora? Leave a review on the App Store.</source>
+        <translation>Gefällt Ihnen Pelmora? Schreiben Sie eine Bewertung im App Store.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="139"/>
+        <source>Enjoying Pelmora? Leave a review on %1.</source>
+        <translation>Gefällt Ihnen Pelmora? Schreiben Sie eine Bewertung auf %1.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="143"/>
+        <source>Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. %1</source>
+        <translation>Schau dir Pelmora VPN an – ein privates, schnelles VPN, das Werbung, Tracker und Betrugsseiten blockiert. %1</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="148"/>
+        <source>Pelmora VPN</source>
+        <translation>Pelmora VPN</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="152"/>
+        <source>You&apos;re on the latest version of Pelmora.</source>
+        <translation>Sie haben die neueste Version von Pelmora.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <source>Update available</source>
+        <translation>Update verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <source>Update available (v%1)</source>
+        <translation>Update verfügbar (v%1)</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="162"/>
+        <source>A newer version of Pelmora is available. Download it for the latest fixes and protection.</source>
+        <translation>Eine neuere Version von Pelmora ist verfügbar. Laden Sie sie herunter für die neuesten Korrekturen und den neuesten Schutz.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>SideRail</name>
+    <message>
+        <location filename="../home/SideRail.qml" line="136"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>SoonBadge</name>
+    <message>
+        <location filename="../ui/SoonBadge.qml" line="6"/>
+        <source>Soon</source>
+        <translation>Bald</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <location filename="../ui/Spinner.qml" line="17"/>
+        <source>Busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+</context>
+<context>
+    <name>ThreatProtection</name>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="10"/>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="12"/>
+        <source>Protecting you</source>
+        <translation>Schützt Sie</translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="14"/>
+        <source>Connect VPN to start</source>
+        <translation>Zum Starten VPN verbinden</translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="19"/>
+        <source>Turn on</source>
+        <translation>Einschalten</translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_status.cpp" line="20"/>
+        <source>Turn off</source>
+        <translation>Ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../threat/threat_protection_setting.cpp" line="51"/>
+        <source>Could not save: %1</source>
+        <translation>Speichern nicht möglich: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ThreatProtectionScreen</name>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="35"/>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="155"/>
+        <source>Threat Protection</source>
+        <translation>Threat Protection</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="167"/>
+        <source>Blocks dangerous and scam websites, hidden trackers, and the intrusive ads they push — across every app, the moment you connect.</source>
+        <translation>Blockiert gefährliche und betrügerische Websites, versteckte Tracker und die aufdringliche Werbung, die sie ausspielen – in jeder App, sobald Sie verbunden sind.</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="189"/>
+        <source>What we block</source>
+        <translation>Was wir blockieren</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="197"/>
+        <source>Ads</source>
+        <translation>Werbung</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="198"/>
+        <source>The annoying banners, pop-ups and video ads on every site you visit.</source>
+        <translation>Die lästigen Banner, Pop-ups und Videoanzeigen auf jeder Website, die Sie besuchen.</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="203"/>
+        <source>Trackers</source>
+        <translation>Tracker</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="204"/>
+        <source>The invisible code that follows you from site to site to build an ad profile.</source>
+        <translation>Der unsichtbare Code, der Ihnen von Website zu Website folgt, um ein Werbeprofil zu erstellen.</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="209"/>
+        <source>Malware</source>
+        <translation>Malware</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="210"/>
+        <source>Sites that try to install viruses, ransomware or spyware on your device.</source>
+        <translation>Websites, die versuchen, Viren, Ransomware oder Spyware auf Ihrem Gerät zu installieren.</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="215"/>
+        <source>Scam websites</source>
+        <translation>Betrugsseiten</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="216"/>
+        <source>Pages pretending to be your bank, the post office, Apple, the ATO — designed to steal your details.</source>
+        <translation>Seiten, die sich als Ihre Bank, die Post, Apple oder das Finanzamt ausgeben – gemacht, um Ihre Daten zu stehlen.</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="222"/>
+        <source>Security tools</source>
+        <translation>Sicherheitstools</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="237"/>
+        <source>Check a link, file or message</source>
+        <translation>Link, Datei oder Nachricht prüfen</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="238"/>
+        <source>Scan something suspicious before you trust it</source>
+        <translation>Scannen Sie Verdächtiges, bevor Sie ihm vertrauen</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="256"/>
+        <source>Scan this device</source>
+        <translation>Dieses Gerät scannen</translation>
+    </message>
+    <message>
+        <location filename="../threat/ThreatProtectionScreen.qml" line="257"/>
+        <source>Check your downloads, a folder or your apps for malware</source>
+        <translation>Prüfen Sie Ihre Downloads, einen Ordner oder Ihre Apps auf Malware</translation>
+    </message>
+</context>
+<context>
+    <name>ThreatReasons</name>
+    <message>
+        <location filename="../scan/threat_reasons.cpp" line="8"/>
+        <source>Known malware</source>
+        <translation>Bekannte Malware</translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_reasons.cpp" line="12"/>
+        <source>Known-bad location</source>
+        <translation>Bekannt gefährlicher Ort</translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_reasons.cpp" line="16"/>
+        <source>Known-bad app</source>
+        <translation>Bekannt gefährliche App</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <location filename="../settings/UpdateBanner.qml" line="67"/>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../settings/UpdateBanner.qml" line="95"/>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateGate</name>
+    <message>
+        <location filename="../settings/UpdateGate.qml" line="36"/>
+        <source>Update required</source>
+        <translation>Update erforderlich</translation>
+    </message>
+    <message>
+        <location filename="../settings/UpdateGate.qml" line="62"/>
+        <source>Download update</source>
+        <translation>Update herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePrompts</name>
+    <message>
+        <location filename="../settings/update_prompts.cpp" line="37"/>
+        <source>A new version of Pelmora is available (v%1). Update for the latest fixes and protection.</source>
+        <translation>Eine neue Version von Pelmora ist verfügbar (v%1). Aktualisieren Sie für die neuesten Korrekturen und den neuesten Schutz.</translation>
+    </message>
+    <message>
+        <location filename="../settings/update_prompts.cpp" line="41"/>
+        <source>A new version of Pelmora is available. Update for the latest fixes and protection.</source>
+        <translation>Eine neue Version von Pelmora ist verfügbar. Aktualisieren Sie für die neuesten Korrekturen und den neuesten Schutz.</translation>
+    </message>
+    <message>
+        <location filename="../settings/update_prompts.cpp" line="48"/>
+        <source>A newer version of Pelmora is needed to keep your connection secure. Download the update to continue.</source>
+        <translation>Eine neuere Version von Pelmora ist nötig, um Ihre Verbindung sicher zu halten. Laden Sie das Update herunter, um fortzufahren.</translation>
+    </message>
+</context>
+</TS>
