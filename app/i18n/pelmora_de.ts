@@ -847,27 +847,27 @@
 <context>
     <name>KillSwitch</name>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="76"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="73"/>
         <source>The kill switch needs a tunnel that carries all your traffic.</source>
         <translation>Der Kill Switch braucht einen Tunnel, der Ihren gesamten Datenverkehr überträgt.</translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="83"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="80"/>
         <source>No tunnel is up to guard.</source>
         <translation>Es besteht kein Tunnel, den er schützen könnte.</translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="84"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="81"/>
         <source>No blocking table is in place for this tunnel.</source>
         <translation>Für diesen Tunnel ist keine Sperrtabelle eingerichtet.</translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="95"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="92"/>
         <source>Blocked — reconnecting…</source>
         <translation>Blockiert – Verbindung wird wiederhergestellt …</translation>
     </message>
     <message>
-        <location filename="../vpn/kill_switch_setting.cpp" line="97"/>
+        <location filename="../vpn/kill_switch_setting.cpp" line="94"/>
         <source>Blocked — not connected</source>
         <translation>Blockiert – nicht verbunden</translation>
     </message>
@@ -1801,77 +1801,77 @@
 <context>
     <name>SettingsScreenState</name>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="97"/>
+        <location filename="../settings/settings_screen_state.cpp" line="96"/>
         <source>Checking…</source>
         <translation>Wird geprüft …</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="97"/>
+        <location filename="../settings/settings_screen_state.cpp" line="96"/>
         <source>Make sure you have the latest version.</source>
         <translation>Stellen Sie sicher, dass Sie die neueste Version haben.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="101"/>
+        <location filename="../settings/settings_screen_state.cpp" line="100"/>
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="101"/>
+        <location filename="../settings/settings_screen_state.cpp" line="100"/>
         <source>Made with care by Brantlow.</source>
         <translation>Mit Sorgfalt gemacht von Brantlow.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="109"/>
+        <location filename="../settings/settings_screen_state.cpp" line="108"/>
         <source>Pelmora VPN is published by Brantlow. All rights reserved.</source>
         <translation>Pelmora VPN wird von Brantlow herausgegeben. Alle Rechte vorbehalten.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="138"/>
+        <location filename="../settings/settings_screen_state.cpp" line="137"/>
         <source>Enjoying Pelmora? Leave a review on the App Store.</source>
         <translation>Gefällt Ihnen Pelmora? Schreiben Sie eine Bewertung im App Store.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="139"/>
+        <location filename="../settings/settings_screen_state.cpp" line="138"/>
         <source>Enjoying Pelmora? Leave a review on %1.</source>
         <translation>Gefällt Ihnen Pelmora? Schreiben Sie eine Bewertung auf %1.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="143"/>
+        <location filename="../settings/settings_screen_state.cpp" line="142"/>
         <source>Check out Pelmora VPN — a private, fast VPN that blocks ads, trackers and scam sites. %1</source>
         <translation>Schau dir Pelmora VPN an – ein privates, schnelles VPN, das Werbung, Tracker und Betrugsseiten blockiert. %1</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="148"/>
+        <location filename="../settings/settings_screen_state.cpp" line="147"/>
         <source>Pelmora VPN</source>
         <translation>Pelmora VPN</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="152"/>
+        <location filename="../settings/settings_screen_state.cpp" line="151"/>
         <source>You&apos;re on the latest version of Pelmora.</source>
         <translation>Sie haben die neueste Version von Pelmora.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <location filename="../settings/settings_screen_state.cpp" line="156"/>
         <source>Update available</source>
         <translation>Update verfügbar</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="157"/>
+        <location filename="../settings/settings_screen_state.cpp" line="156"/>
         <source>Update available (v%1)</source>
         <translation>Update verfügbar (v%1)</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="162"/>
+        <location filename="../settings/settings_screen_state.cpp" line="161"/>
         <source>A newer version of Pelmora is available. Download it for the latest fixes and protection.</source>
         <translation>Eine neuere Version von Pelmora ist verfügbar. Laden Sie sie herunter für die neuesten Korrekturen und den neuesten Schutz.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <location filename="../settings/settings_screen_state.cpp" line="162"/>
         <source>Later</source>
         <translation>Später</translation>
     </message>
     <message>
-        <location filename="../settings/settings_screen_state.cpp" line="163"/>
+        <location filename="../settings/settings_screen_state.cpp" line="162"/>
         <source>Download</source>
         <translation>Herunterladen</translation>
     </message>
