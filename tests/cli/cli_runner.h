@@ -43,8 +43,13 @@ public:
         start(process, args);
         process.write(input);
         process.closeWriteChannel();
+        return finish(process, 30000);
+    }
+
+    // Waits for a started run (killed past timeoutMs) and collects what it printed.
+    static CliRun finish(QProcess& process, int timeoutMs) {
         CliRun result;
-        if (!process.waitForFinished(30000)) {
+        if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
         }

@@ -152,14 +152,11 @@ Run TestCliHostile::run(const QStringList& args, const QByteArray& input, QProce
     process.waitForStarted(5000);
     process.write(input);
     process.closeWriteChannel();
+    const CliRun ran = CliRunner::finish(process, 90000);
     Run result;
-    if (!process.waitForFinished(90000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.json = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    result.err = process.readAllStandardError();
+    result.exitCode = ran.exitCode;
+    result.json = QJsonDocument::fromJson(ran.out).object();
+    result.err = ran.err;
     QFile peak(report);
     if (peak.open(QIODevice::ReadOnly)) result.peakKiB = peak.readAll().trimmed().toLongLong();
     return result;

@@ -62,15 +62,7 @@ class TestCliInputLimits : public QObject {
             process.write(input);
             process.closeWriteChannel();
         }
-        CliRun result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return CliRunner::finish(process, 60000);
     }
 
 private slots:
