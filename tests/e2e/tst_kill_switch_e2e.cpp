@@ -378,11 +378,14 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot_data() {
 
 // A reboot with a full tunnel up and the switch on: the kernel's table and interface and the runtime
 // folder go, the state folder stays. The restore step that a start at boot runs first puts the
-// table back only for a persistent switch; turning that off, then the switch, lifts it for good.
+// table back only for a persistent switch, and the service started after brings the kept tunnel
+// back, so the app reaches the backend through it while nothing else gets out; turning persistence
+// off, then the switch, lifts both for good.
 void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
     QFETCH(bool, persistent);
     const QString runtime = m_dir.filePath("run");
     const QString kept = QDir(ServiceProcess::stateDir(runtime)).filePath("kill-switch.json");
+    const QString keptTunnel = QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json");
     QVariantMap on = flags(true, true);
     on.insert(QStringLiteral("persistent"), persistent);
     {
@@ -391,9 +394,18 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
         QVERIFY(tablePresent());
-        QCOMPARE(QFileInfo::exists(kept), persistent);
         QCOMPARE(h->state().value("persistent").toBool(), persistent);
+        QCOMPARE(QFileInfo::exists(kept), persistent);
+        QCOMPARE(QFileInfo::exists(keptTunnel), persistent);
         QVERIFY(h->killHard(5000));
+    }
+    if (persistent) {
+        // It holds the tunnel's key: root's alone.
+        const QFileInfo info(keptTunnel);
+        QCOMPARE(info.ownerId(), 0u);
+        QCOMPARE(info.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
     }
     QCOMPARE(runCommand({"nft", "delete", "table", "inet", "pelmora"}), 0);
     QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
@@ -416,29 +428,42 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
     QCOMPARE(answeredAttempts(true).isEmpty(), persistent);
     if (!persistent) return;
 
-    // The service started after it answers for the table from the record, and keeps it for the app
-    // that says what it said before.
+    // The service started after it answers for the table from the record, keeps it for the app that
+    // says what it said before, and brings the kept tunnel back: the exit (and the backend behind
+    // it) answers through the tunnel, the outside host still not at all.
+    LeakCapture outer(m_outside->clientInterface());
     auto next = helper();
     QVERIFY2(next->log().contains(QStringLiteral("kept the kill-switch table found at start-up")),
              qPrintable(next->log()));
+    QVERIFY2(next->reaches(QStringLiteral("connected"), 20000), qPrintable(next->log()));
     const QVariantMap state = next->state();
     QCOMPARE(state.value("killSwitchActive").toBool(), true);
     QCOMPARE(state.value("persistent").toBool(), true);
-    QCOMPARE(state.value("stage").toString(), QStringLiteral("disconnected"));
+    QCOMPARE(state.value("location").toString(), QStringLiteral("DE"));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QCOMPARE(answeredAttempts(false), QStringList());
+    QCOMPARE(answeredAttempts(true), QStringList());
+    QCOMPARE(leaksOf(outer.take(), m_net.exitEndpoint.section(':', 0, 0), 51820), QStringList());
     next->call(QStringLiteral("initialize"), on);
     QVERIFY(tablePresent());
 
-    // Not persistent any more: the record goes, the table stays while the switch is on; then off.
+    // Not persistent any more: the record and the tunnel's copy go, the table stays while the switch
+    // is on; then off.
     next->call(QStringLiteral("initialize"), flags(true, true));
     QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!QFileInfo::exists(keptTunnel));
     QVERIFY(tablePresent());
     next->call(QStringLiteral("initialize"), on);
     QVERIFY(QFileInfo::exists(kept));
+    QVERIFY(QFileInfo::exists(keptTunnel));
     next->call(QStringLiteral("initialize"), flags(false, true));
     QVERIFY(!tablePresent());
     QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!QFileInfo::exists(keptTunnel));
     QCOMPARE(restore(), 0);
     QVERIFY(!tablePresent());
+    next->call(QStringLiteral("stop"), {});
+    QVERIFY(next->reaches(QStringLiteral("disconnected"), 10000));
     QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
@@ -599,6 +624,7 @@ void KillSwitchE2eTest::cleanup() {
     QFile::remove(TunnelPaths::configPath(m_dir.filePath("run"), m_interface));
     QFile::remove(TunnelPaths::recordPath(m_dir.filePath("run"), m_interface));
     QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kill-switch.json"));
+    QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kept-tunnel.json"));
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
 }
 

@@ -1,5 +1,6 @@
 #include "tunnel_service.h"
 
+#include "kept_tunnel.h"
 #include "platform/platform_exception.h"
 #include "polkit_authority.h"
 #include "tunnel_log.h"
@@ -32,11 +33,13 @@ QVariantMap mapOf(const KillSwitch::Flags& flags) {
 
 } // namespace
 
-TunnelService::TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath, QObject* parent)
+TunnelService::TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath,
+                             QString keptTunnelPath, QObject* parent)
     : QObject(parent)
     , m_engine(engine)
     , m_killSwitch(killSwitch)
-    , m_flagsPath(std::move(flagsPath)) {
+    , m_flagsPath(std::move(flagsPath))
+    , m_keptTunnelPath(std::move(keptTunnelPath)) {
     connect(&m_engine, &TunnelEngine::stageChanged, this, [this] {
         m_stageSince = QDateTime::currentDateTime();
         publish();
@@ -62,6 +65,41 @@ void TunnelService::restoreFlags() {
     qCInfo(lcTunnel).noquote()
         << "kill-switch flags of the last run:"
         << QJsonDocument(QJsonObject::fromVariantMap(saved)).toJson(QJsonDocument::Compact);
+}
+
+void TunnelService::resumeKeptTunnel() {
+    if (m_keptTunnelPath.isEmpty() || !m_flags || !m_flags->enabled || !m_flags->tunnelWanted ||
+        !m_flags->persistent || m_engine.stage() != QLatin1String("disconnected") || m_engine.currentConfig())
+        return;
+    const std::optional<KillSwitchRules> rules = m_killSwitch.keptRules();
+    const std::optional<TunnelStartRequest> kept = KeptTunnel::read(m_keptTunnelPath);
+    if (!rules || !kept) return;
+    if (!KeptTunnel::passes(*kept, *rules)) {
+        qCWarning(lcTunnel).noquote()
+            << "the kept tunnel is not the one the kept table lets through - not resumed";
+        return;
+    }
+    qCInfo(lcTunnel).noquote() << "bringing back the kept tunnel for" << kept->location
+                               << "- waiting for the network";
+    m_engine.resume(*kept);
+}
+
+void TunnelService::keepTunnel() {
+    if (m_keptTunnelPath.isEmpty()) return;
+    const std::optional<KillSwitchRules> rules = m_killSwitch.keptRules();
+    if (!rules) {
+        if (!m_keptText.isEmpty() || QFile::exists(m_keptTunnelPath)) KeptTunnel::remove(m_keptTunnelPath);
+        m_keptText.clear();
+        return;
+    }
+    if (m_engine.stage() != QLatin1String("connected")) return;
+    const std::optional<TunnelStartRequest> current = m_engine.currentRequest();
+    if (!current || current->wgQuickConfig == m_keptText || !KeptTunnel::passes(*current, *rules)) return;
+    if (!KeptTunnel::write(m_keptTunnelPath, *current)) {
+        qCWarning(lcTunnel).noquote() << "cannot keep the tunnel in" << m_keptTunnelPath;
+        return;
+    }
+    m_keptText = current->wgQuickConfig;
 }
 
 void TunnelService::saveFlags() const {
@@ -94,6 +132,8 @@ QVariantMap TunnelService::state() const {
 
 void TunnelService::publish() {
     emit StateChanged(state());
+    // After the report: the clients' answer does not wait for the disk.
+    keepTunnel();
 }
 
 QVariantMap TunnelService::State() {

@@ -139,13 +139,15 @@ int main(int argc, char** argv) {
     engine.setHooks(
         {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
     const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
-    if (cleaningUp) return cleanUpAll(engine, killSwitch, {flagsPath, keptPath});
-    TunnelService service(engine, killSwitch, flagsPath);
+    const QString keptTunnelPath = QDir(stateDir).filePath(QStringLiteral("kept-tunnel.json"));
+    if (cleaningUp) return cleanUpAll(engine, killSwitch, {flagsPath, keptPath, keptTunnelPath});
+    TunnelService service(engine, killSwitch, flagsPath, keptTunnelPath);
     // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
     // is answered.
     killSwitch.recover();
     service.restoreFlags();
     engine.recover();
+    service.resumeKeptTunnel();
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
