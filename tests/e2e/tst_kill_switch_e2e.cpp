@@ -80,6 +80,7 @@ private slots:
     void cleanUpOnRemovalTakesAllAway();
     void persistentTableOutlivesAReboot_data();
     void persistentTableOutlivesAReboot();
+    void keptTunnelWaitsForTheNetwork();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
     void cliLogoutLiftsTheTable();
@@ -467,6 +468,45 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
     QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
+// At boot the network may come long after the service: the kept tunnel waits for it past a start's
+// time limit (never given up, which would leave only the table), and is up once the network is.
+void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
+    const QString runtime = m_dir.filePath("run");
+    QVariantMap on = flags(true, true);
+    on.insert(QStringLiteral("persistent"), true);
+    const QStringList deadline{"--handshake-deadline", "1"};
+    {
+        auto h = helper(deadline);
+        h->call(QStringLiteral("initialize"), on);
+        h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+        QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        QVERIFY(h->killHard(5000));
+    }
+    QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
+    for (const QString& file : QDir(runtime).entryList(QDir::Files))
+        QVERIFY(QFile::remove(QDir(runtime).filePath(file)));
+    // No network: the exit's side of the link is down.
+    const QString exitLink = QStringLiteral("pve") + m_net.clientNs.section('-', -1);
+    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", exitLink, "down"}), 0);
+
+    auto next = helper(deadline);
+    QVERIFY2(next->reaches(QStringLiteral("connecting"), 10000), qPrintable(next->stages().join(' ')));
+    QTest::qWait(3000);
+    QCOMPARE(next->stageAnswer(), QStringLiteral("connecting"));
+    QVERIFY2(!next->stages().contains(QStringLiteral("no_connection")), qPrintable(next->stages().join(' ')));
+    QVERIFY(TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(tablePresent());
+    QCOMPARE(answeredAttempts(true), QStringList());
+
+    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", exitLink, "up"}), 0);
+    QVERIFY2(next->reaches(QStringLiteral("connected"), 30000), qPrintable(next->stages().join(' ')));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QCOMPARE(answeredAttempts(true), QStringList());
+    next->call(QStringLiteral("stop"), {});
+    QVERIFY(next->reaches(QStringLiteral("disconnected"), 10000));
+    QVERIFY(!tablePresent());
+}
+
 void KillSwitchE2eTest::splitTunnelGetsNoTable() {
     auto h = helper();
     h->call(QStringLiteral("initialize"), flags(true, true));
@@ -626,6 +666,8 @@ void KillSwitchE2eTest::cleanup() {
     QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kill-switch.json"));
     QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kept-tunnel.json"));
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
+    runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set",
+                QStringLiteral("pve") + m_net.clientNs.section('-', -1), "up"});
 }
 
 void KillSwitchE2eTest::cleanupTestCase() {
