@@ -148,12 +148,14 @@ QVariantMap TunnelService::Initialize(const QVariantMap& flags) {
 
 void TunnelService::Start(const QVariantMap& request) {
     setDelayedReply(true);
-    start(connection(), message(), request);
+    control(connection(), message(),
+            [this, request] { return m_engine.start(TunnelStartRequest::decode(request)); });
 }
 
 void TunnelService::Stop(const QVariantMap& options) {
     setDelayedReply(true);
-    stop(connection(), message(), options);
+    const bool switching = options.value(QStringLiteral("switching")).toBool();
+    control(connection(), message(), [this, switching] { return m_engine.stop(switching); });
 }
 
 void TunnelService::fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure) {
@@ -231,7 +233,8 @@ QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, 
     }
 }
 
-QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVariantMap request) {
+QCoro::Task<> TunnelService::control(QDBusConnection bus, QDBusMessage call,
+                                     std::function<QCoro::Task<>()> change) {
     QPointer self = this;
     const quint64 ticket = m_order.take();
     const QString action = QString::fromLatin1(TunnelBus::controlAction);
@@ -239,42 +242,20 @@ QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVari
     if (!self) co_return;
     co_await m_order.turn(ticket);
     if (!self) co_return;
-    std::optional<QCoro::Task<>> started;
+    std::optional<QCoro::Task<>> outcome;
     {
         // The goal is set before the turn passes; only the wait for its outcome comes after.
         const CallOrder::Turn turn(m_order, ticket);
         if (!allowed) co_return;
         try {
-            started.emplace(m_engine.start(TunnelStartRequest::decode(request)));
+            outcome.emplace(change());
         } catch (const std::exception& failure) {
             fail(bus, call, failure);
             co_return;
         }
     }
     try {
-        co_await *started;
-        bus.send(call.createReply());
-    } catch (const std::exception& failure) {
-        fail(bus, call, failure);
-    }
-}
-
-QCoro::Task<> TunnelService::stop(QDBusConnection bus, QDBusMessage call, QVariantMap options) {
-    QPointer self = this;
-    const quint64 ticket = m_order.take();
-    const QString action = QString::fromLatin1(TunnelBus::controlAction);
-    const bool allowed = co_await permitted(bus, call, action);
-    if (!self) co_return;
-    co_await m_order.turn(ticket);
-    if (!self) co_return;
-    std::optional<QCoro::Task<>> stopped;
-    {
-        const CallOrder::Turn turn(m_order, ticket);
-        if (!allowed) co_return;
-        stopped.emplace(m_engine.stop(options.value(QStringLiteral("switching")).toBool()));
-    }
-    try {
-        co_await *stopped;
+        co_await *outcome;
         bus.send(call.createReply());
     } catch (const std::exception& failure) {
         fail(bus, call, failure);

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // The tunnel engine and the kill switch on the system bus. It holds the tunnel's whole state
@@ -53,8 +54,9 @@ signals:
 
 private:
     QCoro::Task<> initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags);
-    QCoro::Task<> start(QDBusConnection bus, QDBusMessage call, QVariantMap request);
-    QCoro::Task<> stop(QDBusConnection bus, QDBusMessage call, QVariantMap options);
+    // A start or a stop: permitted, in its turn, the engine's goal set by change, then answered with
+    // its outcome.
+    QCoro::Task<> control(QDBusConnection bus, QDBusMessage call, std::function<QCoro::Task<>()> change);
     // Whether the call's sender may; a refusal is answered here.
     QCoro::Task<bool> permitted(QDBusConnection bus, QDBusMessage call, QString action);
     void fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure);
