@@ -341,20 +341,30 @@ void KillSwitchE2eTest::crashedHelperLeavesTheTable() {
     QVERIFY(!tablePresent());
 }
 
-// The package's removal: with a tunnel up, the table in place and the flags kept for the next boot,
-// the service stopped, `pelmora-tunneld --clean-up` leaves nothing of them.
+// The package's removal: with a tunnel up, the table in place and the flags, the table's record and
+// the tunnel kept for the next boot, the service stopped, `pelmora-tunneld --clean-up` leaves
+// nothing of them.
 void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
     const QString runtime = m_dir.filePath("run");
+    // Persistent, so the state folder holds the table's record and the tunnel's copy (its key) too.
+    const QStringList kept{QDir(ServiceProcess::stateDir(runtime)).filePath("kill-switch.json"),
+                           QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json")};
+    QVariantMap on = flags(true, true);
+    on.insert(QStringLiteral("persistent"), true);
     {
         auto h = helper();
-        h->call(QStringLiteral("initialize"), flags(true, true));
+        h->call(QStringLiteral("initialize"), on);
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        // One round trip: what the service keeps at "connected" is written by its answer.
+        h->state();
         QVERIFY(h->killHard(5000));
     }
     QVERIFY(tablePresent());
     QVERIFY(TunnelPaths::interfacePresent(m_interface));
     QVERIFY(QFileInfo::exists(QDir(runtime).filePath("flags.json")));
+    for (const QString& path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     QProcess cleanUp;
     cleanUp.setProcessChannelMode(QProcess::ForwardedChannels);
     cleanUp.start(QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunneld"),
@@ -368,6 +378,8 @@ void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
     QVERIFY(!QFileInfo::exists(TunnelPaths::configPath(runtime, m_interface)));
     QVERIFY(!QFileInfo::exists(TunnelPaths::recordPath(runtime, m_interface)));
     QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(runtime)));
+    for (const QString& path : kept)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
