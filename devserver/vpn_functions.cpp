@@ -129,12 +129,13 @@ FunctionReply getVpnConfig(const FunctionContext& ctx) {
     const auto previous = ctx.db.queryOne(
         QStringLiteral("SELECT public_key FROM vpn_clients WHERE user_id = ?1"), {ctx.user->id});
     if (!ctx.config.exitInterface.isEmpty()) {
-        // One peer per account: the key handed out before is dropped with the new one's arrival.
+        // One peer per account: the key handed out before is dropped with the new one's arrival, in
+        // the same wg run (removing a key the peer no longer holds is no failure).
+        QStringList arguments{"set", ctx.config.exitInterface};
         if (previous)
-            runWg(ctx.config, {"set", ctx.config.exitInterface, "peer",
-                               previous->value(QStringLiteral("public_key")).toString(), "remove"});
-        if (!runWg(ctx.config, {"set", ctx.config.exitInterface, "peer", keys.publicKey, "allowed-ips",
-                                *address + QStringLiteral("/32")}))
+            arguments << "peer" << previous->value(QStringLiteral("public_key")).toString() << "remove";
+        arguments << "peer" << keys.publicKey << "allowed-ips" << *address + QStringLiteral("/32");
+        if (!runWg(ctx.config, arguments))
             return FunctionReply::error(502, QStringLiteral("exit_peer_unavailable"));
     }
     ctx.db.exec(QStringLiteral("INSERT INTO vpn_clients (user_id, address, public_key) VALUES (?1, ?2, ?3) "

@@ -7,8 +7,13 @@
 #include <QCoreApplication>
 
 QCoro::Task<> connectTunnel(QString code) {
-    const VpnConfig config = co_await getVpnConfig(Brain::instance(), code);
-    co_await VpnService::instance().connect(config.endpoint, config.wgQuickConfig, code);
+    QCoro::Task<VpnConfig> config = getVpnConfig(Brain::instance(), code);
+    co_await connectTunnel(code, std::move(config));
+}
+
+QCoro::Task<> connectTunnel(QString code, QCoro::Task<VpnConfig> config) {
+    const VpnConfig fetched = co_await std::move(config);
+    co_await VpnService::instance().connect(fetched.endpoint, fetched.wgQuickConfig, code);
 }
 
 ConnectError friendlyConnectError(const std::exception& failure) {

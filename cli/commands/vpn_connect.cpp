@@ -3,11 +3,14 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "vpn/brain_vpn.h"
 #include "vpn/connect_flow.h"
 #include "vpn/countries.h"
 #include "vpn/recents_store.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
+
+#include <QCoroTimer>
 
 namespace {
 
@@ -28,6 +31,11 @@ QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
         const QStringList recents = co_await RecentsStore::instance().load();
         code = recents.isEmpty() ? availableCountries().front().code : recents.first();
     }
+    // The backend's answer and the tunnel service's set-up are waited for side by side. The
+    // request leaves once the event loop has turned, so it goes before the plug-in's first
+    // (blocking) read of the service's state.
+    QCoro::Task<VpnConfig> config = getVpnConfig(Brain::instance(), code);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await cli::ensureTunnel();
     // A kill switch that cannot guard this tunnel says so once, as the app's snack bar does.
     QString notice;
@@ -36,7 +44,7 @@ QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
                          [&notice](const QString& text) { notice = text; });
     std::optional<cli::CliFailure> failure;
     try {
-        co_await connectTunnel(code);
+        co_await connectTunnel(code, std::move(config));
     } catch (const std::exception& error) {
         failure = connectFailure(error);
     }

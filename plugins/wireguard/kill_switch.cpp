@@ -121,9 +121,12 @@ void KillSwitch::setMarker(bool present) const {
         qCWarning(lcTunnel).noquote() << "cannot write" << path;
 }
 
+std::optional<KillSwitchRules> KillSwitch::keptRules() const {
+    return m_keptPath.isEmpty() ? std::nullopt : KeptTable::read(m_keptPath);
+}
+
 std::optional<KillSwitch::Flags> KillSwitch::keptFlags() const {
-    const std::optional<KillSwitchRules> kept =
-        m_keptPath.isEmpty() ? std::nullopt : KeptTable::read(m_keptPath);
+    const std::optional<KillSwitchRules> kept = keptRules();
     if (!kept) return std::nullopt;
     return Flags{true, true, kept->allowLocalNetworks, true};
 }

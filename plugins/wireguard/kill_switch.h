@@ -44,6 +44,8 @@ public:
     bool restoreKept();
     // The flags a persistent record stands for (on, a tunnel wanted, persistent); none without one.
     std::optional<Flags> keptFlags() const;
+    // The table the persistent record holds; none without one.
+    std::optional<KillSwitchRules> keptRules() const;
     // Start-up: notes a table an earlier helper left behind (it stays until configure()).
     void recover();
     // The app's flags; current is the tunnel that is up or coming up, if any. The first call

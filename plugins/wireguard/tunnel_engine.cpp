@@ -116,6 +116,12 @@ std::optional<TunnelConfig> TunnelEngine::currentConfig() const {
     }
 }
 
+std::optional<TunnelStartRequest> TunnelEngine::currentRequest() const {
+    QFile file(configPath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return TunnelStartRequest{m_record.endpoint, QString::fromUtf8(file.readAll()), {}, location()};
+}
+
 void TunnelEngine::recover() {
     QDir().mkpath(m_options.runtimeDir);
     startPolling(idlePoll);
@@ -185,6 +191,14 @@ QCoro::Task<> TunnelEngine::start(TunnelStartRequest request) {
     co_await awaitSettled(generation);
 }
 
+QCoro::Task<> TunnelEngine::resume(TunnelStartRequest request) {
+    const TunnelConfig config = TunnelConfig::parse(request.wgQuickConfig);
+    Goal goal{std::move(request), {}, config.privateKey};
+    goal.patient = true;
+    const quint64 generation = setGoal(std::move(goal));
+    co_await awaitSettled(generation);
+}
+
 QCoro::Task<> TunnelEngine::stop(bool switching) {
     const quint64 generation = setGoal(Goal{std::nullopt, QStringLiteral("disconnected"), {}, switching});
     co_await awaitSettled(generation);
@@ -223,7 +237,7 @@ QCoro::Task<> TunnelEngine::drive() {
         const Goal goal = m_goal;
         try {
             if (goal.start)
-                co_await bringUp(driven, *goal.start, goal.secret);
+                co_await bringUp(driven, *goal.start, goal.secret, goal.patient);
             else
                 co_await takeDown(driven, goal.endStage, goal.switching);
         } catch (const std::exception& failure) {
@@ -237,7 +251,8 @@ QCoro::Task<> TunnelEngine::drive() {
     m_driving = false;
 }
 
-QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest request, QString secret) {
+QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest request, QString secret,
+                                    bool patient) {
     QPointer self = this;
     setStage(QStringLiteral("prepare"));
     if (tunnelPresent()) {
@@ -266,7 +281,8 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     co_await QCoro::sleepFor(0ms);
     if (!self || !current(generation)) co_return;
     setStage(QStringLiteral("connecting"));
-    m_deadline = QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
+    m_deadline =
+        patient ? QDateTime() : QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
     const QStringList arguments{QStringLiteral("up"), configPath()};
     const QString wgQuick = tool(QStringLiteral("wg-quick"));
     const bool up = co_await run(wgQuick, arguments);
@@ -397,7 +413,7 @@ void TunnelEngine::watchHandshake() {
             } catch (const std::exception& failure) {
                 qCWarning(lcTunnel) << failure.what();
             }
-        } else if (now >= m_deadline) {
+        } else if (m_deadline.isValid() && now >= m_deadline) {
             fail(QStringLiteral("no handshake within the deadline"));
         }
         break;

@@ -56,9 +56,15 @@ public:
     // The configuration of the tunnel that is up or coming up, read back from its file (which
     // exists only while there is one).
     std::optional<TunnelConfig> currentConfig() const;
+    // The start the tunnel that is up or coming up was made from (its text as wg-quick was given
+    // it, the endpoint pinned); none without one.
+    std::optional<TunnelStartRequest> currentRequest() const;
     // Complete once the configuration is checked and written (or a later command took over);
     // the interface comes up afterwards.
     QCoro::Task<> start(TunnelStartRequest request);
+    // A start that waits for its first handshake as long as it takes: a tunnel brought back at boot,
+    // when the network may come much later. A later command replaces it as any other.
+    QCoro::Task<> resume(TunnelStartRequest request);
     // Complete once the interface is gone (or a later command took over). switching: a start for
     // another location follows, so the after-stop hook (which lifts the kill switch) is skipped.
     QCoro::Task<> stop(bool switching);
@@ -77,12 +83,14 @@ private:
         QString endStage;
         QString secret;
         bool switching = false;
+        // A start without a time limit for its first handshake.
+        bool patient = false;
     };
 
     quint64 setGoal(Goal goal);
     QCoro::Task<> awaitSettled(quint64 generation);
     QCoro::Task<> drive();
-    QCoro::Task<> bringUp(quint64 generation, TunnelStartRequest request, QString secret);
+    QCoro::Task<> bringUp(quint64 generation, TunnelStartRequest request, QString secret, bool patient);
     QCoro::Task<> takeDown(quint64 generation, QString endStage, bool switching);
     QCoro::Task<> removeTunnel(TunnelRecord::Step step);
     bool current(quint64 generation) const { return generation == m_generation; }
@@ -116,6 +124,7 @@ private:
     QString m_readFailure;
     QString m_secret;
     TunnelRecord m_record;
+    // When a start without a handshake gives up; none for a patient one.
     QDateTime m_deadline;
     QDateTime m_reconnectSince;
     QTimer m_timer;

@@ -80,6 +80,7 @@ private slots:
     void cleanUpOnRemovalTakesAllAway();
     void persistentTableOutlivesAReboot_data();
     void persistentTableOutlivesAReboot();
+    void keptTunnelWaitsForTheNetwork();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
     void cliLogoutLiftsTheTable();
@@ -340,20 +341,30 @@ void KillSwitchE2eTest::crashedHelperLeavesTheTable() {
     QVERIFY(!tablePresent());
 }
 
-// The package's removal: with a tunnel up, the table in place and the flags kept for the next boot,
-// the service stopped, `pelmora-tunneld --clean-up` leaves nothing of them.
+// The package's removal: with a tunnel up, the table in place and the flags, the table's record and
+// the tunnel kept for the next boot, the service stopped, `pelmora-tunneld --clean-up` leaves
+// nothing of them.
 void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
     const QString runtime = m_dir.filePath("run");
+    // Persistent, so the state folder holds the table's record and the tunnel's copy (its key) too.
+    const QStringList kept{QDir(ServiceProcess::stateDir(runtime)).filePath("kill-switch.json"),
+                           QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json")};
+    QVariantMap on = flags(true, true);
+    on.insert(QStringLiteral("persistent"), true);
     {
         auto h = helper();
-        h->call(QStringLiteral("initialize"), flags(true, true));
+        h->call(QStringLiteral("initialize"), on);
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        // One round trip: what the service keeps at "connected" is written by its answer.
+        h->state();
         QVERIFY(h->killHard(5000));
     }
     QVERIFY(tablePresent());
     QVERIFY(TunnelPaths::interfacePresent(m_interface));
     QVERIFY(QFileInfo::exists(QDir(runtime).filePath("flags.json")));
+    for (const QString& path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     QProcess cleanUp;
     cleanUp.setProcessChannelMode(QProcess::ForwardedChannels);
     cleanUp.start(QStringLiteral(PELMORA_BINARY_DIR "/plugins/wireguard/pelmora-tunneld"),
@@ -367,6 +378,8 @@ void KillSwitchE2eTest::cleanUpOnRemovalTakesAllAway() {
     QVERIFY(!QFileInfo::exists(TunnelPaths::configPath(runtime, m_interface)));
     QVERIFY(!QFileInfo::exists(TunnelPaths::recordPath(runtime, m_interface)));
     QVERIFY(!QFileInfo::exists(TunnelPaths::killSwitchMarkerPath(runtime)));
+    for (const QString& path : kept)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
@@ -378,11 +391,14 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot_data() {
 
 // A reboot with a full tunnel up and the switch on: the kernel's table and interface and the runtime
 // folder go, the state folder stays. The restore step that a start at boot runs first puts the
-// table back only for a persistent switch; turning that off, then the switch, lifts it for good.
+// table back only for a persistent switch, and the service started after brings the kept tunnel
+// back, so the app reaches the backend through it while nothing else gets out; turning persistence
+// off, then the switch, lifts both for good.
 void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
     QFETCH(bool, persistent);
     const QString runtime = m_dir.filePath("run");
     const QString kept = QDir(ServiceProcess::stateDir(runtime)).filePath("kill-switch.json");
+    const QString keptTunnel = QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json");
     QVariantMap on = flags(true, true);
     on.insert(QStringLiteral("persistent"), persistent);
     {
@@ -391,9 +407,18 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
         QVERIFY(tablePresent());
-        QCOMPARE(QFileInfo::exists(kept), persistent);
         QCOMPARE(h->state().value("persistent").toBool(), persistent);
+        QCOMPARE(QFileInfo::exists(kept), persistent);
+        QCOMPARE(QFileInfo::exists(keptTunnel), persistent);
         QVERIFY(h->killHard(5000));
+    }
+    if (persistent) {
+        // It holds the tunnel's key: root's alone.
+        const QFileInfo info(keptTunnel);
+        QCOMPARE(info.ownerId(), 0u);
+        QCOMPARE(info.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
     }
     QCOMPARE(runCommand({"nft", "delete", "table", "inet", "pelmora"}), 0);
     QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
@@ -416,30 +441,82 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
     QCOMPARE(answeredAttempts(true).isEmpty(), persistent);
     if (!persistent) return;
 
-    // The service started after it answers for the table from the record, and keeps it for the app
-    // that says what it said before.
+    // The service started after it answers for the table from the record, keeps it for the app that
+    // says what it said before, and brings the kept tunnel back: the exit (and the backend behind
+    // it) answers through the tunnel, the outside host still not at all.
+    LeakCapture outer(m_outside->clientInterface());
     auto next = helper();
     QVERIFY2(next->log().contains(QStringLiteral("kept the kill-switch table found at start-up")),
              qPrintable(next->log()));
+    QVERIFY2(next->reaches(QStringLiteral("connected"), 20000), qPrintable(next->log()));
     const QVariantMap state = next->state();
     QCOMPARE(state.value("killSwitchActive").toBool(), true);
     QCOMPARE(state.value("persistent").toBool(), true);
-    QCOMPARE(state.value("stage").toString(), QStringLiteral("disconnected"));
+    QCOMPARE(state.value("location").toString(), QStringLiteral("DE"));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QCOMPARE(answeredAttempts(false), QStringList());
+    QCOMPARE(answeredAttempts(true), QStringList());
+    QCOMPARE(leaksOf(outer.take(), m_net.exitEndpoint.section(':', 0, 0), 51820), QStringList());
     next->call(QStringLiteral("initialize"), on);
     QVERIFY(tablePresent());
 
-    // Not persistent any more: the record goes, the table stays while the switch is on; then off.
+    // Not persistent any more: the record and the tunnel's copy go, the table stays while the switch
+    // is on; then off.
     next->call(QStringLiteral("initialize"), flags(true, true));
     QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!QFileInfo::exists(keptTunnel));
     QVERIFY(tablePresent());
     next->call(QStringLiteral("initialize"), on);
     QVERIFY(QFileInfo::exists(kept));
+    QVERIFY(QFileInfo::exists(keptTunnel));
     next->call(QStringLiteral("initialize"), flags(false, true));
     QVERIFY(!tablePresent());
     QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!QFileInfo::exists(keptTunnel));
     QCOMPARE(restore(), 0);
     QVERIFY(!tablePresent());
+    next->call(QStringLiteral("stop"), {});
+    QVERIFY(next->reaches(QStringLiteral("disconnected"), 10000));
     QCOMPARE(answeredAttempts(false).size(), 6);
+}
+
+// At boot the network may come long after the service: the kept tunnel waits for it past a start's
+// time limit (never given up, which would leave only the table), and is up once the network is.
+void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
+    const QString runtime = m_dir.filePath("run");
+    QVariantMap on = flags(true, true);
+    on.insert(QStringLiteral("persistent"), true);
+    const QStringList deadline{"--handshake-deadline", "1"};
+    {
+        auto h = helper(deadline);
+        h->call(QStringLiteral("initialize"), on);
+        h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+        QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        QVERIFY(h->killHard(5000));
+    }
+    QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
+    for (const QString& file : QDir(runtime).entryList(QDir::Files))
+        QVERIFY(QFile::remove(QDir(runtime).filePath(file)));
+    // No network: the exit's side of the link is down.
+    const QString exitLink = QStringLiteral("pve") + m_net.clientNs.section('-', -1);
+    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", exitLink, "down"}), 0);
+
+    auto next = helper(deadline);
+    QVERIFY2(next->reaches(QStringLiteral("connecting"), 10000), qPrintable(next->stages().join(' ')));
+    QTest::qWait(3000);
+    QCOMPARE(next->stageAnswer(), QStringLiteral("connecting"));
+    QVERIFY2(!next->stages().contains(QStringLiteral("no_connection")), qPrintable(next->stages().join(' ')));
+    QVERIFY(TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(tablePresent());
+    QCOMPARE(answeredAttempts(true), QStringList());
+
+    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", exitLink, "up"}), 0);
+    QVERIFY2(next->reaches(QStringLiteral("connected"), 30000), qPrintable(next->stages().join(' ')));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    QCOMPARE(answeredAttempts(true), QStringList());
+    next->call(QStringLiteral("stop"), {});
+    QVERIFY(next->reaches(QStringLiteral("disconnected"), 10000));
+    QVERIFY(!tablePresent());
 }
 
 void KillSwitchE2eTest::splitTunnelGetsNoTable() {
@@ -599,7 +676,10 @@ void KillSwitchE2eTest::cleanup() {
     QFile::remove(TunnelPaths::configPath(m_dir.filePath("run"), m_interface));
     QFile::remove(TunnelPaths::recordPath(m_dir.filePath("run"), m_interface));
     QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kill-switch.json"));
+    QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kept-tunnel.json"));
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
+    runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set",
+                QStringLiteral("pve") + m_net.clientNs.section('-', -1), "up"});
 }
 
 void KillSwitchE2eTest::cleanupTestCase() {

@@ -1,5 +1,6 @@
 #include "tunnel_service.h"
 
+#include "kept_tunnel.h"
 #include "platform/platform_exception.h"
 #include "polkit_authority.h"
 #include "tunnel_log.h"
@@ -32,11 +33,13 @@ QVariantMap mapOf(const KillSwitch::Flags& flags) {
 
 } // namespace
 
-TunnelService::TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath, QObject* parent)
+TunnelService::TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath,
+                             QString keptTunnelPath, QObject* parent)
     : QObject(parent)
     , m_engine(engine)
     , m_killSwitch(killSwitch)
-    , m_flagsPath(std::move(flagsPath)) {
+    , m_flagsPath(std::move(flagsPath))
+    , m_keptTunnelPath(std::move(keptTunnelPath)) {
     connect(&m_engine, &TunnelEngine::stageChanged, this, [this] {
         m_stageSince = QDateTime::currentDateTime();
         publish();
@@ -62,6 +65,41 @@ void TunnelService::restoreFlags() {
     qCInfo(lcTunnel).noquote()
         << "kill-switch flags of the last run:"
         << QJsonDocument(QJsonObject::fromVariantMap(saved)).toJson(QJsonDocument::Compact);
+}
+
+void TunnelService::resumeKeptTunnel() {
+    if (m_keptTunnelPath.isEmpty() || !m_flags || !m_flags->enabled || !m_flags->tunnelWanted ||
+        !m_flags->persistent || m_engine.stage() != QLatin1String("disconnected") || m_engine.currentConfig())
+        return;
+    const std::optional<KillSwitchRules> rules = m_killSwitch.keptRules();
+    const std::optional<TunnelStartRequest> kept = KeptTunnel::read(m_keptTunnelPath);
+    if (!rules || !kept) return;
+    if (!KeptTunnel::passes(*kept, *rules)) {
+        qCWarning(lcTunnel).noquote()
+            << "the kept tunnel is not the one the kept table lets through - not resumed";
+        return;
+    }
+    qCInfo(lcTunnel).noquote() << "bringing back the kept tunnel for" << kept->location
+                               << "- waiting for the network";
+    m_engine.resume(*kept);
+}
+
+void TunnelService::keepTunnel() {
+    if (m_keptTunnelPath.isEmpty()) return;
+    const std::optional<KillSwitchRules> rules = m_killSwitch.keptRules();
+    if (!rules) {
+        if (!m_keptText.isEmpty() || QFile::exists(m_keptTunnelPath)) KeptTunnel::remove(m_keptTunnelPath);
+        m_keptText.clear();
+        return;
+    }
+    if (m_engine.stage() != QLatin1String("connected")) return;
+    const std::optional<TunnelStartRequest> current = m_engine.currentRequest();
+    if (!current || current->wgQuickConfig == m_keptText || !KeptTunnel::passes(*current, *rules)) return;
+    if (!KeptTunnel::write(m_keptTunnelPath, *current)) {
+        qCWarning(lcTunnel).noquote() << "cannot keep the tunnel in" << m_keptTunnelPath;
+        return;
+    }
+    m_keptText = current->wgQuickConfig;
 }
 
 void TunnelService::saveFlags() const {
@@ -94,6 +132,8 @@ QVariantMap TunnelService::state() const {
 
 void TunnelService::publish() {
     emit StateChanged(state());
+    // After the report: the clients' answer does not wait for the disk.
+    keepTunnel();
 }
 
 QVariantMap TunnelService::State() {
@@ -108,12 +148,14 @@ QVariantMap TunnelService::Initialize(const QVariantMap& flags) {
 
 void TunnelService::Start(const QVariantMap& request) {
     setDelayedReply(true);
-    start(connection(), message(), request);
+    control(connection(), message(),
+            [this, request] { return m_engine.start(TunnelStartRequest::decode(request)); });
 }
 
 void TunnelService::Stop(const QVariantMap& options) {
     setDelayedReply(true);
-    stop(connection(), message(), options);
+    const bool switching = options.value(QStringLiteral("switching")).toBool();
+    control(connection(), message(), [this, switching] { return m_engine.stop(switching); });
 }
 
 void TunnelService::fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure) {
@@ -191,7 +233,8 @@ QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, 
     }
 }
 
-QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVariantMap request) {
+QCoro::Task<> TunnelService::control(QDBusConnection bus, QDBusMessage call,
+                                     std::function<QCoro::Task<>()> change) {
     QPointer self = this;
     const quint64 ticket = m_order.take();
     const QString action = QString::fromLatin1(TunnelBus::controlAction);
@@ -199,42 +242,20 @@ QCoro::Task<> TunnelService::start(QDBusConnection bus, QDBusMessage call, QVari
     if (!self) co_return;
     co_await m_order.turn(ticket);
     if (!self) co_return;
-    std::optional<QCoro::Task<>> started;
+    std::optional<QCoro::Task<>> outcome;
     {
         // The goal is set before the turn passes; only the wait for its outcome comes after.
         const CallOrder::Turn turn(m_order, ticket);
         if (!allowed) co_return;
         try {
-            started.emplace(m_engine.start(TunnelStartRequest::decode(request)));
+            outcome.emplace(change());
         } catch (const std::exception& failure) {
             fail(bus, call, failure);
             co_return;
         }
     }
     try {
-        co_await *started;
-        bus.send(call.createReply());
-    } catch (const std::exception& failure) {
-        fail(bus, call, failure);
-    }
-}
-
-QCoro::Task<> TunnelService::stop(QDBusConnection bus, QDBusMessage call, QVariantMap options) {
-    QPointer self = this;
-    const quint64 ticket = m_order.take();
-    const QString action = QString::fromLatin1(TunnelBus::controlAction);
-    const bool allowed = co_await permitted(bus, call, action);
-    if (!self) co_return;
-    co_await m_order.turn(ticket);
-    if (!self) co_return;
-    std::optional<QCoro::Task<>> stopped;
-    {
-        const CallOrder::Turn turn(m_order, ticket);
-        if (!allowed) co_return;
-        stopped.emplace(m_engine.stop(options.value(QStringLiteral("switching")).toBool()));
-    }
-    try {
-        co_await *stopped;
+        co_await *outcome;
         bus.send(call.createReply());
     } catch (const std::exception& failure) {
         fail(bus, call, failure);

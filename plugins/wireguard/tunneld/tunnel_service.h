@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // The tunnel engine and the kill switch on the system bus. It holds the tunnel's whole state
@@ -24,10 +25,16 @@ class TunnelService : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "com.brantlow.dovuvevude.Tunnel1")
 public:
     // flagsPath: where the last kill-switch flags are kept, so a restarted service guards alike.
-    TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath, QObject* parent = nullptr);
+    // keptTunnelPath: where the persistent switch keeps its tunnel (KeptTunnel); empty keeps none.
+    TunnelService(TunnelEngine& engine, KillSwitch& killSwitch, QString flagsPath,
+                  QString keptTunnelPath = {}, QObject* parent = nullptr);
 
     // The flags kept by an earlier run, applied before the service answers anyone.
     void restoreFlags();
+    // After the engine's recovery found no tunnel: with the persistent switch the kept tunnel is
+    // brought back up (at boot the table alone would leave the app no way to the backend), waiting
+    // for the network as long as it takes.
+    void resumeKeptTunnel();
     QVariantMap state() const;
 
 public slots:
@@ -47,17 +54,24 @@ signals:
 
 private:
     QCoro::Task<> initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags);
-    QCoro::Task<> start(QDBusConnection bus, QDBusMessage call, QVariantMap request);
-    QCoro::Task<> stop(QDBusConnection bus, QDBusMessage call, QVariantMap options);
+    // A start or a stop: permitted, in its turn, the engine's goal set by change, then answered with
+    // its outcome.
+    QCoro::Task<> control(QDBusConnection bus, QDBusMessage call, std::function<QCoro::Task<>()> change);
     // Whether the call's sender may; a refusal is answered here.
     QCoro::Task<bool> permitted(QDBusConnection bus, QDBusMessage call, QString action);
     void fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure);
     void publish();
     void saveFlags() const;
+    // The kept tunnel follows the table's record: the connected tunnel while there is one, gone
+    // without it.
+    void keepTunnel();
 
     TunnelEngine& m_engine;
     KillSwitch& m_killSwitch;
     QString m_flagsPath;
+    QString m_keptTunnelPath;
+    // The text last kept, so an unchanged tunnel is not written again at every report.
+    QString m_keptText;
     std::optional<KillSwitch::Flags> m_flags;
     QDateTime m_stageSince = QDateTime::currentDateTime();
     CallOrder m_order;

@@ -44,6 +44,9 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
     const QCommandLineOption stale(QStringLiteral("stale-handshake"),
                                    QStringLiteral("Seconds after the last handshake until \"reconnect\"."),
                                    QStringLiteral("S"));
+    const QCommandLineOption deadline(QStringLiteral("handshake-deadline"),
+                                      QStringLiteral("Seconds a start waits for its first handshake."),
+                                      QStringLiteral("S"));
     const QCommandLineOption limit(QStringLiteral("reconnect-limit"),
                                    QStringLiteral("Seconds of \"reconnect\" until the tunnel is taken down."),
                                    QStringLiteral("S"));
@@ -60,7 +63,7 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
         QStringLiteral("Only put the persistent kill switch's table back where it is missing, then exit "
                        "(every start does this first)."));
     QCommandLineParser parser;
-    parser.addOptions({runtimeDir, name, stale, limit, cleanUp, state, restore});
+    parser.addOptions({runtimeDir, name, stale, deadline, limit, cleanUp, state, restore});
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(runtimeDir)) options.runtimeDir = parser.value(runtimeDir);
@@ -76,6 +79,11 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
         if (!value)
             return QStringLiteral("--%1 takes a positive number of seconds").arg(option->names().first());
         *target = *value;
+    }
+    if (parser.isSet(deadline)) {
+        const auto value = seconds(parser.value(deadline));
+        if (!value) return QStringLiteral("--handshake-deadline takes a positive number of seconds");
+        options.handshakeDeadline = *value;
     }
     cleaningUp = parser.isSet(cleanUp);
     restoringOnly = parser.isSet(restore);
@@ -139,13 +147,15 @@ int main(int argc, char** argv) {
     engine.setHooks(
         {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
     const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
-    if (cleaningUp) return cleanUpAll(engine, killSwitch, {flagsPath, keptPath});
-    TunnelService service(engine, killSwitch, flagsPath);
+    const QString keptTunnelPath = QDir(stateDir).filePath(QStringLiteral("kept-tunnel.json"));
+    if (cleaningUp) return cleanUpAll(engine, killSwitch, {flagsPath, keptPath, keptTunnelPath});
+    TunnelService service(engine, killSwitch, flagsPath, keptTunnelPath);
     // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
     // is answered.
     killSwitch.recover();
     service.restoreFlags();
     engine.recover();
+    service.resumeKeptTunnel();
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
