@@ -7,10 +7,10 @@
 // worker has reached, and the total it gives stands until the workers' own says otherwise.
 // Workers take one file at a time, in listing order while the walk lists; once that pass has read
 // the sizes, the largest waiting file first, so that no big file is left to end the run alone.
+#include "hex_digest.h"
 #include "scan/device_scan_types.h"
 #include "scan/file_sink.h"
 #include "scan/growing_table.h"
-#include "scan/hex_digest.h"
 
 #include <QByteArray>
 #include <QObject>

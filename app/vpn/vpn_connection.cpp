@@ -2,7 +2,7 @@
 
 #include "backend/brain.h"
 #include "platform/feedback.h"
-#include "settings/settings_store.h"
+#include "platform/settings_store.h"
 #include "ui/snack_bar.h"
 #include "vpn/connect_flow.h"
 #include "vpn/elapsed_format.h"

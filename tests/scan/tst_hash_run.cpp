@@ -1,7 +1,7 @@
+#include "hex_digest.h"
 #include "scan/device_scan_service.h"
 #include "scan/growing_table.h"
 #include "scan/hash_run.h"
-#include "scan/hex_digest.h"
 #include "scan_test_util.h"
 
 #include <QCryptographicHash>

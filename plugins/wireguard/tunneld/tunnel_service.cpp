@@ -1,9 +1,9 @@
 #include "tunnel_service.h"
 
 #include "platform/platform_exception.h"
+#include "platform/tunnel_coverage.h"
 #include "polkit_authority.h"
 #include "tunnel_log.h"
-#include "vpn/tunnel_coverage.h"
 
 #include <QFile>
 #include <QJsonDocument>
