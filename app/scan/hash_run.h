@@ -55,7 +55,7 @@ public:
     // tree; without one (a folder's tree) by their path, and a file that became a symbolic link
     // after it was listed is not opened through it.
     HashRun(QThreadPool& pool, int workers, ScanProgress progress, std::shared_ptr<const SystemTree> tree);
-    // Must not be destroyed before finished().
+    // Must not be destroyed before finished(); a HashRunScope keeps it until then.
     ~HashRun() override = default;
 
     // From one producer thread at a time, before close(). Files are published in small batches,
@@ -65,6 +65,7 @@ public:
     bool holdsAtLeast(qsizetype count) override;
     // On the UI thread: no more files come; progress deliveries start.
     void close();
+    bool isClosed();
     bool isFinished() const { return m_finished; }
     // In the order added; complete once finished.
     const std::deque<HashedFile>& files() const { return m_files; }
