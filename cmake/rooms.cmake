@@ -62,5 +62,7 @@ pelmora_room(bench FOLDERS bench USES tests
   HOLDS "benchmarks with their baselines (see `bench/README.md`)")
 pelmora_room(packaging FOLDERS packaging USES
   HOLDS "hicolor icons from the brand badge, AppStream metainfo, man pages, copyright, changelog, the CPack settings")
+pelmora_room(docs FOLDERS docs USES
+  HOLDS "rules that span rooms: how a coroutine stays safe (`coroutines.md`)")
 pelmora_room(scripts FOLDERS scripts USES
   HOLDS "`bootstrap` (the one list of Debian packages), `build`, `run`, `test`, `exit-peer` (local WireGuard exit peer), `fuzz` (bounded fuzzing runs), `screens` (the screen tour), `package` (the .deb)")
