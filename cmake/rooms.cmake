@@ -1,7 +1,7 @@
 # The map of the house: one room a call, lower rooms first.
 #   pelmora_room(NAME FOLDERS folder... [TARGETS target...] USES room... HOLDS text)
 # A file belongs to the room of the longest folder that holds it. A target belongs to the room that
-# names it under TARGETS, else (with the helper targets Qt makes for it, name_...) to the room of
+# names it under TARGETS (never an INTERFACE library: CMake's file API leaves those out), else (with the helper targets Qt makes for it, name_...) to the room of
 # the folder whose CMakeLists.txt makes it. A room may include and link the rooms it USES and
 # whatever those may use, nothing else. tests/rooms/check_rooms.py checks the build's target graph
 # and every #include "..." against this table, and README's "Where things live" table is its
@@ -9,7 +9,7 @@
 
 pelmora_room(cmake FOLDERS cmake USES
   HOLDS "the build's helpers: test registration and the isolated test runner, the strip wrapper, this map (`rooms.cmake`)")
-pelmora_room(formats FOLDERS formats TARGETS pelmora_formats USES
+pelmora_room(formats FOLDERS formats USES
   HOLDS "what the app and the local backend share besides the wire, without Qt: the malware filter's probe positions, SHA-256 digests as hex")
 pelmora_room(platform FOLDERS app/platform TARGETS pelmora_platform_core pelmora_platform USES
   HOLDS "channels to native code and thin OS services (deep links, files, preferences, the settings store, …), the typed tunnel protocol and the full-tunnel rule")

@@ -192,7 +192,8 @@ def link_faults(rooms, reach, build):
                 return named[owner]
         return room_of_path(rooms, data["paths"]["source"])
 
-    faults = []
+    faults = [f"map: {room.name} names the target {t}, which the build does not make"
+              for room in rooms for t in room.targets if t not in names]
     for data in targets.values():
         if data["type"] not in LINKED_KINDS:
             continue
