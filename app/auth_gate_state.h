@@ -3,27 +3,11 @@
 // home screen while the backend client holds a session and the sign-in screen otherwise, and it
 // receives the scan deep links.
 
-#include "scan/scan_types.h"
-#include "scan/shared_scan.h"
-
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 #include <qcorotask.h>
-
-// True for links of scheme "dovuvevude" and host "scan"; their path and query are not read.
-bool isScanLink(const QUrl& link);
-
-// The scanner request for a shared item: "file" → file, "message" → message, else a link.
-// Nothing when the item has no value to scan.
-std::optional<ScanRequest> scanRequestFor(const SharedItem& item);
-
-// The request as the scanner page receives it in its arguments ("request"):
-// {"kind": "link"|"file"|"message", "value": text}, and for a file "path": its bytes.
-QVariantMap scanRequestProperties(const ScanRequest& request);
 
 class AuthGateState : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "backend/brain.h"
 #include "i18n/user_language.h"
 #include "platform/messenger.h"
-#include "settings/settings_store.h"
+#include "platform/settings_store.h"
 #include "ui/theme.h"
 
 #include <QCoreApplication>

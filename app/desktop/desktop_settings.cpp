@@ -1,7 +1,7 @@
 #include "desktop/desktop_settings.h"
 
 #include "platform/log.h"
-#include "ui/snack_bar.h"
+#include "platform/notices.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +33,7 @@ bool DesktopSettings::storeBool(const char* key, bool value) {
 
 void DesktopSettings::showSaveFailure(const QString& reason) {
     qCWarning(lcSettings) << "a desktop setting was not saved:" << reason;
-    SnackBar::instance().showError(
+    Notices::instance().tellFailure(
         QCoreApplication::translate("DesktopSettings", "Could not save: %1").arg(reason));
 }
 

@@ -76,7 +76,7 @@ PelmoraBackground {
             objectName: "destApps"
             route: Route.Products
             // The products pane shows and reloads the home's Threat Protection setting.
-            args: ({home: desktop.state})
+            args: ({threatBlocking: desktop.state.threatBlocking})
             focus: desktop.dest === HomeNavigation.PelmoraRailDest.apps
             wanted: desktop.dest === HomeNavigation.PelmoraRailDest.apps
         }

@@ -16,9 +16,10 @@ HomeScreenState::HomeScreenState(QObject* parent)
     connect(&m_connection, &VpnConnection::errorShown, this, &HomeScreenState::errorShown);
     connect(&m_threatProtection, &ThreatProtectionSetting::errorShown, this, &HomeScreenState::errorShown);
     connect(this, &HomeScreenState::errorShown, &SnackBar::instance(), &SnackBar::showError);
-    connect(&m_connection, &VpnConnection::isConnectedChanged, this, &HomeScreenState::refreshThreatBlocking);
-    connect(&m_threatProtection, &ThreatProtectionSetting::enabledChanged, this,
-            &HomeScreenState::refreshThreatBlocking);
+    connect(&m_connection, &VpnConnection::isConnectedChanged, this,
+            [this] { m_threatBlocking.setConnected(m_connection.isConnected()); });
+    connect(&m_threatBlocking, &ThreatBlocking::activeChanged, this,
+            &HomeScreenState::threatBlockingActiveChanged);
 }
 
 void HomeScreenState::open() {
@@ -71,15 +72,4 @@ void HomeScreenState::watchSecurity(QObject* securityState) {
     const QMetaObject* summary = m_darkWeb.metaObject();
     connect(securityState, securityState->metaObject()->method(signal), &m_darkWeb,
             summary->method(summary->indexOfMethod("load()")));
-}
-
-bool HomeScreenState::threatBlockingActive() const {
-    return m_threatBlockingActive;
-}
-
-void HomeScreenState::refreshThreatBlocking() {
-    const bool active = m_connection.isConnected() && m_threatProtection.enabled().value_or(true);
-    if (active == m_threatBlockingActive) return;
-    m_threatBlockingActive = active;
-    emit threatBlockingActiveChanged();
 }

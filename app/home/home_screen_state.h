@@ -5,6 +5,7 @@
 #include "home/home_navigation.h"
 #include "home/home_navigator.h"
 #include "settings/update_notice.h"
+#include "threat/threat_blocking.h"
 #include "threat/threat_protection_setting.h"
 #include "vpn/vpn_connection.h"
 
@@ -26,7 +27,7 @@ class HomeScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(UpdateNotice* updateNotice READ updateNotice CONSTANT)
     Q_PROPERTY(HomeNavigation* navigation READ navigation CONSTANT)
     Q_PROPERTY(HomeLook* look READ look CONSTANT)
-    // Threat blocking counts as active while connected, unless the switch is known to be off.
+    Q_PROPERTY(ThreatBlocking* threatBlocking READ threatBlocking CONSTANT)
     Q_PROPERTY(bool threatBlockingActive READ threatBlockingActive NOTIFY threatBlockingActiveChanged)
 
 public:
@@ -53,7 +54,8 @@ public:
     UpdateNotice* updateNotice() { return &m_updateNotice; }
     HomeNavigation* navigation() { return &m_navigation; }
     HomeLook* look() { return &m_look; }
-    bool threatBlockingActive() const;
+    ThreatBlocking* threatBlocking() { return &m_threatBlocking; }
+    bool threatBlockingActive() const { return m_threatBlocking.active(); }
 
 signals:
     void threatBlockingActiveChanged();
@@ -62,15 +64,14 @@ signals:
 
 private:
     QCoro::Task<> openLocationsTask();
-    void refreshThreatBlocking();
 
     VpnConnection m_connection;
     ThreatProtectionSetting m_threatProtection;
+    ThreatBlocking m_threatBlocking{m_threatProtection};
     DwmSummaryState m_darkWeb;
     UpdateNotice m_updateNotice;
     HomeNavigation m_navigation;
     HomeLook m_look{m_connection, m_threatProtection, m_darkWeb};
-    bool m_threatBlockingActive = false;
     bool m_opened = false;
     std::shared_ptr<HomeNavigator> m_navigator;
 };

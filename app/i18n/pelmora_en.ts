@@ -1307,52 +1307,52 @@
 <context>
     <name>Route</name>
     <message>
-        <location filename="../navigation/route_table.cpp" line="36"/>
+        <location filename="../route_entries.cpp" line="35"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="38"/>
+        <location filename="../route_entries.cpp" line="37"/>
         <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="41"/>
+        <location filename="../route_entries.cpp" line="40"/>
         <source>Locations</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="44"/>
+        <location filename="../route_entries.cpp" line="43"/>
         <source>Manage account</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="47"/>
+        <location filename="../route_entries.cpp" line="46"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="50"/>
+        <location filename="../route_entries.cpp" line="49"/>
         <source>Security Tools</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="55"/>
+        <location filename="../route_entries.cpp" line="54"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="58"/>
+        <location filename="../route_entries.cpp" line="57"/>
         <source>Dark Web Monitor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="61"/>
+        <location filename="../route_entries.cpp" line="60"/>
         <source>Antivirus</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../navigation/route_table.cpp" line="64"/>
+        <location filename="../route_entries.cpp" line="63"/>
         <source>Apps</source>
         <translation type="unfinished"></translation>
     </message>

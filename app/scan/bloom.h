@@ -1,7 +1,7 @@
 #pragma once
 // The malware filter: a Bloom filter over SHA-256 digests, kept as the bytes of its "PLMB" file.
-#include "scan/bloom_probe.h"
-#include "scan/hex_digest.h"
+#include "bloom_probe.h"
+#include "hex_digest.h"
 
 #include <QByteArray>
 #include <QStringView>

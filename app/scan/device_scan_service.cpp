@@ -1,7 +1,7 @@
 #include "scan/device_scan_service.h"
 
 #include "scan/device_scan_collect.h"
-#include "scan/hash_run.h"
+#include "scan/hash_run_scope.h"
 #include "scan/long_path.h"
 #include "scan/malware_db.h"
 #include "scan/native_path.h"
@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -165,12 +164,11 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanSystem(ScanProgress progres
     co_await m_db.ensureLoaded();
     const std::shared_ptr<const scan::SystemTree> tree = systemTree();
     scan::CollectSetup setup{m_options.profile, tree, realHome(m_options.environment), m_db.indicators()};
-    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), tree);
+    scan::HashRunScope run(startHashRun(std::move(progress), tree));
     const CollectOutcome outcome = co_await startCollectSystem(setup, run.get());
-    run->close();
-    if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
+    co_await run.finish();
     if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
-    DeviceScanResult result = co_await matchAndName(*run);
+    DeviceScanResult result = co_await matchAndName(*run.get());
     result.threats.append(outcome.collected.appThreats);
     result.blockedFolders = outcome.collected.blockedFolders;
     result.unreadableFolders = outcome.collected.unreadableFolders;
@@ -187,11 +185,10 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray pat
     struct stat info {};
     if (path.isEmpty() || !scan::statLongPath(path, info, true) || !S_ISDIR(info.st_mode))
         throw ScannerException(kFolderNotFound);
-    const std::unique_ptr<scan::HashRun> run = startHashRun(std::move(progress), nullptr);
+    scan::HashRunScope run(startHashRun(std::move(progress), nullptr));
     const scan::Collected collected = co_await startCollectFolder(path, run.get());
-    run->close();
-    if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
-    DeviceScanResult result = co_await matchAndName(*run);
+    co_await run.finish();
+    DeviceScanResult result = co_await matchAndName(*run.get());
     result.unreadableFolders = collected.unreadableFolders;
     result.capReached = collected.capReached;
     co_return result;

@@ -1,6 +1,6 @@
 #include "scan/file_hasher.h"
 
-#include "scan/hex_digest.h"
+#include "hex_digest.h"
 #include "scan/long_path.h"
 #include "scan/native_path.h"
 

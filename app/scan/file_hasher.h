@@ -1,7 +1,7 @@
 #pragma once
 // Streamed SHA-256 of a file in constant memory (OpenSSL EVP). Safe on any thread.
+#include "hex_digest.h"
 #include "platform/pelmora_failure.h"
-#include "scan/hex_digest.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "scan/filter_writer.h"
 
-#include "scan/bloom_probe.h"
+#include "bloom_probe.h"
 
 namespace scan {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Builds a "PLMB" filter file from a set of SHA-256 digests. No Qt: the build-time filter tool
 // compiles this file on its own.
-#include "scan/hex_digest.h"
+#include "hex_digest.h"
 
 #include <cstdint>
 #include <istream>

@@ -91,6 +91,11 @@ void HashRun::close() {
     if (sizing) QThreadPool::globalInstance()->start([this] { sizeAhead(); });
 }
 
+bool HashRun::isClosed() {
+    std::lock_guard lock(m_mutex);
+    return m_closed;
+}
+
 void HashRun::sizeAhead() {
     const auto statOf = [this](const HashedFile& file, struct stat& info) {
         return m_tree ? m_tree->stat(file.path, info) : statLongPath(file.path, info, false);

@@ -7,10 +7,10 @@
 // worker has reached, and the total it gives stands until the workers' own says otherwise.
 // Workers take one file at a time, in listing order while the walk lists; once that pass has read
 // the sizes, the largest waiting file first, so that no big file is left to end the run alone.
+#include "hex_digest.h"
 #include "scan/device_scan_types.h"
 #include "scan/file_sink.h"
 #include "scan/growing_table.h"
-#include "scan/hex_digest.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -55,7 +55,7 @@ public:
     // tree; without one (a folder's tree) by their path, and a file that became a symbolic link
     // after it was listed is not opened through it.
     HashRun(QThreadPool& pool, int workers, ScanProgress progress, std::shared_ptr<const SystemTree> tree);
-    // Must not be destroyed before finished().
+    // Must not be destroyed before finished(); a HashRunScope keeps it until then.
     ~HashRun() override = default;
 
     // From one producer thread at a time, before close(). Files are published in small batches,
@@ -65,6 +65,7 @@ public:
     bool holdsAtLeast(qsizetype count) override;
     // On the UI thread: no more files come; progress deliveries start.
     void close();
+    bool isClosed();
     bool isFinished() const { return m_finished; }
     // In the order added; complete once finished.
     const std::deque<HashedFile>& files() const { return m_files; }

@@ -7,8 +7,8 @@ FocusScope {
 
     required property ProductsScreenState screenState
     property bool embedded: false
-    // The home the section belongs to, handed over with the route's arguments for its state.
-    property HomeScreenState home: null
+    // The home's blocking flag, handed over with the route's arguments for its state.
+    property ThreatBlocking threatBlocking: null
 
     readonly property string title: qsTr("Products")
 

@@ -1,28 +1,28 @@
 #include "settings/products_screen_state.h"
 
-#include "home/home_screen_state.h"
 #include "navigation/navigator.h"
 #include "platform/feedback.h"
+#include "threat/threat_blocking.h"
 #include "ui/snack_bar.h"
 #include "ui/theme.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/kill_switch_toggle.h"
 
-ProductsScreenState::ProductsScreenState(HomeScreenState* home, QObject* parent)
+ProductsScreenState::ProductsScreenState(ThreatBlocking* blocking, QObject* parent)
     : QObject(parent)
-    , m_home(home)
+    , m_blocking(blocking)
     , m_killSwitch(new KillSwitchToggle(this)) {
     connect(&KillSwitchSetting::instance(), &KillSwitchSetting::enabledChanged, this,
             &ProductsScreenState::killSwitchChanged);
     connect(m_killSwitch, &KillSwitchToggle::noteChanged, this, &ProductsScreenState::killSwitchChanged);
-    if (!home) return;
-    connect(home->threatProtection(), &ThreatProtectionSetting::enabledChanged, this,
+    if (!blocking) return;
+    connect(blocking->setting(), &ThreatProtectionSetting::enabledChanged, this,
             &ProductsScreenState::threatChanged);
-    connect(home, &HomeScreenState::threatBlockingActiveChanged, this, &ProductsScreenState::threatChanged);
+    connect(blocking, &ThreatBlocking::activeChanged, this, &ProductsScreenState::threatChanged);
 }
 
 QObject* ProductsScreenState::fromArgs(const QVariantMap& args) {
-    return new ProductsScreenState(args.value(QStringLiteral("home")).value<HomeScreenState*>());
+    return new ProductsScreenState(args.value(QStringLiteral("threatBlocking")).value<ThreatBlocking*>());
 }
 
 QString ProductsScreenState::onBadge() {
@@ -40,8 +40,8 @@ ProductsScreenState::ThreatLook ProductsScreenState::threatLook(std::optional<bo
 }
 
 ProductsScreenState::ThreatLook ProductsScreenState::threat() const {
-    if (!m_home) return threatLook(std::nullopt, false);
-    return threatLook(m_home->threatProtection()->enabled(), m_home->threatBlockingActive());
+    if (!m_blocking) return threatLook(std::nullopt, false);
+    return threatLook(m_blocking->setting()->enabled(), m_blocking->active());
 }
 
 void ProductsScreenState::openThreat() {
@@ -57,7 +57,7 @@ void ProductsScreenState::openDarkWeb() {
 QCoro::Task<> ProductsScreenState::openPage(Route::Name route) {
     QPointer self = this;
     co_await Navigator::instance().openAndWait(route);
-    if (self && m_home) m_home->threatProtection()->load();
+    if (self && m_blocking) m_blocking->setting()->load();
 }
 
 bool ProductsScreenState::killSwitchInSuite() {

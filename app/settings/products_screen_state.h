@@ -14,7 +14,7 @@
 #include <array>
 #include <optional>
 
-class HomeScreenState;
+class ThreatBlocking;
 class KillSwitchToggle;
 
 // The icon tiles of the products, top-left to bottom-right colours.
@@ -61,10 +61,10 @@ public:
     // setting: on, off or not yet known; active: the tunnel is up and the setting is not off.
     static ThreatLook threatLook(std::optional<bool> setting, bool active);
 
-    // Follows the home's Threat Protection switch and its "blocking active" flag; without a home
+    // Follows the home's Threat Protection switch and its "blocking active" flag; without them
     // the switch counts as not yet known and blocking as inactive.
-    explicit ProductsScreenState(HomeScreenState* home = nullptr, QObject* parent = nullptr);
-    // The route's arguments: "home", the HomeScreenState the section belongs to.
+    explicit ProductsScreenState(ThreatBlocking* blocking = nullptr, QObject* parent = nullptr);
+    // The route's arguments: "threatBlocking", the home's ThreatBlocking.
     static QObject* fromArgs(const QVariantMap& args);
 
     // Light feedback, then the page; the home's switch is read again once it has closed.
@@ -103,6 +103,6 @@ private:
     static QVariantList tile(const ProductTile::Colors& colors);
     QCoro::Task<> openPage(Route::Name route);
 
-    QPointer<HomeScreenState> m_home;
+    QPointer<ThreatBlocking> m_blocking;
     KillSwitchToggle* m_killSwitch;
 };

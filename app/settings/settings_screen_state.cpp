@@ -4,9 +4,9 @@
 #include "platform/feedback.h"
 #include "platform/log.h"
 #include "platform/package_info.h"
+#include "platform/settings_store.h"
 #include "platform/share.h"
 #include "platform/url_opener.h"
-#include "settings/settings_store.h"
 #include "settings/update_prompts.h"
 #include "ui/snack_bar.h"
 

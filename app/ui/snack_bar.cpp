@@ -1,5 +1,6 @@
 #include "ui/snack_bar.h"
 
+#include "platform/notices.h"
 #include "ui/units.h"
 
 SnackBar& SnackBar::instance() {
@@ -11,6 +12,9 @@ SnackBar::SnackBar() {
     m_timer.setSingleShot(true);
     m_timer.setInterval(UnitScale::snackBarMs);
     connect(&m_timer, &QTimer::timeout, this, &SnackBar::dismiss);
+    connect(&Notices::instance(), &Notices::posted, this, [this](const QString& text, Notices::Kind kind) {
+        show(text, kind == Notices::Kind::failure ? Error : Neutral);
+    });
 }
 
 void SnackBar::show(const QString& text, Look look) {

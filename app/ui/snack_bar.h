@@ -1,6 +1,7 @@
 #pragma once
 // The window's snack bars: one shown at a time for a fixed time, later ones wait their turn.
-// Screens call show(); the host in the app root (SnackBarHost.qml) draws the current one.
+// Screens call show(), services and states post to Notices (platform/notices.h), which it shows;
+// the host in the app root (SnackBarHost.qml) draws the current one.
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 // How a scan verdict looks on a result card: its colour and its icon.
 
-#include "scan/scan_types.h"
+#include "records/scan_verdict.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "vpn/kill_switch_toggle.h"
 
 #include "platform/feedback.h"
+#include "platform/notices.h"
 #include "platform/platform_exception.h"
-#include "ui/snack_bar.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_service.h"
 
@@ -47,10 +47,10 @@ QCoro::Task<> KillSwitchToggle::apply(bool value) {
         co_await VpnService::instance().setKillSwitch(value);
     } catch (const PlatformException& failure) {
         if (failure.code() == QLatin1String("kill_switch_refused")) {
-            SnackBar::instance().show(KillSwitchSetting::refusalText());
+            Notices::instance().tell(KillSwitchSetting::refusalText());
         } else {
             qCWarning(lcKillSwitchToggle) << "the tunnel did not take the kill switch:" << failure.what();
-            SnackBar::instance().showError(failure.message().value_or(failure.code()));
+            Notices::instance().tellFailure(failure.message().value_or(failure.code()));
         }
     } catch (const std::exception& failure) {
         qCWarning(lcKillSwitchToggle) << "the kill switch was not stored:" << failure.what();
@@ -77,7 +77,7 @@ QCoro::Task<> KillSwitchToggle::applyPersistent(bool value) {
     } catch (const PlatformException& failure) {
         qCWarning(lcKillSwitchToggle)
             << "the tunnel did not take the persistent kill switch:" << failure.what();
-        SnackBar::instance().showError(failure.message().value_or(failure.code()));
+        Notices::instance().tellFailure(failure.message().value_or(failure.code()));
     } catch (const std::exception& failure) {
         qCWarning(lcKillSwitchToggle) << "the persistent kill switch was not stored:" << failure.what();
     }

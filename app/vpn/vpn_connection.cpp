@@ -2,8 +2,8 @@
 
 #include "backend/brain.h"
 #include "platform/feedback.h"
-#include "settings/settings_store.h"
-#include "ui/snack_bar.h"
+#include "platform/notices.h"
+#include "platform/settings_store.h"
 #include "vpn/connect_flow.h"
 #include "vpn/elapsed_format.h"
 #include "vpn/kill_switch_setting.h"
@@ -85,7 +85,7 @@ void VpnConnection::open() {
     connect(&vpn, &VpnService::tunnelLocationChanged, this, &VpnConnection::takeTunnelLocation);
     takeTunnelLocation(vpn.tunnelLocation());
     connect(&vpn, &VpnService::killSwitchNotice, this,
-            [](const QString& text) { SnackBar::instance().show(text); });
+            [](const QString& text) { Notices::instance().tell(text); });
     openingStage(serviceWasRunning);
 }
 

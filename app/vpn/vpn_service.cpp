@@ -3,9 +3,9 @@
 #include "platform/event_channel.h"
 #include "platform/method_channel.h"
 #include "platform/platform_exception.h"
+#include "platform/tunnel_coverage.h"
 #include "platform/tunnel_protocol.h"
 #include "vpn/kill_switch_setting.h"
-#include "vpn/tunnel_coverage.h"
 
 #include <QLoggingCategory>
 

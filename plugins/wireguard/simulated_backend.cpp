@@ -1,9 +1,9 @@
 #include "simulated_backend.h"
 
+#include "platform/tunnel_coverage.h"
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
-#include "vpn/tunnel_coverage.h"
 
 #include <QDateTime>
 #include <QDir>

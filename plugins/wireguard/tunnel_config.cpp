@@ -1,7 +1,7 @@
 #include "tunnel_config.h"
 
 #include "platform/platform_exception.h"
-#include "vpn/tunnel_coverage.h"
+#include "platform/tunnel_coverage.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "vpn/recents_store.h"
-#include "settings/settings_store.h"
+#include "platform/settings_store.h"
 #include "support/wait_task.h"
+#include "vpn/recents_store.h"
 
 #include <QCoroTask>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
-#include "settings/settings_store.h"
+#include "platform/settings_store.h"
 #include "support/devserver_fixture.h"
 #include "support/isolated_environment.h"
 #include "support/qml_fixture.h"

@@ -1,10 +1,13 @@
+#include "hex_digest.h"
 #include "scan/device_scan_service.h"
 #include "scan/growing_table.h"
 #include "scan/hash_run.h"
-#include "scan/hex_digest.h"
+#include "scan/hash_run_scope.h"
 #include "scan_test_util.h"
 
+#include <QCoroTask>
 #include <QCryptographicHash>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +114,48 @@ private slots:
             QVERIFY(!delivered.isEmpty());
             QCOMPARE(delivered.last(), std::make_pair(qint64(files), qint64(files)));
         }
+    }
+
+    // The scope keeps its run until the workers are done however it is left: finished, or left
+    // with the run still open (a walk that failed) or closed but still hashing. Left early, the run
+    // outlives the scope and goes once it has finished.
+    void scopeKeepsTheRunUntilFinished_data() {
+        QTest::addColumn<QString>("exit");
+        QTest::addRow("finished") << "finish";
+        QTest::addRow("left open") << "open";
+        QTest::addRow("left while hashing") << "hashing";
+    }
+    void scopeKeepsTheRunUntilFinished() {
+        QFETCH(QString, exit);
+        QTemporaryDir dir;
+        QList<QByteArray> paths;
+        for (int i = 0; i < 64; ++i) {
+            const QString path = dir.filePath(QStringLiteral("f%1.bin").arg(i));
+            putSized(path, i, 1 << 20);
+            paths.append(QFile::encodeName(path));
+        }
+        QThreadPool pool;
+        pool.setMaxThreadCount(2);
+        QPointer<scan::HashRun> run;
+        {
+            scan::HashRunScope scope(std::make_unique<scan::HashRun>(pool, 2, ScanProgress{}, nullptr));
+            run = scope.get();
+            for (const QByteArray& path : paths)
+                scope.get()->add(path, true);
+            if (exit == "finish") {
+                QCoro::waitFor(scope.finish());
+                QVERIFY(run->isFinished());
+            } else if (exit == "hashing") {
+                scope.get()->close();
+            }
+        }
+        if (exit == "finish") {
+            QVERIFY(!run);
+            return;
+        }
+        QVERIFY(run);
+        QTRY_VERIFY_WITH_TIMEOUT(!run, 60000);
+        QCOMPARE(pool.activeThreadCount(), 0);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "navigation/navigator.h"
+#include "platform/notices.h"
 #include "support/accessibility_walk.h"
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
@@ -52,6 +53,21 @@ private slots:
         bar.dismiss();
         QVERIFY(!bar.showing());
         QCOMPARE(shown.count(), 3);
+    }
+
+    // What services and states post as notices shows as a snack bar of its kind, in order.
+    void noticesShowAsSnackBars() {
+        SnackBar& bar = SnackBar::instance();
+        QSignalSpy shown(&bar, &SnackBar::shown);
+        Notices::instance().tell(QStringLiteral("The kill switch is on"));
+        Notices::instance().tellFailure(QStringLiteral("Could not save: offline"));
+        QCOMPARE(bar.text(), QStringLiteral("The kill switch is on"));
+        QCOMPARE(bar.look(), SnackBar::Neutral);
+        bar.dismiss();
+        QCOMPARE(bar.text(), QStringLiteral("Could not save: offline"));
+        QCOMPARE(bar.look(), SnackBar::Error);
+        bar.dismiss();
+        QCOMPARE(shown.size(), 2);
     }
 
     void snackBarHostDrawsTheCurrentOne() {

@@ -1,7 +1,7 @@
 // The kill switch's app side without a tunnel: the texts the home shows while traffic is held
 // back, the full-tunnel rule a connect is checked with, and the setting kept in the preferences.
+#include "platform/tunnel_coverage.h"
 #include "vpn/kill_switch_setting.h"
-#include "vpn/tunnel_coverage.h"
 
 #include "support/wait_task.h"
 

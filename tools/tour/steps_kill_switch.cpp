@@ -166,8 +166,8 @@ PELMORA_TOUR_STEP(730, "settings.products-kill-switch", [](tour::Tour& tour) -> 
     if (!ProductsScreenState::killSwitchInSuite())
         throw tour::TourError("the kill switch is not in the suite here");
     HomeScreenState* state = home(tour);
-    auto* products = openPage<ProductsScreenState>(Route::Products,
-                                                   {{QStringLiteral("home"), QVariant::fromValue(state)}});
+    auto* products = openPage<ProductsScreenState>(
+        Route::Products, {{QStringLiteral("threatBlocking"), QVariant::fromValue(state->threatBlocking())}});
     // Built outside the co_await: GCC 12 destroys its temporaries twice.
     const QString off = ProductsScreenState::offBadge();
     const QString on = ProductsScreenState::onBadge();
@@ -203,8 +203,8 @@ PELMORA_TOUR_STEP(740, "settings.kill-switch-unguarded", [](tour::Tour& tour) ->
     Navigator::instance().popToRoot();
 
     HomeScreenState* state = home(tour);
-    auto* products = openPage<ProductsScreenState>(Route::Products,
-                                                   {{QStringLiteral("home"), QVariant::fromValue(state)}});
+    auto* products = openPage<ProductsScreenState>(
+        Route::Products, {{QStringLiteral("threatBlocking"), QVariant::fromValue(state->threatBlocking())}});
     co_await tour.waitFor([products] { return !products->killSwitchNote().isEmpty(); },
                           QStringLiteral("the note under the products row"));
     co_await tour.shot(QStringLiteral("products-kill-switch-unguarded"));

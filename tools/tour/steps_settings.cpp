@@ -135,8 +135,8 @@ QCoro::Task<> disconnectAndWait(tour::Tour& tour) {
 
 // Opens the products as a page following `state` and saves it once the row shows `badge`.
 QCoro::Task<> shotProducts(tour::Tour& tour, HomeScreenState* state, QString badge, QString name) {
-    auto* products = openPage<ProductsScreenState>(Route::Products,
-                                                   {{QStringLiteral("home"), QVariant::fromValue(state)}});
+    auto* products = openPage<ProductsScreenState>(
+        Route::Products, {{QStringLiteral("threatBlocking"), QVariant::fromValue(state->threatBlocking())}});
     // GCC 12 destroys a co_await expression's temporaries twice: nothing in it may own memory.
     const QString* wanted = &badge;
     const QString what = QStringLiteral("the Threat Protection row to say ") + badge;
@@ -190,7 +190,8 @@ PELMORA_TOUR_STEP(440, "settings.products-rail", [](tour::Tour& tour) -> QCoro::
 
 PELMORA_TOUR_STEP(450, "settings.products-coming-soon", [](tour::Tour& tour) -> QCoro::Task<> {
     auto* products = openPage<ProductsScreenState>(
-        Route::Products, {{QStringLiteral("home"), QVariant::fromValue(home(tour))}});
+        Route::Products,
+        {{QStringLiteral("threatBlocking"), QVariant::fromValue(home(tour)->threatBlocking())}});
     co_await tour.settle();
     products->comingSoonTap();
     co_await waitForSnackBar(tour, ProductsScreenState::comingSoonText());

@@ -2,9 +2,9 @@
 
 #include "kept_tunnel.h"
 #include "platform/platform_exception.h"
+#include "platform/tunnel_coverage.h"
 #include "polkit_authority.h"
 #include "tunnel_log.h"
-#include "vpn/tunnel_coverage.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "vpn/tunnel_coverage.h"
+#include "platform/tunnel_coverage.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "scan/scan_types.h"
+#include "records/scan_verdict.h"
 
 QString scanVerdictCode(ScanVerdict verdict) {
     switch (verdict) {

@@ -1,0 +1,6 @@
+#include "platform/notices.h"
+
+Notices& Notices::instance() {
+    static Notices* notices = new Notices();
+    return *notices;
+}
