@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,14 @@
 struct DeviceThreat {
     QString name;
     QString reason;
+    // Every place the threat was found, in collection order, as the system's bytes: the copies of
+    // one digest are one threat.
+    QList<QByteArray> nativePaths;
+    // The digest that made it a threat; empty when a path or an application identifier did.
+    QString sha256;
+
+    // The places as displayPath shows them.
+    QStringList paths() const;
 };
 
 struct DeviceScanResult {

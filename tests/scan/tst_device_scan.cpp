@@ -216,6 +216,17 @@ private slots:
         QCOMPARE(threats.size(), 2);
         QVERIFY(threats.contains("unreadable.sh: Known-bad location"));
         QVERIFY(threats.contains("first.sh: Known malware") || threats.contains("copy.sh: Known malware"));
+        // The one threat of the digest names both copies by their full paths; the path hit names its own.
+        for (const DeviceThreat& threat : result.threats) {
+            QStringList paths = threat.paths();
+            paths.sort();
+            if (threat.reason == "Known malware") {
+                QCOMPARE(paths, (QStringList{folder + "/a/first.sh", folder + "/b/copy.sh"}));
+                QCOMPARE(threat.sha256, sha256Of(kBad));
+            } else {
+                QCOMPARE(paths, QStringList{folder + "/evil/unreadable.sh"});
+            }
+        }
         QVERIFY(result.blockedFolders.isEmpty());
         // Coalesced deliveries, rising, ending with (total, total).
         QVERIFY(!progress.isEmpty() && progress.size() <= 4);
@@ -355,6 +366,10 @@ private slots:
         const QString name = names(result.threats).value(0);
         QVERIFY2(name == "invoice\\xE9.com: Known malware" || name == "caf\\xE9.sh: Known malware",
                  qPrintable(name));
+        QStringList paths = result.threats.value(0).paths();
+        paths.sort();
+        QCOMPARE(paths, (QStringList{folder + "/invoice\\xE9.com", folder + "/sub\\\\dir/caf\\xE9.sh"}));
+        QCOMPARE(result.threats.value(0).nativePaths.size(), 2);
         QCOMPARE(scan::displayPath("a\\b\xe9\xc3\xa9\xff"), QString("a\\\\b\\xE9\u00e9\\xFF"));
     }
 
