@@ -122,7 +122,7 @@ FocusScope {
                                         width: parent.width
                                         text: entry.modelData.title
                                         color: Theme.textPrimary
-                                        elide: Text.ElideMiddle
+                                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                         font.family: Theme.fontFamily
                                         font.pixelSize: Units.fontBody
                                         font.weight: Font.Bold
@@ -142,25 +142,15 @@ FocusScope {
                                     }
 
                                     Text {
-                                        id: entryPath
                                         objectName: "quarantineEntryPath"
                                         width: parent.width
                                         text: entry.modelData.path
                                         color: Theme.textSecondary
-                                        elide: Text.ElideMiddle
+                                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                         font.family: Theme.fontFamily
                                         font.pixelSize: Units.fontSmall
                                         Accessible.role: Accessible.StaticText
                                         Accessible.name: text
-
-                                        HoverHandler {
-                                            id: pathHover
-                                        }
-
-                                        PelmoraToolTip {
-                                            text: entryPath.text
-                                            visible: pathHover.hovered && entryPath.truncated
-                                        }
                                     }
 
                                     Text {

@@ -63,42 +63,29 @@ Column {
                     width: threat.width - Units.spacingL
                     spacing: 0
 
-                    Item {
+                    // The whole path, broken where it must: which copy it is can hang on any part.
+                    Row {
                         width: parent.width
-                        height: Math.max(fileIcon.height, pathText.implicitHeight)
+                        spacing: Units.spacingXs
 
                         Icon {
                             id: fileIcon
-                            anchors.verticalCenter: parent.verticalCenter
                             glyph: Icons.file
                             size: Units.iconSmall
                             tone: Theme.textMuted
                         }
 
                         Text {
-                            id: pathText
                             objectName: "threatPathText"
-                            anchors.left: fileIcon.right
-                            anchors.leftMargin: Units.spacingXs
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - fileIcon.width - parent.spacing
                             text: place.modelData.text
-                            elide: Text.ElideMiddle
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             color: place.modelData.done ? Theme.textMuted : Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: Units.fontSmall
                             font.strikeout: place.modelData.done
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                        }
-
-                        HoverHandler {
-                            id: pathHover
-                        }
-
-                        PelmoraToolTip {
-                            text: place.modelData.text
-                            visible: pathHover.hovered && pathText.truncated
                         }
                     }
 
@@ -107,6 +94,7 @@ Column {
                         x: -Units.spacingS
 
                         IconLink {
+                            id: showInFolder
                             objectName: "showInFolder"
                             glyph: Icons.folder
                             text: qsTr("Show in folder")
@@ -138,8 +126,7 @@ Column {
                         Text {
                             objectName: "threatPathStatus"
                             visible: place.modelData.done
-                            topPadding: Units.spacingS
-                            bottomPadding: Units.spacingS
+                            height: showInFolder.height
                             leftPadding: Units.spacingS
                             verticalAlignment: Text.AlignVCenter
                             text: place.modelData.status

@@ -15,12 +15,13 @@
 
 namespace {
 
-QCoro::Task<std::optional<bool>> askWithTheWindow(Dialogs::Question question) {
-    return Dialogs::instance().ask(std::move(question));
+QCoro::Task<std::optional<bool>> askWithTheWindow(const Dialogs::Question& question) {
+    return Dialogs::instance().ask(question);
 }
 
 // What a store call answered, or its refusal. Made outside the coroutines: GCC 12 miscompiles a
-// lambda's captures inside a coroutine body.
+// lambda's captures inside a coroutine body, and destroys a co_await expression's temporaries
+// twice, so the coroutines pass only named objects by reference.
 template <typename T> struct Outcome {
     std::optional<T> value;
     QString refusal;
@@ -29,7 +30,7 @@ template <typename T> struct Outcome {
 };
 
 template <typename T>
-QFuture<Outcome<T>> runStore(std::function<T(QuarantineStore&)> action, QString folder) {
+QFuture<Outcome<T>> runStore(const std::function<T(QuarantineStore&)>& action, const QString& folder) {
     return QtConcurrent::run([action, folder]() -> Outcome<T> {
         try {
             QuarantineStore store(folder.isEmpty() ? QuarantineStore::defaultFolder() : folder);
@@ -85,7 +86,7 @@ QVariantList QuarantineScreenState::entries() const {
     for (const QuarantineEntry& entry : m_entries) {
         rows.append(QVariantMap{
             {"id", entry.id},
-            {"title", entry.name},
+            {"title", scan::displayPath(scan::nativeBasename(entry.originalPath))},
             {"reason", ThreatReasons::shown(entry.reason)},
             {"path", entry.path()},
             {"date",
@@ -113,7 +114,8 @@ void QuarantineScreenState::reload() {
 
 QCoro::Task<> QuarantineScreenState::load() {
     QPointer self = this;
-    const Outcome<QList<QuarantineEntry>> listed = co_await runStore(listing(), m_folder);
+    const std::function<QList<QuarantineEntry>(QuarantineStore&)> list = listing();
+    const Outcome<QList<QuarantineEntry>> listed = co_await runStore(list, m_folder);
     if (!self) co_return;
     m_entries = listed.value.value_or(QList<QuarantineEntry>{});
     m_problem = listed.refusal;
@@ -127,24 +129,26 @@ void QuarantineScreenState::restore(const QString& id) {
     restoreEntry(*entry);
 }
 
-void QuarantineScreenState::deleteForEver(const QString& id) {
+void QuarantineScreenState::deleteForever(const QString& id) {
     const QuarantineEntry* entry = find(id);
     if (m_busy || !entry) return;
     deleteEntry(*entry);
 }
 
-QCoro::Task<> QuarantineScreenState::restoreEntry(QuarantineEntry entry) {
+QCoro::Task<> QuarantineScreenState::restoreEntry(const QuarantineEntry entry) {
     QPointer self = this;
     setBusy(true);
-    std::optional<bool> yes = co_await m_ask(
-        {tr("Restore this file?"),
-         tr("%1 will be put back at %2. It was found to be malware: open it only if you are sure it is safe.")
-             .arg(entry.name, entry.path()),
-         tr("Cancel"), tr("Restore"), Dialogs::Destructive});
+    const Dialogs::Question question{
+        tr("Restore this file?"),
+        tr("%1 will be put back at %2. It was found to be malware: open it only if you are sure it is safe.")
+            .arg(entry.name, entry.path()),
+        tr("Cancel"), tr("Restore"), Dialogs::Destructive};
+    std::optional<bool> yes = co_await m_ask(question);
     if (!self) co_return;
     std::optional<QByteArray> target;
     while (yes == true) {
-        const Outcome<QByteArray> restored = co_await runStore(restoring(entry.id, target), m_folder);
+        const std::function<QByteArray(QuarantineStore&)> action = restoring(entry.id, target);
+        const Outcome<QByteArray> restored = co_await runStore(action, m_folder);
         if (!self) co_return;
         if (restored.value) {
             SnackBar::instance().show(tr("Restored to %1.").arg(scan::displayPath(*restored.value)));
@@ -156,33 +160,36 @@ QCoro::Task<> QuarantineScreenState::restoreEntry(QuarantineEntry entry) {
         }
         // The place is taken: offer the free name beside it.
         target = restored.suggestion;
-        yes = co_await m_ask(
-            {tr("A file is already there"),
-             tr("%1 Restore it as %2 instead?").arg(restored.refusal, scan::displayPath(*target)),
-             tr("Cancel"), tr("Restore as %1").arg(scan::displayPath(scan::nativeBasename(*target))),
-             Dialogs::Destructive});
+        const Dialogs::Question instead{
+            tr("A file is already there"),
+            tr("%1 Restore it as %2 instead?").arg(restored.refusal, scan::displayPath(*target)),
+            tr("Cancel"), tr("Restore as %1").arg(scan::displayPath(scan::nativeBasename(*target))),
+            Dialogs::Destructive};
+        yes = co_await m_ask(instead);
         if (!self) co_return;
     }
-    setBusy(false);
     co_await load();
+    if (self) setBusy(false);
 }
 
-QCoro::Task<> QuarantineScreenState::deleteEntry(QuarantineEntry entry) {
+QCoro::Task<> QuarantineScreenState::deleteEntry(const QuarantineEntry entry) {
     QPointer self = this;
     setBusy(true);
-    const std::optional<bool> yes = co_await m_ask(
-        {tr("Delete for ever?"),
-         tr("%1, found at %2, will be deleted. This cannot be undone.").arg(entry.name, entry.path()),
-         tr("Cancel"), tr("Delete for ever"), Dialogs::Destructive});
+    const Dialogs::Question question{
+        tr("Delete for ever?"),
+        tr("%1, found at %2, will be deleted. This cannot be undone.").arg(entry.name, entry.path()),
+        tr("Cancel"), tr("Delete for ever"), Dialogs::Destructive};
+    const std::optional<bool> yes = co_await m_ask(question);
     if (!self) co_return;
     if (yes == true) {
-        const Outcome<bool> deleted = co_await runStore(deleting(entry.id), m_folder);
+        const std::function<bool(QuarantineStore&)> action = deleting(entry.id);
+        const Outcome<bool> deleted = co_await runStore(action, m_folder);
         if (!self) co_return;
         if (deleted.value)
             SnackBar::instance().show(tr("Deleted for ever."));
         else
             SnackBar::instance().showError(deleted.refusal);
     }
-    setBusy(false);
     co_await load();
+    if (self) setBusy(false);
 }

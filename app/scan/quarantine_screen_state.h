@@ -17,7 +17,7 @@ class QuarantineScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the route table.")
-    // [{id, title, reason, path, date}]
+    // [{id, title (the file's name), reason, path, date}]
     Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY entriesChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY entriesChanged)
@@ -28,7 +28,7 @@ class QuarantineScreenState : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    using Ask = std::function<QCoro::Task<std::optional<bool>>(Dialogs::Question)>;
+    using Ask = std::function<QCoro::Task<std::optional<bool>>(const Dialogs::Question&)>;
 
     explicit QuarantineScreenState(QObject* parent = nullptr);
     // folder: the store's folder, empty for the app's own.
@@ -36,7 +36,7 @@ public:
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void restore(const QString& id);
-    Q_INVOKABLE void deleteForEver(const QString& id);
+    Q_INVOKABLE void deleteForever(const QString& id);
 
     QVariantList entries() const;
     bool loaded() const { return m_loaded; }
@@ -52,8 +52,9 @@ signals:
 
 private:
     QCoro::Task<> load();
-    QCoro::Task<> restoreEntry(QuarantineEntry entry);
-    QCoro::Task<> deleteEntry(QuarantineEntry entry);
+    // A copy of the entry, for the coroutine to keep.
+    QCoro::Task<> restoreEntry(const QuarantineEntry entry);
+    QCoro::Task<> deleteEntry(const QuarantineEntry entry);
     const QuarantineEntry* find(const QString& id) const;
     void setBusy(bool busy);
 

@@ -15,13 +15,14 @@
 
 namespace {
 
-QCoro::Task<std::optional<bool>> askWithTheWindow(Dialogs::Question question) {
-    return Dialogs::instance().ask(std::move(question));
+QCoro::Task<std::optional<bool>> askWithTheWindow(const Dialogs::Question& question) {
+    return Dialogs::instance().ask(question);
 }
 
 // The refusal's text, or nothing when the action was done. Made outside the coroutines: GCC 12
-// miscompiles a lambda's captures inside a coroutine body.
-QFuture<std::optional<QString>> runCaught(std::function<void()> action) {
+// miscompiles a lambda's captures inside a coroutine body, and destroys a co_await expression's
+// temporaries twice, so the coroutines pass only named objects by reference.
+QFuture<std::optional<QString>> runCaught(const std::function<void()>& action) {
     return QtConcurrent::run([action]() -> std::optional<QString> {
         try {
             action();
@@ -133,9 +134,9 @@ void ThreatActionsState::quarantineAll() {
     quarantineEvery();
 }
 
-QCoro::Task<bool> ThreatActionsState::act(std::function<void()> action) {
+QCoro::Task<bool> ThreatActionsState::act(const std::function<void()>& action) {
     QPointer self = this;
-    const std::optional<QString> refusal = co_await runCaught(std::move(action));
+    const std::optional<QString> refusal = co_await runCaught(action);
     if (refusal) SnackBar::instance().showError(*refusal);
     co_return self && !refusal;
 }
@@ -145,15 +146,18 @@ QCoro::Task<> ThreatActionsState::quarantineOne(int threat, int path) {
     const int generation = m_generation;
     setBusy(true);
     const QString shown = m_rows[threat].threat.paths()[path];
-    const std::optional<bool> yes = co_await m_ask(
-        {tr("Quarantine this file?"),
-         tr("%1 will be moved into the quarantine, where it cannot run. You can restore it from there.")
-             .arg(shown),
-         tr("Cancel"), tr("Quarantine"), Dialogs::Strong});
+    const Dialogs::Question question{
+        tr("Quarantine this file?"),
+        tr("%1 will be moved into the quarantine, where it cannot run. You can restore it from there.")
+            .arg(shown),
+        tr("Cancel"), tr("Quarantine"), Dialogs::Strong};
+    const std::optional<bool> yes = co_await m_ask(question);
     if (!self || generation != m_generation) co_return;
     if (yes == true) {
         const Row row = m_rows[threat];
-        const bool moved = co_await act(quarantineAction(m_folder, row.threat, row.threat.nativePaths[path]));
+        const std::function<void()> action =
+            quarantineAction(m_folder, row.threat, row.threat.nativePaths[path]);
+        const bool moved = co_await act(action);
         if (!self || generation != m_generation) co_return;
         if (moved) {
             m_rows[threat].done[path] = Done::quarantined;
@@ -168,13 +172,15 @@ QCoro::Task<> ThreatActionsState::removeOne(int threat, int path) {
     const int generation = m_generation;
     setBusy(true);
     const QString shown = m_rows[threat].threat.paths()[path];
-    const std::optional<bool> yes = co_await m_ask(
-        {tr("Delete this file for ever?"), tr("%1 will be deleted. This cannot be undone.").arg(shown),
-         tr("Cancel"), tr("Delete"), Dialogs::Destructive});
+    const Dialogs::Question question{tr("Delete this file for ever?"),
+                                     tr("%1 will be deleted. This cannot be undone.").arg(shown),
+                                     tr("Cancel"), tr("Delete"), Dialogs::Destructive};
+    const std::optional<bool> yes = co_await m_ask(question);
     if (!self || generation != m_generation) co_return;
     if (yes == true) {
         const Row row = m_rows[threat];
-        const bool deleted = co_await act(deleteAction(row.threat.sha256, row.threat.nativePaths[path]));
+        const std::function<void()> action = deleteAction(row.threat.sha256, row.threat.nativePaths[path]);
+        const bool deleted = co_await act(action);
         if (!self || generation != m_generation) co_return;
         if (deleted) {
             m_rows[threat].done[path] = Done::deleted;
@@ -191,15 +197,16 @@ QCoro::Task<> ThreatActionsState::quarantineEvery() {
     int pending = 0;
     for (const Row& row : m_rows)
         pending += int(row.done.count(Done::no));
-    const std::optional<bool> yes = co_await m_ask(
-        {tr("Quarantine every file found?"),
-         pending == 1
-             ? tr("The file found will be moved into the quarantine, where it cannot run. You can restore "
-                  "it from there.")
-             : tr("The %1 files found will be moved into the quarantine, where they cannot run. You can "
-                  "restore them from there.")
-                   .arg(pending),
-         tr("Cancel"), tr("Quarantine all"), Dialogs::Strong});
+    const Dialogs::Question question{
+        tr("Quarantine every file found?"),
+        pending == 1
+            ? tr("The file found will be moved into the quarantine, where it cannot run. You can restore "
+                 "it from there.")
+            : tr("The %1 files found will be moved into the quarantine, where they cannot run. You can "
+                 "restore them from there.")
+                  .arg(pending),
+        tr("Cancel"), tr("Quarantine all"), Dialogs::Strong};
+    const std::optional<bool> yes = co_await m_ask(question);
     if (!self || generation != m_generation) co_return;
     if (yes == true) {
         int moved = 0;
@@ -207,8 +214,9 @@ QCoro::Task<> ThreatActionsState::quarantineEvery() {
             for (int p = 0; p < m_rows[t].done.size(); ++p) {
                 if (m_rows[t].done[p] != Done::no) continue;
                 const Row row = m_rows[t];
-                const bool done =
-                    co_await act(quarantineAction(m_folder, row.threat, row.threat.nativePaths[p]));
+                const std::function<void()> action =
+                    quarantineAction(m_folder, row.threat, row.threat.nativePaths[p]);
+                const bool done = co_await act(action);
                 if (!self || generation != m_generation) co_return;
                 if (!done) continue;
                 m_rows[t].done[p] = Done::quarantined;

@@ -27,7 +27,7 @@ class ThreatActionsState : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
-    using Ask = std::function<QCoro::Task<std::optional<bool>>(Dialogs::Question)>;
+    using Ask = std::function<QCoro::Task<std::optional<bool>>(const Dialogs::Question&)>;
 
     // quarantineFolder: the store's folder; empty for the app's own.
     explicit ThreatActionsState(QString quarantineFolder = {}, Ask ask = {}, QObject* parent = nullptr);
@@ -63,7 +63,7 @@ private:
     QCoro::Task<> removeOne(int threat, int path);
     QCoro::Task<> quarantineEvery();
     // Runs one file action; the refusal's text in a snack bar. True when it was done.
-    QCoro::Task<bool> act(std::function<void()> action);
+    QCoro::Task<bool> act(const std::function<void()>& action);
     bool valid(int threat, int path) const;
     void setBusy(bool busy);
 
