@@ -206,6 +206,17 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray pat
     co_return result;
 }
 
+QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFiles(QList<QByteArray> paths) {
+    co_await m_db.ensureLoaded();
+    const std::unique_ptr<scan::HashRun> run = startHashRun({}, nullptr);
+    for (const QByteArray& path : paths) {
+        if (isScannable(scan::nativeBasename(path))) run->add(path, true);
+    }
+    run->close();
+    if (!run->isFinished()) co_await qCoro(run.get(), &scan::HashRun::finished);
+    co_return co_await matchAndName(*run);
+}
+
 QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRun& run) {
     const std::shared_ptr<const scan::Bloom> bloom = m_db.bloom();
     const std::shared_ptr<const scan::Indicators> indicators = m_db.indicators();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,8 @@ struct DeviceThreat {
     // The places as displayPath shows them.
     QStringList paths() const;
 };
+
+Q_DECLARE_METATYPE(DeviceThreat)
 
 struct DeviceScanResult {
     qint64 filesChecked = 0;

@@ -1,4 +1,5 @@
 #include "scan/device_scan_service.h"
+#include "scan/download_watch.h"
 #include "scan/hash_run.h"
 #include "scan/malware_db.h"
 #include "scan/native_path.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -137,6 +139,40 @@ private slots:
         for (const QString& entry : environment)
             env.insert(entry.section('=', 0, 0), entry.section('=', 1));
         QTEST(DeviceScanService::realHome(env).value_or(QString()), "home");
+    }
+
+    // New downloads: checked once complete and quiet, top level only; a browser's partial file
+    // waits for its rename, a file gone before its check is passed over.
+    void downloadWatch() {
+        Rig rig;
+        DeviceScanService service = rig.service(scan::ScanProfile::forLinux(), "/home/ann");
+        const QString folder = rig.dir.filePath("Downloads");
+        QVERIFY(QDir().mkpath(folder + "/sub"));
+        DownloadWatch watch(service, QFile::encodeName(folder));
+        QVERIFY(watch.start());
+        QSignalSpy threats(&watch, &DownloadWatch::threatFound);
+        QSignalSpy checked(&watch, &DownloadWatch::checked);
+
+        put(folder + "/notes.sh", "echo hi\n");
+        put(folder + "/invoice.com.part", kBad);
+        put(folder + "/sub/deeper.sh", kBad);
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 10000);
+        QCOMPARE(checked.last().at(0).toLongLong(), 1); // the clean file alone
+        QVERIFY(threats.isEmpty());
+
+        QVERIFY(QFile::rename(folder + "/invoice.com.part", folder + "/invoice.com"));
+        QTRY_COMPARE_WITH_TIMEOUT(threats.size(), 1, 10000);
+        const auto threat = threats.last().at(0).value<DeviceThreat>();
+        QCOMPARE(threat.paths(), QStringList{folder + "/invoice.com"});
+        QCOMPARE(threat.sha256, sha256Of(kBad));
+
+        put(folder + "/gone.sh", kBad);
+        QVERIFY(QFile::remove(folder + "/gone.sh"));
+        put(folder + "/later.sh", "echo later\n");
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 3, 10000);
+        QCOMPARE(threats.size(), 1);
+        QVERIFY(DownloadWatch::isPartial("a.crdownload") && DownloadWatch::isPartial("b.download") &&
+                DownloadWatch::isPartial("c.tmp") && !DownloadWatch::isPartial("d.exe"));
     }
 
     void scannableNames_data() {
