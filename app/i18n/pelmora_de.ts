@@ -335,6 +335,7 @@
     <name>DesktopSettings</name>
     <message>
         <location filename="../desktop/desktop_settings.cpp" line="37"/>
+        <location filename="../scan/download_check_setting.cpp" line="29"/>
         <source>Could not save: %1</source>
         <translation>Speichern nicht möglich: %1</translation>
     </message>
@@ -670,6 +671,24 @@
         <location filename="../scan/device_scan_wording.cpp" line="27"/>
         <source>Checks the places malware hides — autostart entries, services, your programs, Downloads, Desktop and Documents — against the latest threat lists. Everything is checked on this computer; nothing is uploaded.</source>
         <translation>Prüft die Orte, an denen sich Malware versteckt – Autostart-Einträge, Dienste, Ihre Programme, Downloads, Schreibtisch und Dokumente – anhand der neuesten Bedrohungslisten. Alles wird auf diesem Computer geprüft; nichts wird hochgeladen.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadWatch</name>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="58"/>
+        <source>Malware in your downloads</source>
+        <translation>Malware in Ihren Downloads</translation>
+    </message>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="62"/>
+        <source>Quarantine</source>
+        <translation>In Quarantäne</translation>
+    </message>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="66"/>
+        <source>Show in folder</source>
+        <translation>Im Ordner zeigen</translation>
     </message>
 </context>
 <context>
@@ -1481,6 +1500,16 @@
         <location filename="../scan/QuarantineSettingsSection.qml" line="11"/>
         <source>Files moved out of reach after a scan: restore or delete them.</source>
         <translation>Nach einem Scan unschädlich gemachte Dateien: wiederherstellen oder löschen.</translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="24"/>
+        <source>Check new downloads</source>
+        <translation>Neue Downloads prüfen</translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="25"/>
+        <source>Each file that lands in your download folder is checked, and you are told when it is malware.</source>
+        <translation>Jede Datei, die in Ihrem Download-Ordner landet, wird geprüft, und Sie erfahren es, wenn sie Malware ist.</translation>
     </message>
 </context>
 <context>

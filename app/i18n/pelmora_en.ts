@@ -335,6 +335,7 @@
     <name>DesktopSettings</name>
     <message>
         <location filename="../desktop/desktop_settings.cpp" line="37"/>
+        <location filename="../scan/download_check_setting.cpp" line="29"/>
         <source>Could not save: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -669,6 +670,24 @@
     <message>
         <location filename="../scan/device_scan_wording.cpp" line="27"/>
         <source>Checks the places malware hides — autostart entries, services, your programs, Downloads, Desktop and Documents — against the latest threat lists. Everything is checked on this computer; nothing is uploaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DownloadWatch</name>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="58"/>
+        <source>Malware in your downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="62"/>
+        <source>Quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="66"/>
+        <source>Show in folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1480,6 +1499,16 @@
     <message>
         <location filename="../scan/QuarantineSettingsSection.qml" line="11"/>
         <source>Files moved out of reach after a scan: restore or delete them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="24"/>
+        <source>Check new downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="25"/>
+        <source>Each file that lands in your download folder is checked, and you are told when it is malware.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,7 +1,7 @@
 import QtQuick
 import Pelmora
 
-// The settings' way to the quarantine.
+// The settings' way to the quarantine, and the check of new downloads.
 LabelledBlock {
     title: qsTr("Malware")
 
@@ -14,5 +14,26 @@ LabelledBlock {
         onActivated: Navigator.open(Route.Quarantine)
 
         RowMark { glyph: Icons.chevronRight }
+    }
+
+    BlockDivider {}
+
+    BlockRow {
+        id: downloadsRow
+        objectName: "checkDownloadsRow"
+        title: qsTr("Check new downloads")
+        subtitle: qsTr("Each file that lands in your download folder is checked, and you are told when it is malware.")
+        glyph: Icons.shieldCheck
+        actionable: true
+        checkable: true
+        checked: DownloadCheckSetting.enabled
+        onActivated: DownloadCheckSetting.setEnabled(!DownloadCheckSetting.enabled)
+
+        PelmoraSwitch {
+            partOfRow: true
+            name: downloadsRow.title
+            checked: DownloadCheckSetting.enabled
+            onToggled: DownloadCheckSetting.setEnabled(checked)
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "scan/native_path.h"
 #include "scan/scan_log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -51,6 +52,18 @@ bool DownloadWatch::isPartial(QByteArrayView name) {
         if (name.endsWith(QByteArrayView(suffix.data(), qsizetype(suffix.size())))) return true;
     }
     return false;
+}
+
+QString DownloadWatch::noticeTitle() {
+    return QCoreApplication::translate("DownloadWatch", "Malware in your downloads");
+}
+
+QString DownloadWatch::quarantineAction() {
+    return QCoreApplication::translate("DownloadWatch", "Quarantine");
+}
+
+QString DownloadWatch::showInFolderAction() {
+    return QCoreApplication::translate("DownloadWatch", "Show in folder");
 }
 
 bool DownloadWatch::start() {

@@ -40,6 +40,11 @@ public:
     // A browser's file that is still being written.
     static bool isPartial(QByteArrayView name);
 
+    // The notification of a threat: its title and its two actions.
+    static QString noticeTitle();
+    static QString quarantineAction();
+    static QString showInFolderAction();
+
 signals:
     // One per threat found, with the file's path.
     void threatFound(const DeviceThreat& threat);
