@@ -10,6 +10,7 @@
 #include "scan/quarantine_store.h"
 #include "scan/threat_actions_state.h"
 #include "ui/dialogs.h"
+#include "ui/snack_bar.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,13 @@ QCoro::Task<> openPage(tour::Tour& tour, Route::Name route) {
     co_await tour.settle();
 }
 
+// No snack bar left over from what came before.
+QCoro::Task<> snackBarsGone(tour::Tour& tour) {
+    while (SnackBar::instance().showing())
+        SnackBar::instance().dismiss();
+    co_await tour.settle();
+}
+
 // Scrolls the page so that the item is near its top (or the page's end is reached).
 void reveal(tour::Tour& tour, const QString& objectName) {
     QQuickItem* item = tour.item(objectName);
@@ -60,7 +68,8 @@ void reveal(tour::Tour& tour, const QString& objectName) {
         list = list->parentItem();
     if (!list) throw tour::TourError("the page does not scroll");
     auto* content = list->property("contentItem").value<QQuickItem*>();
-    const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 12;
+    // Room above it for a section's heading.
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 40;
     const qreal end = list->property("contentHeight").toReal() - list->height();
     list->setProperty("contentY", qBound(0.0, top, qMax(0.0, end)));
 }
@@ -105,7 +114,7 @@ QCoro::Task<> askedAndAnswered(tour::Tour& tour, QString name, bool answer, QStr
 QCoro::Task<> actionsDone(tour::Tour& tour, ThreatActionsState* actions) {
     co_await tour.waitFor([actions] { return !actions->busy() && !Dialogs::instance().isOpen(); },
                           QStringLiteral("the action"));
-    co_await tour.settle(4500); // the snack bar has gone
+    co_await snackBarsGone(tour);
 }
 
 } // namespace
@@ -187,7 +196,15 @@ PELMORA_TOUR_STEP(475, "quarantine.screen", [](tour::Tour& tour) -> QCoro::Task<
         pressDialogButton(tour, true);
         co_await tour.waitFor([state] { return !state->busy(); }, QStringLiteral("the deletion"));
     }
-    co_await tour.settle(4500);
+    co_await snackBarsGone(tour);
     co_await tour.shot(QStringLiteral("quarantine-empty"));
+    Navigator::instance().popToRoot();
+});
+
+// The settings' way to the quarantine and the switch of the download check.
+PELMORA_TOUR_STEP(477, "quarantine.settings", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await openPage(tour, Route::Settings);
+    co_await snackBarsGone(tour);
+    co_await shotOf(tour, QStringLiteral("settings-malware"), QStringLiteral("quarantineRow"));
     Navigator::instance().popToRoot();
 });
