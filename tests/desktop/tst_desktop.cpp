@@ -14,6 +14,7 @@
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
+#include "scan/download_check_setting.h"
 #include "scan/download_watch.h"
 #include "scan/quarantine_store.h"
 #include "settings/settings_store.h"
@@ -404,6 +405,12 @@ private slots:
             inside = inside || entry.path() == downloads + QStringLiteral("/invoice.com");
         QVERIFY(inside);
         QCOMPARE(summaries(snapshot()).size(), 1);
+
+        // Turned off, nothing is watched; turned on again, the folder is.
+        DownloadCheckSetting::instance().setEnabled(false);
+        QVERIFY(!m_presence->downloads()->watch());
+        DownloadCheckSetting::instance().setEnabled(true);
+        QVERIFY(m_presence->downloads()->watch() && m_presence->downloads()->watch()->watching());
     }
 
     // The user connects and disconnects in the window in front: no notice at all.
