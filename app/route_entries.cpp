@@ -5,6 +5,7 @@
 #include "account/security_screen_state.h"
 #include "home/home_screen_state.h"
 #include "scan/device_scan_screen_state.h"
+#include "scan/quarantine_screen_state.h"
 #include "scan/scanner_screen_state.h"
 #include "settings/products_screen_state.h"
 #include "settings/settings_screen_state.h"
@@ -30,7 +31,7 @@ QObject* makeHome(const QVariantMap&) {
 }
 
 // In the order of Route::Name. One block per route, so each screen's line changes alone.
-const std::array<RouteEntry, 10> routes{{
+const std::array<RouteEntry, 11> routes{{
     // The gate's two screens.
     {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomeScreen.qml", false, makeHome},
     //
@@ -62,6 +63,9 @@ const std::array<RouteEntry, 10> routes{{
     //
     {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "settings/ProductsScreen.qml", true,
      ProductsScreenState::fromArgs},
+    // A page of the device scan and of the settings.
+    {Route::Quarantine, QT_TRANSLATE_NOOP("Route", "Quarantine"), "scan/QuarantineScreen.qml", false,
+     make<QuarantineScreenState>},
 }};
 
 [[maybe_unused]] const bool handedOver = (setRouteTable(routes), true);

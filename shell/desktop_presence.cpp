@@ -3,6 +3,7 @@
 #include "desktop/autostart_entry.h"
 #include "desktop/desktop_settings.h"
 #include "desktop/desktop_texts.h"
+#include "download_guard.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "ui/dialogs.h"
@@ -47,6 +48,8 @@ DesktopPresence::DesktopPresence(QGuiApplication& application, DesktopSettings& 
     }
     connect(&ShownConnection::instance(), &ShownConnection::changed, this, &DesktopPresence::follow);
     follow();
+    m_downloads = std::make_unique<DownloadGuard>(
+        m_notifications.get(), [this] { return m_window && m_window->isVisible() && m_window->isActive(); });
 }
 
 DesktopPresence::~DesktopPresence() = default;

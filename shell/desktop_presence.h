@@ -13,6 +13,7 @@
 #include <memory>
 
 class DesktopSettings;
+class DownloadGuard;
 class FreedesktopNotifications;
 class QGuiApplication;
 class QQuickWindow;
@@ -38,6 +39,7 @@ public:
     // area, and says so once; without a status area it asks what Quit asks.
     void setWindow(QQuickWindow* window);
     StatusIcon* statusIcon() const { return m_icon.get(); }
+    DownloadGuard* downloads() const { return m_downloads.get(); }
     void showWindow();
     // Quit from the status icon: while the tunnel holds the traffic, asks first whether to
     // disconnect. `quit` is what quitting does (the application's quit outside tests).
@@ -62,6 +64,7 @@ private:
     DesktopSettings& m_settings;
     std::unique_ptr<FreedesktopNotifications> m_notifications;
     std::unique_ptr<StatusIcon> m_icon;
+    std::unique_ptr<DownloadGuard> m_downloads;
     QPointer<QQuickWindow> m_window;
     QPointer<VpnConnection> m_connection;
     QList<QMetaObject::Connection> m_followed;

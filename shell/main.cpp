@@ -11,6 +11,7 @@
 #include "desktop/desktop_settings.h"
 #include "main_entry.h"
 #include "platform/app_identity.h"
+#include "platform/linux/file_manager.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
                 return;
             }
             const auto present = [&application, &presence, window] {
+                file_manager::install();
                 presence.emplace(application, DesktopSettings::instance(),
                                  std::make_unique<FreedesktopNotifications>(), StatusIcon::isAvailable());
                 presence->setWindow(window);

@@ -250,22 +250,22 @@
 <context>
     <name>Connect</name>
     <message>
-        <location filename="../vpn/connect_flow.cpp" line="16"/>
+        <location filename="../vpn/connect_flow.cpp" line="21"/>
         <source>Could not connect right now. Please try again in a moment.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connect_flow.cpp" line="19"/>
+        <location filename="../vpn/connect_flow.cpp" line="24"/>
         <source>Your sign-in has expired. Sign in again to reconnect.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connect_flow.cpp" line="25"/>
+        <location filename="../vpn/connect_flow.cpp" line="30"/>
         <source>That country isn&apos;t available right now.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connect_flow.cpp" line="32"/>
+        <location filename="../vpn/connect_flow.cpp" line="37"/>
         <source>Could not disconnect: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -335,6 +335,7 @@
     <name>DesktopSettings</name>
     <message>
         <location filename="../desktop/desktop_settings.cpp" line="37"/>
+        <location filename="../scan/download_check_setting.cpp" line="29"/>
         <source>Could not save: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -508,120 +509,120 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="382"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="399"/>
         <source>For a deeper check of your Desktop, Documents and Safari data, give Pelmora Full Disk Access.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/DeviceScanScreen.qml" line="395"/>
+        <location filename="../scan/DeviceScanScreen.qml" line="412"/>
         <source>Grant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/DeviceScanScreen.qml" line="284"/>
+        <source>Quarantined files</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>DeviceScanScreenState</name>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="128"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="129"/>
         <source>this folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="185"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="192"/>
         <source>Finding files…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="50"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="51"/>
         <source>1 file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="51"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="52"/>
         <source>%1 files</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="181"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="188"/>
         <source>Scanning %1…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="186"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="193"/>
         <source>%1 of %2 files checked</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="195"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="202"/>
         <source>Scan again</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="195"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="202"/>
         <source>Scan now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="205"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="212"/>
         <source>Couldn&apos;t finish the scan</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="207"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="214"/>
         <source>No malware found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="209"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="216"/>
         <source>1 threat found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="209"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="216"/>
         <source>%1 threats found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="213"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="220"/>
         <source>Please try again in a moment.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="218"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="225"/>
         <source>Checked %1 (%2 skipped). Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="221"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="228"/>
         <source>Checked %1. Nothing matched known malware — that&apos;s reassuring, though no scan is a 100% guarantee.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="225"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="232"/>
         <source>We checked %1 files and matched the following against known malware. Delete or quarantine them.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="234"/>
-        <source>%1 — %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="268"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="275"/>
         <source>Some folders could not be read (no permission):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="269"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="276"/>
         <source>Some folders could not be read (no permission): %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="275"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="282"/>
         <source>Some files could not be read, so they were not checked:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_screen_state.cpp" line="276"/>
+        <location filename="../scan/device_scan_screen_state.cpp" line="283"/>
         <source>Some files could not be read, so they were not checked: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -629,12 +630,12 @@
 <context>
     <name>DeviceScanService</name>
     <message>
-        <location filename="../scan/device_scan_service.cpp" line="139"/>
+        <location filename="../scan/device_scan_service.cpp" line="147"/>
         <source>Stopped after 6000 files — scan a specific folder to check the rest.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/device_scan_service.cpp" line="144"/>
+        <location filename="../scan/device_scan_service.cpp" line="152"/>
         <source>Stopped after 6000 files — scan a smaller folder to check the rest.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -669,6 +670,24 @@
     <message>
         <location filename="../scan/device_scan_wording.cpp" line="27"/>
         <source>Checks the places malware hides — autostart entries, services, your programs, Downloads, Desktop and Documents — against the latest threat lists. Everything is checked on this computer; nothing is uploaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DownloadWatch</name>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="58"/>
+        <source>Malware in your downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="62"/>
+        <source>Quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/download_watch.cpp" line="66"/>
+        <source>Show in folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1305,55 +1324,249 @@
     </message>
 </context>
 <context>
+    <name>Quarantine</name>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="7"/>
+        <source>This file has changed since the scan, so it was left where it is. Scan it again to check it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="13"/>
+        <source>A file already exists at %1, so nothing was overwritten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="19"/>
+        <source>The quarantine folder %1 is not a private folder of yours (a link, another owner, or open to others), so it was not used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="27"/>
+        <source>The quarantine&apos;s list is a link, belongs to someone else or is open to others, so it was not used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="34"/>
+        <source>The quarantine&apos;s list cannot be read, so the quarantine was left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="39"/>
+        <source>This entry&apos;s original place is not a full path, so the file was not put back there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="44"/>
+        <source>Only a file named by its full path can be quarantined or restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="49"/>
+        <source>Only a regular file can be quarantined.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="53"/>
+        <source>The file is no longer there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="57"/>
+        <source>There is no such file in the quarantine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="61"/>
+        <source>The folder to put the file back into no longer exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_texts.cpp" line="66"/>
+        <source>The file could not be moved (%1); it was left where it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuarantineScreen</name>
+    <message>
+        <location filename="../scan/QuarantineScreen.qml" line="23"/>
+        <source>Quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineScreen.qml" line="176"/>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineScreen.qml" line="186"/>
+        <source>Delete for ever</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuarantineScreenState</name>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="74"/>
+        <source>Nothing in quarantine. Files you quarantine after a scan are kept here, unable to run, until you restore or delete them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="80"/>
+        <source>Quarantined files are kept in a private folder where they cannot run. Restore one only if you are sure it is safe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="93"/>
+        <source>Quarantined %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="142"/>
+        <source>Restore this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="143"/>
+        <source>%1 will be put back at %2. It was found to be malware: open it only if you are sure it is safe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="145"/>
+        <location filename="../scan/quarantine_screen_state.cpp" line="166"/>
+        <location filename="../scan/quarantine_screen_state.cpp" line="181"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="145"/>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="154"/>
+        <source>Restored to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="164"/>
+        <source>A file is already there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="165"/>
+        <source>%1 Restore it as %2 instead?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="166"/>
+        <source>Restore as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="179"/>
+        <source>Delete for ever?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="180"/>
+        <source>%1, found at %2, will be deleted. This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="181"/>
+        <source>Delete for ever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/quarantine_screen_state.cpp" line="189"/>
+        <source>Deleted for ever.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuarantineSettingsSection</name>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="6"/>
+        <source>Malware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="10"/>
+        <source>Quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="11"/>
+        <source>Files moved out of reach after a scan: restore or delete them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="24"/>
+        <source>Check new downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/QuarantineSettingsSection.qml" line="25"/>
+        <source>Each file that lands in your download folder is checked, and you are told when it is malware.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Route</name>
     <message>
-        <location filename="../route_entries.cpp" line="35"/>
+        <location filename="../route_entries.cpp" line="36"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="37"/>
+        <location filename="../route_entries.cpp" line="38"/>
         <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="40"/>
+        <location filename="../route_entries.cpp" line="41"/>
         <source>Locations</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="43"/>
+        <location filename="../route_entries.cpp" line="44"/>
         <source>Manage account</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="46"/>
+        <location filename="../route_entries.cpp" line="47"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="49"/>
+        <location filename="../route_entries.cpp" line="50"/>
         <source>Security Tools</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="54"/>
+        <location filename="../route_entries.cpp" line="55"/>
         <source>Threat Protection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="57"/>
+        <location filename="../route_entries.cpp" line="58"/>
         <source>Dark Web Monitor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="60"/>
+        <location filename="../route_entries.cpp" line="61"/>
         <source>Antivirus</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../route_entries.cpp" line="63"/>
+        <location filename="../route_entries.cpp" line="64"/>
         <source>Apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../route_entries.cpp" line="67"/>
+        <source>Quarantine</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1733,67 +1946,67 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="119"/>
+        <location filename="../settings/SettingsScreen.qml" line="121"/>
         <source>Spread the word</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="123"/>
+        <location filename="../settings/SettingsScreen.qml" line="125"/>
         <source>Tell a friend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="124"/>
+        <location filename="../settings/SettingsScreen.qml" line="126"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="136"/>
+        <location filename="../settings/SettingsScreen.qml" line="138"/>
         <source>Rate Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="147"/>
+        <location filename="../settings/SettingsScreen.qml" line="149"/>
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <location filename="../settings/SettingsScreen.qml" line="153"/>
         <source>Contact support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="164"/>
+        <location filename="../settings/SettingsScreen.qml" line="166"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="165"/>
+        <location filename="../settings/SettingsScreen.qml" line="167"/>
         <source>How we handle your data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="175"/>
+        <location filename="../settings/SettingsScreen.qml" line="177"/>
         <source>Terms of Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="176"/>
+        <location filename="../settings/SettingsScreen.qml" line="178"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="184"/>
+        <location filename="../settings/SettingsScreen.qml" line="186"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="188"/>
+        <location filename="../settings/SettingsScreen.qml" line="190"/>
         <source>Check for updates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="215"/>
+        <location filename="../settings/SettingsScreen.qml" line="217"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1897,6 +2110,125 @@
     <message>
         <location filename="../ui/Spinner.qml" line="17"/>
         <source>Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatActionsState</name>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="52"/>
+        <source>%1 — %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="80"/>
+        <source>Quarantined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="81"/>
+        <source>Deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="86"/>
+        <source>and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="150"/>
+        <source>Quarantine this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="151"/>
+        <source>%1 will be moved into the quarantine, where it cannot run. You can restore it from there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="153"/>
+        <location filename="../scan/threat_actions_state.cpp" line="177"/>
+        <location filename="../scan/threat_actions_state.cpp" line="208"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="153"/>
+        <source>Quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="164"/>
+        <location filename="../scan/threat_actions_state.cpp" line="228"/>
+        <source>Moved into the quarantine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="175"/>
+        <source>Delete this file for ever?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="176"/>
+        <source>%1 will be deleted. This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="177"/>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="187"/>
+        <source>Deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="201"/>
+        <source>Quarantine every file found?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="203"/>
+        <source>The file found will be moved into the quarantine, where it cannot run. You can restore it from there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="205"/>
+        <source>The %1 files found will be moved into the quarantine, where they cannot run. You can restore them from there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="208"/>
+        <source>Quarantine all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/threat_actions_state.cpp" line="229"/>
+        <source>%1 files moved into the quarantine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreatList</name>
+    <message>
+        <location filename="../scan/ThreatList.qml" line="100"/>
+        <source>Show in folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ThreatList.qml" line="110"/>
+        <source>Quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ThreatList.qml" line="121"/>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../scan/ThreatList.qml" line="162"/>
+        <source>Quarantine all</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -21,6 +21,7 @@ enum Name {
     Security,
     DeviceScan,
     Products,
+    Quarantine,
 };
 Q_ENUM_NS(Name)
 } // namespace Route

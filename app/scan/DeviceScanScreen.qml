@@ -276,14 +276,31 @@ FocusScope {
                     onClicked: root.screenState.scanFolder()
                 }
 
+                IconLink {
+                    objectName: "quarantineLink"
+                    visible: !root.screenState.busy
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    glyph: Icons.lock
+                    text: qsTr("Quarantined files")
+                    onClicked: root.screenState.openQuarantine()
+                }
+
                 VerdictCard {
+                    id: resultCard
                     objectName: "resultCard"
                     width: column.width
                     visible: !root.screenState.busy && (root.screenState.hasResult || root.screenState.hasError)
                     verdict: root.screenState.resultVerdict
                     title: root.screenState.resultTitle
                     body: root.screenState.resultBody
-                    bullets: root.screenState.resultBullets
+                    extraShown: root.screenState.threatActions.threats.length > 0
+
+                    // The threats, each copy by its path with what can be done about it.
+                    ThreatList {
+                        width: parent.width
+                        actions: root.screenState.threatActions
+                        tone: resultCard.tone
+                    }
                 }
 
                 Repeater {

@@ -98,7 +98,7 @@ public:
         const auto app = m_setup.profile->readApp(name, readerOf(path), existsMapped());
         if (!app) return;
         if (app->bundleId && m_setup.indicators->matchBundleId(*app->bundleId))
-            m_collected.appThreats.append({app->name, ThreatReasons::knownBadApp()});
+            m_collected.appThreats.append({app->name, ThreatReasons::knownBadApp(), {path}, {}});
         if (!app->executable) return;
         if (app->executable->startsWith(u'/'))
             addTarget(mapped(*app->executable));

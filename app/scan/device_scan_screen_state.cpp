@@ -1,5 +1,6 @@
 #include "scan/device_scan_screen_state.h"
 
+#include "navigation/navigator.h"
 #include "platform/file_picker.h"
 #include "scan/device_scan_service.h"
 #include "scan/malware_db.h"
@@ -136,6 +137,7 @@ QCoro::Task<> DeviceScanScreenState::runScan(QString label, bool folderScan, Sca
     m_total = 0;
     m_label = label;
     m_folderResult = folderScan;
+    m_threatActions->setThreats({});
     setBusy(true);
     emit resultChanged();
     emit progressChanged();
@@ -149,6 +151,7 @@ QCoro::Task<> DeviceScanScreenState::runScan(QString label, bool folderScan, Sca
     if (!self) co_return;
     m_result = std::move(result);
     m_error = !m_result;
+    m_threatActions->setThreats(m_result ? m_result->threats : QList<DeviceThreat>{});
     emit resultChanged();
     setBusy(false);
 }
@@ -171,6 +174,10 @@ void DeviceScanScreenState::setBusy(bool busy) {
     if (busy == m_busy) return;
     m_busy = busy;
     emit busyChanged();
+}
+
+void DeviceScanScreenState::openQuarantine() {
+    Navigator::instance().open(Route::Quarantine);
 }
 
 void DeviceScanScreenState::openAccessSettings() {
@@ -231,7 +238,7 @@ QStringList DeviceScanScreenState::resultBullets() const {
     QStringList bullets;
     if (!m_result) return bullets;
     for (const DeviceThreat& threat : m_result->threats)
-        bullets << tr("%1 — %2").arg(threat.name, ThreatReasons::shown(threat.reason));
+        bullets << threatLine(threat);
     return bullets;
 }
 

@@ -4,6 +4,7 @@
 
 #include "scan/device_scan_types.h"
 #include "scan/device_scan_wording.h"
+#include "scan/threat_actions_state.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -67,6 +68,8 @@ class DeviceScanScreenState : public QObject {
     // The note that offers Full Disk Access for the folders the scan left out.
     Q_PROPERTY(bool showBlockedNote READ showBlockedNote NOTIFY resultChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY resultChanged)
+    // The threats of the result with what can be done about each copy.
+    Q_PROPERTY(ThreatActionsState* threatActions READ threatActions CONSTANT)
 
 public:
     // Asks for one folder, as the system's bytes; nothing when the user cancels.
@@ -81,6 +84,7 @@ public:
     Q_INVOKABLE void primaryScan();
     Q_INVOKABLE void scanFolder();
     Q_INVOKABLE void openAccessSettings();
+    Q_INVOKABLE void openQuarantine();
 
     bool busy() const { return m_busy; }
     qint64 done() const { return m_done; }
@@ -105,6 +109,7 @@ public:
     QVariantList resultNoteList() const;
     bool showBlockedNote() const;
     bool hasError() const { return m_error; }
+    ThreatActionsState* threatActions() const { return m_threatActions; }
 
 signals:
     void busyChanged();
@@ -137,4 +142,5 @@ private:
     bool m_folderResult = false;
     bool m_error = false;
     std::optional<bool> m_fullDiskAccess;
+    ThreatActionsState* m_threatActions = new ThreatActionsState({}, {}, this);
 };

@@ -15,7 +15,6 @@
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -88,6 +87,8 @@ struct Hit {
     const scan::HashedFile* file;
     QString sha256;
     bool byPath = false;
+    // Further files with the same digest.
+    QList<QByteArray> copies = {};
 };
 
 } // namespace
@@ -132,6 +133,14 @@ bool DeviceScanService::isScannable(QByteArrayView name) {
     }
     return std::binary_search(kScannableExtensions.begin(), kScannableExtensions.end(),
                               std::string_view(lower, std::size_t(extension.size())));
+}
+
+QStringList DeviceThreat::paths() const {
+    QStringList shown;
+    shown.reserve(nativePaths.size());
+    for (const QByteArray& path : nativePaths)
+        shown.append(scan::displayPath(path));
+    return shown;
 }
 
 QString DeviceScanService::systemCapText() {
@@ -194,13 +203,24 @@ QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFolder(QByteArray pat
     co_return result;
 }
 
+QCoro::Task<DeviceScanResult> DeviceScanService::scanNativeFiles(QList<QByteArray> paths) {
+    co_await m_db.ensureLoaded();
+    scan::HashRunScope run(startHashRun({}, nullptr));
+    for (const QByteArray& path : paths) {
+        if (isScannable(scan::nativeBasename(path))) run.get()->add(path, true);
+    }
+    co_await run.finish();
+    co_return co_await matchAndName(*run.get());
+}
+
 QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRun& run) {
     const std::shared_ptr<const scan::Bloom> bloom = m_db.bloom();
     const std::shared_ptr<const scan::Indicators> indicators = m_db.indicators();
     const bool pathRules = !indicators->pathSubstrings().isEmpty();
     DeviceScanResult result;
     QList<Hit> hits;
-    QSet<QByteArrayView> seen;
+    // Each digest seen, with the hit it made (-1 for none): a later copy joins that hit.
+    QHash<QByteArrayView, qsizetype> seen;
     qint64 checked = 0;
     qint64 skipped = 0;
     for (const scan::HashedFile& file : run.files()) {
@@ -220,9 +240,14 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
             ++skipped;
         } else {
             const QByteArrayView digest(file.digest.data(), qsizetype(file.digest.size()));
-            if (seen.contains(digest)) continue;
-            seen.insert(digest);
-            if (bloom && bloom->mightContain(file.digest))
+            const auto known = seen.constFind(digest);
+            if (known != seen.cend()) {
+                if (*known >= 0) hits[*known].copies.append(file.path);
+                continue;
+            }
+            const bool hit = bloom && bloom->mightContain(file.digest);
+            seen.insert(digest, hit ? hits.size() : -1);
+            if (hit)
                 hits.append({&file,
                              QString::fromLatin1(scan::bytesToHex(file.digest.data(), file.digest.size())),
                              false});
@@ -252,7 +277,10 @@ QCoro::Task<DeviceScanResult> DeviceScanService::matchAndName(const scan::HashRu
             const auto reply = replies.constFind(hit.sha256);
             reason = reply != replies.cend() ? reasonOf(reply->signature) : ThreatReasons::knownMalware();
         }
-        result.threats.append({scan::displayPath(scan::nativeBasename(hit.file->path)), reason});
+        QList<QByteArray> paths{hit.file->path};
+        paths.append(hit.copies);
+        result.threats.append(
+            {scan::displayPath(scan::nativeBasename(hit.file->path)), reason, std::move(paths), hit.sha256});
     }
     co_return result;
 }

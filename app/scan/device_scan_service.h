@@ -37,6 +37,8 @@ public:
     QCoro::Task<DeviceScanResult> scanFolder(QString path, ScanProgress progress);
     // The same for a path as the system's bytes (a name that is not UTF-8 stays openable).
     QCoro::Task<DeviceScanResult> scanNativeFolder(QByteArray path, ScanProgress progress);
+    // These files alone, by the same rules (a file that has gone is counted as unreadable).
+    QCoro::Task<DeviceScanResult> scanNativeFiles(QList<QByteArray> paths);
     QCoro::Task<bool> hasFullDiskAccess();
 
     static constexpr qint64 sizeLimit = 104857600;

@@ -1,5 +1,7 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -7,7 +9,17 @@
 struct DeviceThreat {
     QString name;
     QString reason;
+    // Every place the threat was found, in collection order, as the system's bytes: the copies of
+    // one digest are one threat.
+    QList<QByteArray> nativePaths;
+    // The digest that made it a threat; empty when a path or an application identifier did.
+    QString sha256;
+
+    // The places as displayPath shows them.
+    QStringList paths() const;
 };
+
+Q_DECLARE_METATYPE(DeviceThreat)
 
 struct DeviceScanResult {
     qint64 filesChecked = 0;

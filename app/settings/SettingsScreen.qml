@@ -115,6 +115,8 @@ FocusScope {
 
             DesktopSettingsSection {}
 
+            QuarantineSettingsSection {}
+
             LabelledBlock {
                 title: qsTr("Spread the word")
 

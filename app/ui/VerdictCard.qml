@@ -13,6 +13,9 @@ PelmoraGlass {
     property string title
     property string body
     property var bullets: []
+    // Anything more below the bullets (a scan's threats with their actions).
+    default property alias extra: extras.data
+    property bool extraShown: true
     readonly property color tone: VerdictLook.color(verdict)
 
     objectName: "verdictCard"
@@ -96,6 +99,13 @@ PelmoraGlass {
                         Accessible.name: text
                     }
                 }
+            }
+
+            Column {
+                id: extras
+                visible: card.extraShown && children.length > 0
+                width: parent.width
+                topPadding: Units.spacingS
             }
         }
     }

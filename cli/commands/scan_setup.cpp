@@ -47,7 +47,9 @@ QJsonValue optionalJson(const std::optional<QString>& text) {
 QJsonObject deviceScanJson(const DeviceScanResult& result) {
     QJsonArray threats;
     for (const DeviceThreat& threat : result.threats)
-        threats.append(QJsonObject{{"name", threat.name}, {"reason", threat.reason}});
+        threats.append(QJsonObject{{"name", threat.name},
+                                   {"reason", threat.reason},
+                                   {"paths", QJsonArray::fromStringList(threat.paths())}});
     return {{"filesChecked", result.filesChecked},
             {"filesSkipped", result.filesSkipped},
             {"threats", threats},
@@ -60,8 +62,11 @@ QJsonObject deviceScanJson(const DeviceScanResult& result) {
 
 void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result, const QString& capText) {
     ctx.say(QStringLiteral("%1 files checked, %2 skipped").arg(result.filesChecked).arg(result.filesSkipped));
-    for (const DeviceThreat& threat : result.threats)
+    for (const DeviceThreat& threat : result.threats) {
         ctx.say(QStringLiteral("threat: %1 — %2").arg(threat.name, threat.reason));
+        for (const QString& path : threat.paths())
+            ctx.say(QStringLiteral("  %1").arg(path));
+    }
     for (const QString& folder : result.blockedFolders)
         ctx.say(QStringLiteral("not scanned: %1").arg(folder));
     for (const QString& folder : result.unreadableFolders)

@@ -212,7 +212,9 @@ private slots:
         QCOMPARE(result.value("blockedFolders").toArray(), QJsonArray());
         // Confirmed online: the reason is the backend's signature.
         QCOMPARE(result.value("threats").toArray(),
-                 (QJsonArray{QJsonObject{{"name", "setup.exe"}, {"reason", "EICAR-Test-File"}}}));
+                 (QJsonArray{QJsonObject{{"name", "setup.exe"},
+                                         {"reason", "EICAR-Test-File"},
+                                         {"paths", QJsonArray{folder.filePath("downloads/setup.exe")}}}}));
 
         // Without the malware the same folder is clean.
         QVERIFY(QFile::remove(folder.filePath("downloads/setup.exe")));
@@ -221,6 +223,88 @@ private slots:
         QCOMPARE(after.value("clean"), QJsonValue(true));
         QCOMPARE(after.value("threats").toArray(), QJsonArray());
         QCOMPARE(after.value("filesChecked").toInt(), 1);
+    }
+
+    // scan-folder --quarantine moves every copy in; the quarantine commands list, restore (never
+    // over a file that is there) and delete them.
+    void quarantine() {
+        QTemporaryDir folder;
+        QTemporaryDir data;
+        write(folder.filePath("a/setup.exe"), eicar);
+        write(folder.filePath("b/copy.com"), eicar);
+        write(folder.filePath("notes.txt"), harmless);
+        CliRunner cli(m_fixture->devConfigPath());
+        const QStringList base{"--json", "--data-dir", data.path()};
+        const CliRun scanned = cli.run(base + QStringList{"scan-folder", "--quarantine", folder.path()});
+        QVERIFY2(scanned.exitCode == 0, scanned.err.constData());
+        const QJsonArray moved = scanned.json().value("quarantined").toArray();
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(scanned.json().value("notQuarantined").toArray(), QJsonArray());
+        QStringList movedPaths;
+        for (const QJsonValue& entry : moved) {
+            const QJsonObject object = entry.toObject();
+            QCOMPARE(QStringList(object.keys()),
+                     (QStringList{"date", "id", "name", "path", "reason", "sha256", "state"}));
+            QCOMPARE(object.value("sha256").toString(), eicarDigest);
+            QCOMPARE(object.value("state").toString(), QString("quarantined"));
+            QCOMPARE(object.value("reason").toString(), QString("EICAR-Test-File"));
+            movedPaths << object.value("path").toString();
+        }
+        movedPaths.sort();
+        QCOMPARE(movedPaths, (QStringList{folder.filePath("a/setup.exe"), folder.filePath("b/copy.com")}));
+        QVERIFY(!QFile::exists(folder.filePath("a/setup.exe")) &&
+                !QFile::exists(folder.filePath("b/copy.com")));
+        QVERIFY(QFile::exists(folder.filePath("notes.txt")));
+
+        const QJsonArray listed =
+            cli.run(base + QStringList{"quarantine", "list"}).json().value("entries").toArray();
+        QCOMPARE(listed.size(), 2);
+        const auto idOf = [&](const QString& path) {
+            for (const QJsonValue& entry : listed) {
+                if (entry.toObject().value("path").toString() == path)
+                    return entry.toObject().value("id").toString();
+            }
+            return QString();
+        };
+        const QString first = idOf(folder.filePath("a/setup.exe"));
+        const QString second = idOf(folder.filePath("b/copy.com"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+        CliRun restored = cli.run(base + QStringList{"quarantine", "restore", first});
+        QVERIFY2(restored.exitCode == 0, restored.err.constData());
+        QCOMPARE(restored.json(), (QJsonObject{{"path", folder.filePath("a/setup.exe")}}));
+        QFile back(folder.filePath("a/setup.exe"));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), eicar);
+
+        // The place is taken: refused, nothing overwritten, a free name offered.
+        write(folder.filePath("b/copy.com"), harmless);
+        const CliRun refused = cli.run(base + QStringList{"quarantine", "restore", second});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.json(), (QJsonObject{{"error", "target_exists"}, {"status", QJsonValue()}}));
+        QVERIFY2(
+            refused.err.contains("--as \"" + QFile::encodeName(folder.filePath("b/copy (1).com")) + "\""),
+            refused.err.constData());
+        QFile kept(folder.filePath("b/copy.com"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), harmless);
+        restored = cli.run(
+            base + QStringList{"quarantine", "restore", second, "--as", folder.filePath("b/copy (1).com")});
+        QCOMPARE(restored.json(), (QJsonObject{{"path", folder.filePath("b/copy (1).com")}}));
+
+        // add and delete for ever; an unknown id and a wrong form are refused.
+        const CliRun added = cli.run(base + QStringList{"quarantine", "add", folder.filePath("a/setup.exe")});
+        QCOMPARE(added.json().value("sha256").toString(), eicarDigest);
+        QCOMPARE(
+            cli.run(base + QStringList{"quarantine", "delete", added.json().value("id").toString()}).json(),
+            QJsonObject());
+        QVERIFY(!QFile::exists(folder.filePath("a/setup.exe")));
+        QCOMPARE(cli.run(base + QStringList{"quarantine", "list"}).json(),
+                 (QJsonObject{{"entries", QJsonArray()}}));
+        const CliRun unknown = cli.run(base + QStringList{"quarantine", "delete", second});
+        QCOMPARE(unknown.exitCode, 1);
+        QCOMPARE(unknown.json().value("error").toString(), QString("not_found"));
+        QCOMPARE(cli.run(base + QStringList{"quarantine", "restore"}).exitCode, 2);
     }
 
     void scanSystemFollowsAutostartEntryUnderRoot_data() {
@@ -238,9 +322,12 @@ private slots:
         write(root.filePath("opt/updater/bin/updaterd"), eicar);
         write(root.path() + cli.home() + "/Documents/letter.pdf", harmless);
         CliRun run;
+        // Where the program was found, as the scan names it.
+        QString program = root.filePath("opt/updater/bin/updaterd");
         if (latin1Root) {
             QTemporaryDir parent;
             const QByteArray renamed = QFile::encodeName(parent.path()) + "/r\xe9";
+            program = parent.path() + "/r\\xE9/opt/updater/bin/updaterd";
             QCOMPARE(::rename(QFile::encodeName(root.path()).constData(), renamed.constData()), 0);
             // The name's bytes reach the program through a shell: QProcess passes text only.
             QProcess process;
@@ -263,7 +350,8 @@ private slots:
         // The entry, its program and the document in the mapped home.
         QCOMPARE(result.value("filesChecked").toInt(), 3);
         QCOMPARE(result.value("threats").toArray(),
-                 (QJsonArray{QJsonObject{{"name", "updaterd"}, {"reason", "EICAR-Test-File"}}}));
+                 (QJsonArray{QJsonObject{
+                     {"name", "updaterd"}, {"reason", "EICAR-Test-File"}, {"paths", QJsonArray{program}}}}));
     }
 
     void filterBuildAndQuery() {
@@ -378,7 +466,9 @@ private slots:
         QVERIFY2(scanned.exitCode == 0, scanned.err.constData());
         QCOMPARE(scanned.json().value("filesChecked").toInt(), 1);
         QCOMPARE(scanned.json().value("threats").toArray(),
-                 (QJsonArray{QJsonObject{{"name", "invoice\\xE9.com"}, {"reason", "EICAR-Test-File"}}}));
+                 (QJsonArray{QJsonObject{{"name", "invoice\\xE9.com"},
+                                         {"reason", "EICAR-Test-File"},
+                                         {"paths", QJsonArray{folder.path() + "/invoice\\xE9.com"}}}}));
         // The name's bytes reach the program through a shell: QProcess passes text only.
         QProcess process;
         process.setProcessEnvironment(cli.environment());
@@ -484,7 +574,9 @@ private slots:
                  levels + 1); // a file on every level, and the test file
         QCOMPARE(result.value("filesSkipped").toInt(), 0);
         QCOMPARE(result.value("threats").toArray(),
-                 (QJsonArray{QJsonObject{{"name", "eicar.com"}, {"reason", "EICAR-Test-File"}}}));
+                 (QJsonArray{QJsonObject{{"name", "eicar.com"},
+                                         {"reason", "EICAR-Test-File"},
+                                         {"paths", QJsonArray{QString::fromUtf8(file)}}}}));
         QCOMPARE(result.value("unreadableFiles").toArray(), QJsonArray());
         QCOMPARE(result.value("unreadableFolders").toArray(), QJsonArray());
         QCOMPARE(result.value("clean"), QJsonValue(false));

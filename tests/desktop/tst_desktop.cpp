@@ -9,11 +9,15 @@
 #include "desktop/desktop_settings.h"
 #include "desktop/desktop_texts.h"
 #include "desktop_presence.h"
+#include "download_guard.h"
 #include "platform/app_identity.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
 #include "platform/messenger.h"
 #include "platform/settings_store.h"
+#include "scan/download_check_setting.h"
+#include "scan/download_watch.h"
+#include "scan/quarantine_store.h"
 #include "support/devserver_fixture.h"
 #include "support/isolated_environment.h"
 #include "support/qml_fixture.h"
@@ -355,6 +359,58 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()).size(), 3, waitMs);
         QCOMPARE(summaries(snapshot()).last(), QStringLiteral("You're protected again"));
         stopTunnel();
+    }
+
+    // Malware downloaded as a browser does (a partial file, renamed when complete) gives one notice
+    // with Quarantine and Show in folder; the partial stage and a clean file give none. Quarantine
+    // moves the file in.
+    void downloadedThreatIsNotified() {
+        const QString downloads = m_dir.filePath(QStringLiteral("home/Downloads"));
+        QVERIFY(QDir().mkpath(downloads));
+        startPresence();
+        DownloadWatch* watch = m_presence->downloads()->watch();
+        QVERIFY(watch && watch->watching());
+        QCOMPARE(watch->folder(), QFile::encodeName(downloads));
+        QSignalSpy checked(watch, &DownloadWatch::checked);
+        const QByteArray eicar =
+            QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(downloads + QStringLiteral("/notes.sh"), "echo fine\n"));
+        QVERIFY(write(downloads + QStringLiteral("/invoice.com.part"), eicar));
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, waitMs);
+        QVERIFY(summaries(snapshot()).isEmpty());
+
+        QVERIFY(QFile::rename(downloads + QStringLiteral("/invoice.com.part"),
+                              downloads + QStringLiteral("/invoice.com")));
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()).size(), 1, waitMs);
+        const QJsonObject notice = snapshot()[QStringLiteral("notifications")].toArray().last().toObject();
+        QCOMPARE(notice[QStringLiteral("summary")].toString(), QStringLiteral("Malware in your downloads"));
+        QVERIFY2(notice[QStringLiteral("body")].toString().startsWith(QStringLiteral("invoice.com — ")),
+                 qPrintable(notice[QStringLiteral("body")].toString()));
+        const QStringList actions = notice[QStringLiteral("actions")].toVariant().toStringList();
+        QVERIFY2(actions.contains(QStringLiteral("quarantine")) &&
+                     actions.contains(QStringLiteral("Quarantine")) &&
+                     actions.contains(QStringLiteral("show-in-folder")) &&
+                     actions.contains(QStringLiteral("Show in folder")),
+                 qPrintable(actions.join(u',')));
+
+        m_desktop->call(QStringLiteral("InvokeAction"), uint(notice[QStringLiteral("id")].toInt()),
+                        QStringLiteral("quarantine"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(downloads + QStringLiteral("/invoice.com")), waitMs);
+        bool inside = false;
+        for (const QuarantineEntry& entry : QuarantineStore(QuarantineStore::defaultFolder()).entries())
+            inside = inside || entry.path() == downloads + QStringLiteral("/invoice.com");
+        QVERIFY(inside);
+        QCOMPARE(summaries(snapshot()).size(), 1);
+
+        // Turned off, nothing is watched; turned on again, the folder is.
+        DownloadCheckSetting::instance().setEnabled(false);
+        QVERIFY(!m_presence->downloads()->watch());
+        DownloadCheckSetting::instance().setEnabled(true);
+        QVERIFY(m_presence->downloads()->watch() && m_presence->downloads()->watch()->watching());
     }
 
     // The user connects and disconnects in the window in front: no notice at all.

@@ -1,4 +1,5 @@
 #include "scan/device_scan_service.h"
+#include "scan/download_watch.h"
 #include "scan/hash_run.h"
 #include "scan/malware_db.h"
 #include "scan/native_path.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -139,6 +141,40 @@ private slots:
         QTEST(DeviceScanService::realHome(env).value_or(QString()), "home");
     }
 
+    // New downloads: checked once complete and quiet, top level only; a browser's partial file
+    // waits for its rename, a file gone before its check is passed over.
+    void downloadWatch() {
+        Rig rig;
+        DeviceScanService service = rig.service(scan::ScanProfile::forLinux(), "/home/ann");
+        const QString folder = rig.dir.filePath("Downloads");
+        QVERIFY(QDir().mkpath(folder + "/sub"));
+        DownloadWatch watch(service, QFile::encodeName(folder));
+        QVERIFY(watch.start());
+        QSignalSpy threats(&watch, &DownloadWatch::threatFound);
+        QSignalSpy checked(&watch, &DownloadWatch::checked);
+
+        put(folder + "/notes.sh", "echo hi\n");
+        put(folder + "/invoice.com.part", kBad);
+        put(folder + "/sub/deeper.sh", kBad);
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 10000);
+        QCOMPARE(checked.last().at(0).toLongLong(), 1); // the clean file alone
+        QVERIFY(threats.isEmpty());
+
+        QVERIFY(QFile::rename(folder + "/invoice.com.part", folder + "/invoice.com"));
+        QTRY_COMPARE_WITH_TIMEOUT(threats.size(), 1, 10000);
+        const auto threat = threats.last().at(0).value<DeviceThreat>();
+        QCOMPARE(threat.paths(), QStringList{folder + "/invoice.com"});
+        QCOMPARE(threat.sha256, sha256Of(kBad));
+
+        put(folder + "/gone.sh", kBad);
+        QVERIFY(QFile::remove(folder + "/gone.sh"));
+        put(folder + "/later.sh", "echo later\n");
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 3, 10000);
+        QCOMPARE(threats.size(), 1);
+        QVERIFY(DownloadWatch::isPartial("a.crdownload") && DownloadWatch::isPartial("b.download") &&
+                DownloadWatch::isPartial("c.tmp") && !DownloadWatch::isPartial("d.exe"));
+    }
+
     void scannableNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("scannable");
@@ -216,6 +252,17 @@ private slots:
         QCOMPARE(threats.size(), 2);
         QVERIFY(threats.contains("unreadable.sh: Known-bad location"));
         QVERIFY(threats.contains("first.sh: Known malware") || threats.contains("copy.sh: Known malware"));
+        // The one threat of the digest names both copies by their full paths; the path hit names its own.
+        for (const DeviceThreat& threat : result.threats) {
+            QStringList paths = threat.paths();
+            paths.sort();
+            if (threat.reason == "Known malware") {
+                QCOMPARE(paths, (QStringList{folder + "/a/first.sh", folder + "/b/copy.sh"}));
+                QCOMPARE(threat.sha256, sha256Of(kBad));
+            } else {
+                QCOMPARE(paths, QStringList{folder + "/evil/unreadable.sh"});
+            }
+        }
         QVERIFY(result.blockedFolders.isEmpty());
         // Coalesced deliveries, rising, ending with (total, total).
         QVERIFY(!progress.isEmpty() && progress.size() <= 4);
@@ -355,6 +402,10 @@ private slots:
         const QString name = names(result.threats).value(0);
         QVERIFY2(name == "invoice\\xE9.com: Known malware" || name == "caf\\xE9.sh: Known malware",
                  qPrintable(name));
+        QStringList paths = result.threats.value(0).paths();
+        paths.sort();
+        QCOMPARE(paths, (QStringList{folder + "/invoice\\xE9.com", folder + "/sub\\\\dir/caf\\xE9.sh"}));
+        QCOMPARE(result.threats.value(0).nativePaths.size(), 2);
         QCOMPARE(scan::displayPath("a\\b\xe9\xc3\xa9\xff"), QString("a\\\\b\\xE9\u00e9\\xFF"));
     }
 

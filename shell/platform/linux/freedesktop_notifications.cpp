@@ -2,6 +2,7 @@
 
 #include "platform/app_identity.h"
 #include "platform/log.h"
+#include "scan/download_watch.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -15,18 +16,30 @@ FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject*
 }
 
 void FreedesktopNotifications::send(const Notice& notice) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
-                                       QString::fromLatin1(service), QStringLiteral("Notify"));
     QStringList actions{QString::fromLatin1(defaultKey), DesktopTexts::showWindowAction()};
     if (notice.offersReconnect)
         actions << QString::fromLatin1(reconnectKey) << DesktopTexts::reconnectAction();
+    notify(notice.summary, notice.body, actions, notice.offersReconnect ? 2 : 1);
+}
+
+void FreedesktopNotifications::sendThreat(const QString& summary, const QString& body) {
+    notify(summary, body,
+           {QString::fromLatin1(defaultKey), DesktopTexts::showWindowAction(),
+            QString::fromLatin1(quarantineKey), DownloadWatch::quarantineAction(),
+            QString::fromLatin1(showInFolderKey), DownloadWatch::showInFolderAction()},
+           2);
+}
+
+void FreedesktopNotifications::notify(const QString& summary, const QString& body, const QStringList& actions,
+                                      uchar urgency) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                       QString::fromLatin1(service), QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(AppIdentity::identifier));
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(notice.offersReconnect ? 2 : 1)));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(urgency));
     call << QString::fromUtf8(AppIdentity::applicationName) << m_lastId
-         << QString::fromLatin1(AppIdentity::identifier) << notice.summary << notice.body << actions << hints
-         << -1;
+         << QString::fromLatin1(AppIdentity::identifier) << summary << body << actions << hints << -1;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         const QDBusPendingReply<uint> reply = *finished;
@@ -44,4 +57,8 @@ void FreedesktopNotifications::actionInvoked(uint id, const QString& key) {
         emit reconnectInvoked();
     else if (key == QLatin1String(defaultKey))
         emit openInvoked();
+    else if (key == QLatin1String(quarantineKey))
+        emit quarantineInvoked();
+    else if (key == QLatin1String(showInFolderKey))
+        emit showInFolderInvoked();
 }

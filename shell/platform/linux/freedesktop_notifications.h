@@ -20,15 +20,24 @@ public:
                                       QObject* parent = nullptr);
 
     void send(const Notice& notice);
+    // A threat in the downloads, with the actions Quarantine and Show in folder.
+    void sendThreat(const QString& summary, const QString& body);
+
+    static constexpr auto quarantineKey = "quarantine";
+    static constexpr auto showInFolderKey = "show-in-folder";
 
 signals:
     void reconnectInvoked();
     void openInvoked();
+    void quarantineInvoked();
+    void showInFolderInvoked();
 
 private slots:
     void actionInvoked(uint id, const QString& key);
 
 private:
+    void notify(const QString& summary, const QString& body, const QStringList& actions, uchar urgency);
+
     QDBusConnection m_bus;
     uint m_lastId = 0;
 };
