@@ -28,12 +28,14 @@ QCoro::Task<QJsonObject> exclude(cli::CliContext& ctx) {
         try {
             members = co_await ExcludedClient::list();
         } catch (const PlatformException& refusal) {
-            failure = cli::CliFailure(refusal.code(), std::nullopt, refusal.message().value_or(refusal.code()));
+            failure =
+                cli::CliFailure(refusal.code(), std::nullopt, refusal.message().value_or(refusal.code()));
         }
         if (failure) throw *failure;
         QJsonArray excluded;
         for (const ExcludedClient::Member& member : members) {
-            excluded.append(QJsonObject{{QStringLiteral("pid"), member.pid}, {QStringLiteral("command"), member.command}});
+            excluded.append(QJsonObject{{QStringLiteral("pid"), member.pid},
+                                        {QStringLiteral("command"), member.command}});
             ctx.say(QStringLiteral("%1\t%2").arg(member.pid).arg(member.command));
         }
         if (members.isEmpty()) ctx.say(QStringLiteral("No program runs outside the VPN."));
@@ -42,7 +44,8 @@ QCoro::Task<QJsonObject> exclude(cli::CliContext& ctx) {
     if (args.value(0) != QLatin1String("--") || args.size() < 2)
         ctx.usageError(QStringLiteral("exclude takes \"-- COMMAND [ARGS…]\" or \"--list\""));
     QList<QByteArray> command;
-    for (qsizetype i = 1; i < args.size(); ++i) command.append(ctx.nativeArg(i));
+    for (qsizetype i = 1; i < args.size(); ++i)
+        command.append(ctx.nativeArg(i));
     pid_t pid = 0;
     try {
         pid = co_await ExcludedClient::start(command);

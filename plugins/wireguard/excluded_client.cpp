@@ -26,9 +26,9 @@ namespace {
 constexpr int callTimeoutMs = 5 * 60 * 1000;
 
 QDBusMessage methodCall(const char* method) {
-    return QDBusMessage::createMethodCall(QString::fromLatin1(TunnelBus::serviceName),
-                                          QString::fromLatin1(ExcludedBus::objectPath),
-                                          QString::fromLatin1(ExcludedBus::interfaceName), QString::fromLatin1(method));
+    return QDBusMessage::createMethodCall(
+        QString::fromLatin1(TunnelBus::serviceName), QString::fromLatin1(ExcludedBus::objectPath),
+        QString::fromLatin1(ExcludedBus::interfaceName), QString::fromLatin1(method));
 }
 
 PlatformException failureOf(const QDBusMessage& reply) {
@@ -73,9 +73,11 @@ void release(int go, pid_t pid, bool run) {
 namespace ExcludedClient {
 
 QCoro::Task<pid_t> start(QList<QByteArray> command) {
-    if (command.isEmpty()) throw PlatformException(QStringLiteral("usage"), QStringLiteral("no program given"));
+    if (command.isEmpty())
+        throw PlatformException(QStringLiteral("usage"), QStringLiteral("no program given"));
     std::vector<char*> argv;
-    for (QByteArray& arg : command) argv.push_back(arg.data());
+    for (QByteArray& arg : command)
+        argv.push_back(arg.data());
     argv.push_back(nullptr);
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
@@ -119,7 +121,8 @@ QCoro::Task<QList<Member>> list() {
     while (!entries.atEnd()) {
         QVariantMap entry;
         entries >> entry;
-        members.append({entry.value(QStringLiteral("pid")).toLongLong(), entry.value(QStringLiteral("command")).toString()});
+        members.append({entry.value(QStringLiteral("pid")).toLongLong(),
+                        entry.value(QStringLiteral("command")).toString()});
     }
     entries.endArray();
     co_return members;

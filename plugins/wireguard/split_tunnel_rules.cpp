@@ -52,9 +52,9 @@ QString SplitTunnelRules::deleteText() {
 }
 
 QString SplitTunnelRules::text() const {
-    if (!validGroupPath(groupPath)) throw std::invalid_argument("the excluded group's path is not one nft may name");
-    if (level < 1)
-        throw std::invalid_argument("the excluded group needs its depth");
+    if (!validGroupPath(groupPath))
+        throw std::invalid_argument("the excluded group's path is not one nft may name");
+    if (level < 1) throw std::invalid_argument("the excluded group needs its depth");
     if (!TunnelPaths::isValidInterfaceName(interfaceName))
         throw std::invalid_argument("the excluded group's table needs a valid interface name");
     const QString m = markText();

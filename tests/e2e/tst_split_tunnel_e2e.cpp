@@ -44,8 +44,8 @@ namespace {
 const QString cli = QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli");
 const QString outside4 = QStringLiteral("203.0.113.1");
 const QString outside6 = QStringLiteral("2001:db8:113::1");
-const QStringList everyAttempt{"TCP over IPv4", "UDP over IPv4", "DNS over IPv4",
-                               "TCP over IPv6", "UDP over IPv6", "DNS over IPv6"};
+const QString everyAttempt =
+    QStringLiteral("TCP over IPv4,UDP over IPv4,DNS over IPv4,TCP over IPv6,UDP over IPv6,DNS over IPv6");
 
 // Tries the outside host once per kind and prints what answered, one line per "go" on its
 // standard input (or once, with "once").
@@ -69,7 +69,7 @@ def probe():
     found = []
     for name, family, address in (("IPv4", socket.AF_INET, a4), ("IPv6", socket.AF_INET6, a6)):
         if tcp(family, address): found.append("TCP over " + name)
-        if udp(family, address, 9090, b"hi", lambda d: d == b"hi"): found.append("UDP over " + name)
+        if udp(family, address, 9091, b"hi", lambda d: d == b"hi"): found.append("UDP over " + name)
         if udp(family, address, 53, query, lambda d: d[:2] == query[:2] and d[2] & 0x80): found.append("DNS over " + name)
     print(",".join(found), flush=True)
 if sys.argv[3] == "once": probe()
@@ -77,16 +77,19 @@ else:
     for line in sys.stdin: probe()
 )";
 
-// A resolver on the outside host: answers every query on port 53 (IPv4 and IPv6) as a reply.
+// On the outside host, answering from the address that was asked (as a server on the internet
+// does, and as a reply must for the connection's mark to find it): a resolver on port 53 that
+// answers every query as a reply, and a UDP echo on 9091.
 const char* const resolverScript = R"(
 import os, socket, sys, threading
-s = socket.socket(socket.AF_INET6, socket.SOCK_DGRAM)
-s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
-s.bind(("::", 53))
-def run():
+def serve(family, address, port, answer):
+    s = socket.socket(family, socket.SOCK_DGRAM); s.bind((address, port))
     while True:
-        d, a = s.recvfrom(512); s.sendto(d[:2] + bytes([d[2] | 0x80]) + d[3:], a)
-threading.Thread(target=run, daemon=True).start()
+        d, a = s.recvfrom(512); s.sendto(answer(d), a)
+dns = lambda d: d[:2] + bytes([d[2] | 0x80]) + d[3:]
+for family, address in ((socket.AF_INET, sys.argv[1]), (socket.AF_INET6, sys.argv[2])):
+    for port, answer in ((53, dns), (9091, lambda d: d)):
+        threading.Thread(target=serve, args=(family, address, port, answer), daemon=True).start()
 sys.stdin.read()
 os._exit(0)
 )";
@@ -123,7 +126,8 @@ QVariantMap flags(bool enabled, bool wanted) {
 }
 
 bool finished(QProcess& process, int timeoutMs) {
-    if (QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, timeoutMs)) return true;
+    if (QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, timeoutMs))
+        return true;
     process.kill();
     process.waitForFinished(3000);
     return false;
@@ -174,10 +178,11 @@ private slots:
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<ServiceProcess> service() const;
+    std::unique_ptr<ServiceProcess> service(const QStringList& options = {}) const;
     QVariantMap startArguments() const;
     // The probe run once, excluded or not.
-    QStringList probe(bool excluded) const;
+    // What answered, as "TCP over IPv4,UDP over IPv4,…"; empty for nothing.
+    QString probe(bool excluded) const;
     QProcessEnvironment cliEnvironment() const;
     QList<qint64> excludedPids() const;
     QString excludeCall(int fd) const;
@@ -199,13 +204,16 @@ void SplitTunnelE2eTest::initTestCase() {
     for (const char* tool : {"nft", "python3", "unshare"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    if (!readAll(QStringLiteral("/proc/filesystems")).contains("cgroup2")) QSKIP("no cgroup v2 in this kernel");
+    if (!readAll(QStringLiteral("/proc/filesystems")).contains("cgroup2"))
+        QSKIP("no cgroup v2 in this kernel");
     // `ip netns exec` gave this process a mount namespace and a sysfs of its own, without the
     // cgroup mounts: the hierarchy is mounted here again, only for this run.
     if (!CgroupMount::find(readAll(QStringLiteral("/proc/self/mountinfo"))))
-        QVERIFY2(::mount("cgroup2", "/sys/fs/cgroup", "cgroup2", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0,
+        QVERIFY2(::mount("cgroup2", "/sys/fs/cgroup", "cgroup2", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) ==
+                     0,
                  "cannot mount cgroup v2 in the test's mount namespace");
-    const std::optional<CgroupMount> mount = CgroupMount::find(readAll(QStringLiteral("/proc/self/mountinfo")));
+    const std::optional<CgroupMount> mount =
+        CgroupMount::find(readAll(QStringLiteral("/proc/self/mountinfo")));
     const std::optional<QString> own = CgroupMount::groupOf(readAll(QStringLiteral("/proc/self/cgroup")));
     QVERIFY(mount && own);
     const QString testGroup = QDir::cleanPath(*own + QStringLiteral("/pel-split-%1").arg(::getpid()));
@@ -220,7 +228,7 @@ void SplitTunnelE2eTest::initTestCase() {
     m_outside = std::make_unique<OutsideHost>(tag);
     m_resolver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_resolver.start(QStringLiteral("ip"), {"netns", "exec", "pel-net-" + tag, "python3", "-c",
-                                            QString::fromLatin1(resolverScript)});
+                                            QString::fromLatin1(resolverScript), outside4, outside6});
     QVERIFY(m_resolver.waitForStarted(5000));
     m_fullConfig = m_net.addClient();
     m_fullConfig.replace(QRegularExpression(QStringLiteral("AllowedIPs = .*")),
@@ -229,10 +237,12 @@ void SplitTunnelE2eTest::initTestCase() {
     QVERIFY(QTest::qWaitFor([this] { return probe(false) == everyAttempt; }, 10000));
 }
 
-std::unique_ptr<ServiceProcess> SplitTunnelE2eTest::service() const {
-    auto process = std::make_unique<ServiceProcess>(m_dir.filePath("run"), m_interface,
-                                                    QStringList{QStringLiteral("--excluded-group"), m_group});
-    if (!process->reported(QStringLiteral("disconnected"), 5000)) qWarning("the service reported no first stage");
+std::unique_ptr<ServiceProcess> SplitTunnelE2eTest::service(const QStringList& options) const {
+    auto process =
+        std::make_unique<ServiceProcess>(m_dir.filePath("run"), m_interface,
+                                         QStringList{QStringLiteral("--excluded-group"), m_group} + options);
+    if (!process->reported(QStringLiteral("disconnected"), 5000))
+        qWarning("the service reported no first stage");
     return process;
 }
 
@@ -251,7 +261,7 @@ QProcessEnvironment SplitTunnelE2eTest::cliEnvironment() const {
     return env;
 }
 
-QStringList SplitTunnelE2eTest::probe(bool excluded) const {
+QString SplitTunnelE2eTest::probe(bool excluded) const {
     const QStringList script{"python3", "-c", QString::fromLatin1(probeScript), outside4, outside6, "once"};
     QProcess process;
     process.setProcessEnvironment(cliEnvironment());
@@ -260,8 +270,8 @@ QStringList SplitTunnelE2eTest::probe(bool excluded) const {
         process.start(cli, QStringList{"exclude", "--"} + script);
     else
         process.start(script.first(), script.mid(1));
-    if (!finished(process, 30000) || process.exitCode() != 0) return {QStringLiteral("(the probe failed)")};
-    return QString::fromUtf8(process.readAllStandardOutput().trimmed()).split(',', Qt::SkipEmptyParts);
+    if (!finished(process, 30000) || process.exitCode() != 0) return QStringLiteral("(the probe failed)");
+    return QString::fromUtf8(process.readAllStandardOutput().trimmed());
 }
 
 QList<qint64> SplitTunnelE2eTest::excludedPids() const {
@@ -270,9 +280,12 @@ QList<qint64> SplitTunnelE2eTest::excludedPids() const {
     list.start(cli, {"--json", "exclude", "--list"});
     QList<qint64> pids;
     if (!finished(list, 20000)) return pids;
-    const QJsonArray excluded =
-        QJsonDocument::fromJson(list.readAllStandardOutput()).object().value(QStringLiteral("excluded")).toArray();
-    for (const QJsonValue& entry : excluded) pids << qint64(entry.toObject().value(QStringLiteral("pid")).toDouble());
+    const QJsonArray excluded = QJsonDocument::fromJson(list.readAllStandardOutput())
+                                    .object()
+                                    .value(QStringLiteral("excluded"))
+                                    .toArray();
+    for (const QJsonValue& entry : excluded)
+        pids << qint64(entry.toObject().value(QStringLiteral("pid")).toDouble());
     return pids;
 }
 
@@ -301,19 +314,20 @@ void SplitTunnelE2eTest::excludedGoesAroundOthersThrough() {
     QCOMPARE(runCommand({"nft", "list", "table", "inet", "pelmora"}) == 0, killSwitch);
 
     LeakCapture uplink(m_outside->clientInterface());
-    QCOMPARE(probe(false), QStringList());
+    QCOMPARE(probe(false), QString());
     QCOMPARE(towardsOutside(uplink.take()), QStringList());
 
     QCOMPARE(probe(true), everyAttempt);
     const QStringList sent = towardsOutside(uplink.take());
     QVERIFY(!sent.isEmpty());
     for (const QString& packet : sent)
-        QVERIFY2(packet.startsWith(QLatin1String("198.51.100.2 >")) || packet.startsWith(QLatin1String("2001:db8:51::2 >")),
+        QVERIFY2(packet.startsWith(QLatin1String("198.51.100.2 >")) ||
+                     packet.startsWith(QLatin1String("2001:db8:51::2 >")),
                  qPrintable(packet));
     // The excluded program is gone, and so is its place in the group.
     QCOMPARE(excludedPids(), QList<qint64>());
     // And what runs normally afterwards still keeps the tunnel.
-    QCOMPARE(probe(false), QStringList());
+    QCOMPARE(probe(false), QString());
     QCOMPARE(towardsOutside(uplink.take()), QStringList());
 
     h->call(QStringLiteral("stop"), {});
@@ -325,7 +339,8 @@ void SplitTunnelE2eTest::excludedGoesAroundOthersThrough() {
 }
 
 void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
-    auto h = service();
+    // "reconnect" soon after the handshake, and long enough for the checks made there.
+    auto h = service({"--stale-handshake", "2", "--reconnect-limit", "25"});
     h->call(QStringLiteral("initialize"), flags(true, true));
     h->call(QStringLiteral("start"), startArguments());
     QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
@@ -333,21 +348,26 @@ void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
     QProcess kept;
     kept.setProcessEnvironment(cliEnvironment());
     kept.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kept.start(cli, {"exclude", "--", "python3", "-c", QString::fromLatin1(probeScript), outside4, outside6, "serve"});
-    const auto ask = [&kept]() -> QStringList {
+    kept.start(cli, {"exclude", "--", "python3", "-c", QString::fromLatin1(probeScript), outside4, outside6,
+                     "serve"});
+    const auto ask = [&kept]() -> QString {
         kept.write("go\n");
-        if (!QTest::qWaitFor([&kept] { return kept.canReadLine(); }, 30000)) return {QStringLiteral("(no answer)")};
-        return QString::fromUtf8(kept.readLine().trimmed()).split(',', Qt::SkipEmptyParts);
+        if (!QTest::qWaitFor([&kept] { return kept.canReadLine(); }, 30000))
+            return QStringLiteral("(no answer)");
+        return QString::fromUtf8(kept.readLine().trimmed());
     };
     QCOMPARE(ask(), everyAttempt);
     QCOMPARE(excludedPids().size(), 1);
 
     // The exit peer stops answering: the tunnel waits in "reconnect", the program is not held up.
-    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}), 0);
+    QCOMPARE(
+        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
+        0);
     QVERIFY2(h->reported(QStringLiteral("reconnect"), 15000), qPrintable(h->stages().join(' ')));
     QCOMPARE(ask(), everyAttempt);
-    QCOMPARE(probe(false), QStringList());
-    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}), 0);
+    QCOMPARE(probe(false), QString());
+    QCOMPARE(
+        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}), 0);
 
     // Another location: wg-quick puts its rules back, and this one goes ahead of them again.
     h->clearStages();
@@ -355,7 +375,7 @@ void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
     h->call(QStringLiteral("start"), startArguments());
     QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
     QCOMPARE(ask(), everyAttempt);
-    QCOMPARE(probe(false), QStringList());
+    QCOMPARE(probe(false), QString());
 
     // A disconnect moves nothing back: the program stays outside until it ends.
     h->call(QStringLiteral("stop"), {});
@@ -374,7 +394,8 @@ void SplitTunnelE2eTest::movesByPidfdOnly() {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path);
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener, 1) == 0);
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener, 1) == 0);
     const auto closeListener = qScopeGuard([listener] { ::close(listener); });
 
     QProcess reuse;
@@ -388,7 +409,8 @@ void SplitTunnelE2eTest::movesByPidfdOnly() {
     const auto [line, fds] = receiveDescriptors(listener);
     QCOMPARE(fds.size(), 3);
     const auto closeFds = qScopeGuard([fds] {
-        for (const int fd : fds) ::close(fd);
+        for (const int fd : fds)
+            ::close(fd);
     });
     const QList<QByteArray> pids = line.split(' ');
     // The pid did come back, for another process.
@@ -426,12 +448,13 @@ void SplitTunnelE2eTest::cleanupTestCase() {
     m_outside.reset();
     // Only the groups this run made; whatever they held has ended by now.
     if (!m_groupFolder.isEmpty()) {
-        if (!QTest::qWaitFor([this] { return readAll(m_groupFolder + QStringLiteral("/cgroup.procs")).isEmpty(); },
-                             5000))
+        if (!QTest::qWaitFor(
+                [this] { return readAll(m_groupFolder + QStringLiteral("/cgroup.procs")).isEmpty(); }, 5000))
             qWarning("a program outside the VPN is still running");
         QDir().rmdir(m_groupFolder);
     }
-    if (!m_testFolder.isEmpty() && !QDir().rmdir(m_testFolder)) qWarning("the test's cgroup could not be removed");
+    if (!m_testFolder.isEmpty() && !QDir().rmdir(m_testFolder))
+        qWarning("the test's cgroup could not be removed");
 }
 
 int main(int argc, char** argv) {

@@ -16,8 +16,9 @@
 
 namespace {
 
-const QByteArray pureV2 = "25 31 0:22 / /sys rw,nosuid shared:7 - sysfs sysfs rw\n"
-                          "30 25 0:26 / /sys/fs/cgroup rw,nosuid,nodev shared:9 - cgroup2 cgroup2 rw,nsdelegate\n";
+const QByteArray pureV2 =
+    "25 31 0:22 / /sys rw,nosuid shared:7 - sysfs sysfs rw\n"
+    "30 25 0:26 / /sys/fs/cgroup rw,nosuid,nodev shared:9 - cgroup2 cgroup2 rw,nsdelegate\n";
 const QByteArray mixed = "36 27 0:32 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs rw,mode=755\n"
                          "37 36 0:33 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
                          "46 36 0:42 / /sys/fs/cgroup/unified rw,relatime - cgroup2 cgroup2 rw\n";
@@ -33,8 +34,8 @@ struct Check {
 Check nftCheck(const QString& text) {
     QProcess nft;
     nft.setProcessChannelMode(QProcess::MergedChannels);
-    nft.start(QStringLiteral("unshare"), {QStringLiteral("--net"), QStringLiteral("nft"), QStringLiteral("-c"),
-                                          QStringLiteral("-f"), QStringLiteral("-")});
+    nft.start(QStringLiteral("unshare"), {QStringLiteral("--net"), QStringLiteral("nft"),
+                                          QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("-")});
     nft.write(text.toUtf8());
     nft.closeWriteChannel();
     if (!nft.waitForFinished(10000)) {
@@ -79,17 +80,19 @@ void SplitTunnelRulesTest::findsTheMount_data() {
                                     << "/sys/fs/cgroup/system.slice/pelmora-tunneld.service/pelmora-excluded"
                                     << "system.slice/pelmora-tunneld.service/pelmora-excluded" << 3;
     QTest::newRow("v2 beside v1") << mixed << QStringLiteral("/pelmora-excluded") << "/sys/fs/cgroup/unified"
-                                  << "/sys/fs/cgroup/unified/pelmora-excluded" << "unified/pelmora-excluded" << 1;
+                                  << "/sys/fs/cgroup/unified/pelmora-excluded"
+                                  << "unified/pelmora-excluded" << 1;
     QTest::newRow("v1 only") << v1Only << service << QString() << QString() << QString() << 3;
-    QTest::newRow("mounted where nft does not look")
-        << elsewhere << QStringLiteral("/a/b") << "/mnt/cg two" << "/mnt/cg two/a/b" << QString() << 2;
+    QTest::newRow("mounted where nft does not look") << elsewhere << QStringLiteral("/a/b") << "/mnt/cg two"
+                                                     << "/mnt/cg two/a/b" << QString() << 2;
     QTest::newRow("mount shows a sub-group") << boundRoot << service << "/sys/fs/cgroup"
                                              << "/sys/fs/cgroup/pelmora-tunneld.service/pelmora-excluded"
                                              << "pelmora-tunneld.service/pelmora-excluded" << 3;
     QTest::newRow("group outside what the mount shows")
         << boundRoot << QStringLiteral("/user.slice/x") << "/sys/fs/cgroup" << QString() << QString() << 2;
     QTest::newRow("path written loosely") << pureV2 << QStringLiteral("/a//b/./c/") << "/sys/fs/cgroup"
-                                          << "/sys/fs/cgroup/a/b/c" << "a/b/c" << 3;
+                                          << "/sys/fs/cgroup/a/b/c"
+                                          << "a/b/c" << 3;
 }
 
 void SplitTunnelRulesTest::findsTheMount() {
@@ -127,7 +130,8 @@ void SplitTunnelRulesTest::groupOfAProcess() {
 void SplitTunnelRulesTest::nftTakesTheTable() {
     if (::geteuid() != 0) QSKIP("needs root to make a cgroup and ask nft");
     if (QStandardPaths::findExecutable(QStringLiteral("nft")).isEmpty()) QSKIP("nft is not installed");
-    const std::optional<CgroupMount> mount = CgroupMount::find(readAll(QStringLiteral("/proc/self/mountinfo")));
+    const std::optional<CgroupMount> mount =
+        CgroupMount::find(readAll(QStringLiteral("/proc/self/mountinfo")));
     const std::optional<QString> own = CgroupMount::groupOf(readAll(QStringLiteral("/proc/self/cgroup")));
     if (!mount || !own) QSKIP("cgroup v2 is not mounted");
     const QString group = QDir::cleanPath(*own + QStringLiteral("/pel-rules-%1/excluded").arg(::getpid()));
@@ -138,18 +142,21 @@ void SplitTunnelRulesTest::nftTakesTheTable() {
         QDir().rmdir(folder);
         QDir().rmdir(QFileInfo(folder).path());
     });
-    const SplitTunnelRules rules{mount->nftPathOf(group), CgroupMount::level(group), QStringLiteral("pel.tun-0")};
+    const SplitTunnelRules rules{mount->nftPathOf(group), CgroupMount::level(group),
+                                 QStringLiteral("pel.tun-0")};
     const QString text = rules.text();
     const Check check = nftCheck(text);
     QVERIFY2(check.exitCode == 0, check.output.constData());
-    for (const QString& line :
-         {QStringLiteral("type route hook output priority mangle;"),
-          QStringLiteral("socket cgroupv2 level %1 \"%2\" ct mark set 0x706c6d").arg(rules.level).arg(rules.groupPath),
-          QStringLiteral("ct mark 0x706c6d meta mark set 0x706c6d"),
-          QStringLiteral("ct mark 0x706c6d oifname != \"pel.tun-0\" masquerade")})
+    for (const QString& line : {QStringLiteral("type route hook output priority mangle;"),
+                                QStringLiteral("socket cgroupv2 level %1 \"%2\" ct mark set 0x706c6d")
+                                    .arg(rules.level)
+                                    .arg(rules.groupPath),
+                                QStringLiteral("ct mark 0x706c6d meta mark set 0x706c6d"),
+                                QStringLiteral("ct mark 0x706c6d oifname != \"pel.tun-0\" masquerade")})
         QVERIFY2(text.contains(line), qPrintable(line));
     // A group that is not there fails nft's check rather than matching nothing.
-    const SplitTunnelRules missing{rules.groupPath + QStringLiteral("-gone"), rules.level, rules.interfaceName};
+    const SplitTunnelRules missing{rules.groupPath + QStringLiteral("-gone"), rules.level,
+                                   rules.interfaceName};
     QVERIFY(nftCheck(missing.text()).exitCode != 0);
 }
 
@@ -176,9 +183,11 @@ void SplitTunnelRulesTest::ruleGoesAheadOfWgQuick_data() {
     QTest::addColumn<QByteArray>("listing");
     QTest::addColumn<int>("ahead");
     QTest::addColumn<QList<int>>("ours");
-    const QByteArray defaults = "0:\tfrom all lookup local\n32766:\tfrom all lookup main\n32767:\tfrom all lookup default\n";
-    const QByteArray wgQuick = "0:\tfrom all lookup local\n32764:\tfrom all lookup main suppress_prefixlength 0\n"
-                               "32765:\tnot from all fwmark 0xca6c lookup 51820\n32766:\tfrom all lookup main\n";
+    const QByteArray defaults =
+        "0:\tfrom all lookup local\n32766:\tfrom all lookup main\n32767:\tfrom all lookup default\n";
+    const QByteArray wgQuick =
+        "0:\tfrom all lookup local\n32764:\tfrom all lookup main suppress_prefixlength 0\n"
+        "32765:\tnot from all fwmark 0xca6c lookup 51820\n32766:\tfrom all lookup main\n";
     QTest::newRow("no tunnel") << defaults << 32765 << QList<int>{};
     QTest::newRow("wg-quick's rules") << wgQuick << 32763 << QList<int>{};
     QTest::newRow("ours ahead already")
@@ -186,9 +195,11 @@ void SplitTunnelRulesTest::ruleGoesAheadOfWgQuick_data() {
                       wgQuick.mid(wgQuick.indexOf('\n') + 1))
         << 32763 << QList<int>{32763};
     QTest::newRow("ours behind wg-quick's")
-        << QByteArray(wgQuick + "32766:\tfrom all fwmark 0x706c6d lookup main\n") << 32763 << QList<int>{32766};
+        << QByteArray(wgQuick + "32766:\tfrom all fwmark 0x706c6d lookup main\n") << 32763
+        << QList<int>{32766};
     QTest::newRow("another mark is not ours")
-        << QByteArray("0:\tfrom all lookup local\n100:\tfrom all fwmark 0x706c6e lookup main\n") << 99 << QList<int>{};
+        << QByteArray("0:\tfrom all lookup local\n100:\tfrom all fwmark 0x706c6e lookup main\n") << 99
+        << QList<int>{};
 }
 
 void SplitTunnelRulesTest::ruleGoesAheadOfWgQuick() {
@@ -198,8 +209,8 @@ void SplitTunnelRulesTest::ruleGoesAheadOfWgQuick() {
     QCOMPARE(SplitTunnelRules::preferenceAhead(listing), ahead);
     QCOMPARE(SplitTunnelRules::preferencesOfRule(listing), ours);
     QCOMPARE(SplitTunnelRules::ruleArguments(true, true, ahead),
-             (QStringList{"-6", "rule", "add", "preference", QString::number(ahead), "fwmark", "0x706c6d", "lookup",
-                          "main"}));
+             (QStringList{"-6", "rule", "add", "preference", QString::number(ahead), "fwmark", "0x706c6d",
+                          "lookup", "main"}));
 }
 
 void SplitTunnelRulesTest::killSwitchPassesMarkedTrafficOnly() {

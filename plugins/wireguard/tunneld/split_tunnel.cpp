@@ -19,7 +19,8 @@
 
 namespace {
 
-const QStringList programFolders{"/usr/local/sbin", "/usr/sbin", "/sbin", "/usr/local/bin", "/usr/bin", "/bin"};
+const QStringList programFolders{"/usr/local/sbin", "/usr/sbin", "/sbin",
+                                 "/usr/local/bin",  "/usr/bin",  "/bin"};
 
 [[noreturn]] void refuse(const char* code, const char* text) {
     throw PlatformException(QString::fromLatin1(code), QString::fromUtf8(text));
@@ -55,7 +56,8 @@ QList<uint> uidsOf(qint64 pid) {
     QList<uint> uids;
     for (const QByteArray& line : readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n'))
         if (line.startsWith("Uid:"))
-            for (const QByteArray& field : line.mid(4).simplified().split(' ')) uids.append(field.toUInt());
+            for (const QByteArray& field : line.mid(4).simplified().split(' '))
+                uids.append(field.toUInt());
     return uids;
 }
 
@@ -69,7 +71,8 @@ QByteArray startTimeOf(qint64 pid) {
 
 QString commandOf(qint64 pid) {
     QByteArray line = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    while (line.endsWith('\0')) line.chop(1);
+    while (line.endsWith('\0'))
+        line.chop(1);
     if (line.isEmpty()) return QString::fromUtf8(readAll(QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
     return QString::fromUtf8(line.replace('\0', ' '));
 }
@@ -119,13 +122,15 @@ void SplitTunnel::ensureGroup() {
 void SplitTunnel::move(int pidfd, uint callerUid) {
     const std::optional<qint64> pid = pidOf(pidfd);
     if (!pid || *pid == 0) refuse(SplitTunnelTexts::notAProcessCode, SplitTunnelTexts::notAProcess);
-    if (*pid < 0 || !running(pidfd, *pid)) refuse(SplitTunnelTexts::processGoneCode, SplitTunnelTexts::processGone);
+    if (*pid < 0 || !running(pidfd, *pid))
+        refuse(SplitTunnelTexts::processGoneCode, SplitTunnelTexts::processGone);
     const QList<uint> uids = uidsOf(*pid);
     const QByteArray started = startTimeOf(*pid);
     // Still running after its /proc entry was read: what was read is that process's.
     if (!running(pidfd, *pid) || started.isEmpty())
         refuse(SplitTunnelTexts::processGoneCode, SplitTunnelTexts::processGone);
-    if (uids.size() != 4 || std::any_of(uids.cbegin(), uids.cend(), [&](uint uid) { return uid != callerUid; }))
+    if (uids.size() != 4 ||
+        std::any_of(uids.cbegin(), uids.cend(), [&](uint uid) { return uid != callerUid; }))
         refuse(SplitTunnelTexts::notOwnerCode, SplitTunnelTexts::notOwner);
     if (m_nft.isEmpty() || !QFileInfo(m_nft).isExecutable())
         refuse(SplitTunnelTexts::nftablesMissingCode, SplitTunnelTexts::nftablesMissing);
@@ -137,7 +142,8 @@ void SplitTunnel::move(int pidfd, uint callerUid) {
     if (!procs.open(QIODevice::WriteOnly) || procs.write(QByteArray::number(*pid)) < 0 || !procs.flush()) {
         procs.close();
         if (!running(pidfd, *pid)) refuse(SplitTunnelTexts::processGoneCode, SplitTunnelTexts::processGone);
-        qCWarning(lcTunnel).noquote() << "cannot move" << *pid << "into the excluded group:" << procs.errorString();
+        qCWarning(lcTunnel).noquote()
+            << "cannot move" << *pid << "into the excluded group:" << procs.errorString();
         refuse(SplitTunnelTexts::groupFailedCode, SplitTunnelTexts::groupFailed);
     }
     procs.close();
@@ -157,7 +163,8 @@ QList<SplitTunnel::Member> SplitTunnel::members() const {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return found;
     QStringList folders{folder};
     QDirIterator below(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (below.hasNext()) folders << below.next();
+    while (below.hasNext())
+        folders << below.next();
     for (const QString& group : folders)
         for (const QByteArray& line : readAll(group + QStringLiteral("/cgroup.procs")).split('\n')) {
             bool ok = false;
@@ -175,7 +182,8 @@ void SplitTunnel::beforeUp() {
     m_fullTunnel = false;
     for (const bool v6 : {false, true}) {
         QByteArray listing;
-        if (!ip({v6 ? QStringLiteral("-6") : QStringLiteral("-4"), QStringLiteral("rule"), QStringLiteral("show")},
+        if (!ip({v6 ? QStringLiteral("-6") : QStringLiteral("-4"), QStringLiteral("rule"),
+                 QStringLiteral("show")},
                 &listing))
             continue;
         for (const int preference : SplitTunnelRules::preferencesOfRule(listing))
@@ -216,7 +224,8 @@ void SplitTunnel::putRouting() {
     rules.groupPath = mount().nftPathOf(groupPath());
     rules.level = CgroupMount::level(groupPath());
     rules.interfaceName = m_interfaceName;
-    if (rules.groupPath.isEmpty()) refuse(SplitTunnelTexts::cgroupMissingCode, SplitTunnelTexts::cgroupMissing);
+    if (rules.groupPath.isEmpty())
+        refuse(SplitTunnelTexts::cgroupMissingCode, SplitTunnelTexts::cgroupMissing);
     if (m_nft.isEmpty() || !QFileInfo(m_nft).isExecutable())
         refuse(SplitTunnelTexts::nftablesMissingCode, SplitTunnelTexts::nftablesMissing);
     if (!nft({QStringLiteral("-f"), QStringLiteral("-")}, rules.text()))
@@ -251,8 +260,8 @@ bool SplitTunnel::nft(const QStringList& arguments, const QString& input) const 
     if (!finished) process.kill();
     const bool ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!ok && arguments.first() != QLatin1String("list"))
-        qCWarning(lcTunnel).noquote() << "nft" << arguments.join(QLatin1Char(' ')) << "failed:"
-                                      << QString::fromUtf8(process.readAll()).trimmed();
+        qCWarning(lcTunnel).noquote() << "nft" << arguments.join(QLatin1Char(' '))
+                                      << "failed:" << QString::fromUtf8(process.readAll()).trimmed();
     return ok;
 }
 

@@ -15,11 +15,11 @@ namespace {
 
 // The uid the bus knows the caller by; none when it does not answer.
 QCoro::Task<std::optional<uint>> callerUid(QDBusConnection bus, QString caller) {
-    const QDBusMessage question =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"),
-                                       QStringLiteral("GetConnectionUnixUser"))
-        << caller;
+    const QDBusMessage question = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                                 QStringLiteral("/org/freedesktop/DBus"),
+                                                                 QStringLiteral("org.freedesktop.DBus"),
+                                                                 QStringLiteral("GetConnectionUnixUser"))
+                                  << caller;
     const QDBusPendingCall asked = bus.asyncCall(question);
     const QDBusMessage answer = co_await dbusReplyOf(asked);
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) co_return std::nullopt;
@@ -40,11 +40,13 @@ void SplitTunnelService::Exclude(const QDBusUnixFileDescriptor& process) {
 QVariantList SplitTunnelService::Excluded() {
     QVariantList list;
     for (const SplitTunnel::Member& member : m_split.members())
-        list.append(QVariantMap{{QStringLiteral("pid"), member.pid}, {QStringLiteral("command"), member.command}});
+        list.append(
+            QVariantMap{{QStringLiteral("pid"), member.pid}, {QStringLiteral("command"), member.command}});
     return list;
 }
 
-QCoro::Task<> SplitTunnelService::exclude(QDBusConnection bus, QDBusMessage call, QDBusUnixFileDescriptor process) {
+QCoro::Task<> SplitTunnelService::exclude(QDBusConnection bus, QDBusMessage call,
+                                          QDBusUnixFileDescriptor process) {
     QPointer self = this;
     const QString caller = call.service();
     const QString action = QString::fromLatin1(TunnelBus::controlAction);

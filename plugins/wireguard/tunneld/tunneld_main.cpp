@@ -64,10 +64,11 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
         QStringLiteral("restore-kill-switch"),
         QStringLiteral("Only put the persistent kill switch's table back where it is missing, then exit "
                        "(every start does this first)."));
-    const QCommandLineOption excluded(QStringLiteral("excluded-group"),
-                                      QStringLiteral("The cgroup v2 path of programs outside the VPN (default: "
-                                                     "pelmora-excluded below the service's own group)."),
-                                      QStringLiteral("PATH"));
+    const QCommandLineOption excluded(
+        QStringLiteral("excluded-group"),
+        QStringLiteral("The cgroup v2 path of programs outside the VPN (default: "
+                       "pelmora-excluded below the service's own group)."),
+        QStringLiteral("PATH"));
     QCommandLineParser parser;
     parser.addOptions({runtimeDir, name, stale, limit, cleanUp, state, restore, excluded});
     parser.addHelpOption();
@@ -88,7 +89,8 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
     }
     if (parser.isSet(excluded)) {
         excludedGroup = parser.value(excluded);
-        if (!excludedGroup.startsWith(QLatin1Char('/'))) return QStringLiteral("--excluded-group takes an absolute path");
+        if (!excludedGroup.startsWith(QLatin1Char('/')))
+            return QStringLiteral("--excluded-group takes an absolute path");
     }
     cleaningUp = parser.isSet(cleanUp);
     restoringOnly = parser.isSet(restore);
@@ -111,7 +113,8 @@ QCoro::Task<> stopThenQuit(TunnelEngine& engine, int& status) {
     QCoreApplication::exit(status);
 }
 
-int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, SplitTunnel& split, const QStringList& keptFiles) {
+int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, SplitTunnel& split,
+               const QStringList& keptFiles) {
     int status = 0;
     // Started inside the event loop, so a stop that is done at once still ends it.
     QTimer::singleShot(0, &engine, [&engine, &status] { stopThenQuit(engine, status); });
