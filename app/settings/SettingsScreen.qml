@@ -115,6 +115,8 @@ FocusScope {
 
             DesktopSettingsSection {}
 
+            ExcludedAppsSection {}
+
             LabelledBlock {
                 title: qsTr("Spread the word")
 
