@@ -10,17 +10,21 @@
 
 namespace {
 
+// The string-level escapes of a value (\s \n \t \r \\); any other backslash stays, for the
+// program line's own quoting to read.
 QString unescapedValue(const QString& value) {
     QString out;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value.at(i) != QLatin1Char('\\') || i + 1 == value.size()) {
+        const QChar next = i + 1 < value.size() ? value.at(i + 1) : QChar();
+        if (value.at(i) != QLatin1Char('\\') || !QStringLiteral("sntr\\").contains(next) || next.isNull()) {
             out += value.at(i);
             continue;
         }
-        const QChar next = value.at(++i);
+        ++i;
         out += next == QLatin1Char('s')   ? QChar(u' ')
                : next == QLatin1Char('n') ? QChar(u'\n')
                : next == QLatin1Char('t') ? QChar(u'\t')
+               : next == QLatin1Char('r') ? QChar(u'\r')
                                           : next;
     }
     return out;
@@ -49,6 +53,8 @@ std::optional<QStringList> commandOf(const QString& exec) {
             if (c == QLatin1Char('"')) {
                 quoted = false;
             } else if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
+                current += exec.at(++i);
+            } else if (c == QLatin1Char('%') && i + 1 < exec.size() && exec.at(i + 1) == QLatin1Char('%')) {
                 current += exec.at(++i);
             } else {
                 current += c;

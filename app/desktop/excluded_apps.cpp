@@ -99,8 +99,10 @@ QString ExcludedApps::launcherName(const QString& appName) {
 QString ExcludedApps::launcherText(const DesktopApp& app, const QString& cliProgram) {
     QStringList exec{execArgument(cliProgram), QStringLiteral("exclude"), QStringLiteral("--")};
     for (const QString& argument : app.command) exec << execArgument(argument);
+    // The program line's quoting first, then the value's own escape of backslashes.
+    const QString line = exec.join(u' ').replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
-                       .arg(launcherName(app.name).replace(QLatin1Char('\n'), QLatin1Char(' ')), exec.join(u' '));
+                       .arg(launcherName(app.name).replace(QLatin1Char('\n'), QLatin1Char(' ')), line);
     if (!app.iconPath.isEmpty()) text += QStringLiteral("Icon=%1\n").arg(app.iconPath);
     return text;
 }
