@@ -673,6 +673,75 @@
     </message>
 </context>
 <context>
+    <name>ExcludedApps</name>
+    <message numerus="yes">
+        <location filename="../desktop/excluded_apps.cpp" line="83"/>
+        <source>%n program(s) running outside the VPN. They stay outside until they end, also when you remove their app here.</source>
+        <translation>
+            <numerusform>%n Programm läuft außerhalb des VPN. Es bleibt draußen, bis es endet, auch wenn Sie seine App hier entfernen.</numerusform>
+            <numerusform>%n Programme laufen außerhalb des VPN. Sie bleiben draußen, bis sie enden, auch wenn Sie ihre App hier entfernen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="89"/>
+        <source>Apps you choose connect directly, not through the VPN, while a VPN that carries all traffic is on. Start them here or from their “(outside VPN)” entry in your app menu. Their own DNS queries go around the VPN too; where the system answers them with a local resolver (systemd-resolved), those queries stay inside the VPN.</source>
+        <translation>Die gewählten Apps verbinden sich direkt statt über das VPN, solange ein VPN für den gesamten Verkehr aktiv ist. Starten Sie sie hier oder über ihren Eintrag „(außerhalb des VPN)“ im App-Menü. Ihre eigenen DNS-Anfragen gehen ebenfalls am VPN vorbei; beantwortet das System sie über einen lokalen Resolver (systemd-resolved), bleiben diese Anfragen im VPN.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="96"/>
+        <source>%1 (outside VPN)</source>
+        <translation>%1 (außerhalb des VPN)</translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="148"/>
+        <source>Could not save: %1</source>
+        <translation>Speichern nicht möglich: %1</translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="179"/>
+        <source>Could not start %1: pelmora-cli is not installed.</source>
+        <translation>%1 konnte nicht gestartet werden: pelmora-cli ist nicht installiert.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="194"/>
+        <source>Could not start %1: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExcludedAppsSection</name>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="11"/>
+        <source>Apps outside the VPN</source>
+        <translation>Apps außerhalb des VPN</translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="18"/>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="18"/>
+        <source>Choose apps</source>
+        <translation>Apps wählen</translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="36"/>
+        <source>No app chosen yet</source>
+        <translation>Noch keine App gewählt</translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="37"/>
+        <source>Every app connects through the VPN.</source>
+        <translation>Alle Apps verbinden sich über das VPN.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="56"/>
+        <source>Open outside the VPN</source>
+        <translation>Außerhalb des VPN öffnen</translation>
+    </message>
+</context>
+<context>
     <name>FeatureCards</name>
     <message>
         <location filename="../home/FeatureCards.qml" line="33"/>
@@ -1733,67 +1802,67 @@
         <translation>Behält die Sperre des Kill Switch bei, nachdem Sie Pelmora VPN beendet oder den Computer neu gestartet haben, bis Sie sie ausschalten.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="119"/>
+        <location filename="../settings/SettingsScreen.qml" line="121"/>
         <source>Spread the word</source>
         <translation>Weitersagen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="123"/>
+        <location filename="../settings/SettingsScreen.qml" line="125"/>
         <source>Tell a friend</source>
         <translation>Einem Freund empfehlen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="124"/>
+        <location filename="../settings/SettingsScreen.qml" line="126"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation>Teilen Sie Pelmora VPN mit den Menschen, die Ihnen wichtig sind.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="136"/>
+        <location filename="../settings/SettingsScreen.qml" line="138"/>
         <source>Rate Pelmora VPN</source>
         <translation>Pelmora VPN bewerten</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="147"/>
+        <location filename="../settings/SettingsScreen.qml" line="149"/>
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <location filename="../settings/SettingsScreen.qml" line="153"/>
         <source>Contact support</source>
         <translation>Support kontaktieren</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="164"/>
+        <location filename="../settings/SettingsScreen.qml" line="166"/>
         <source>Privacy Policy</source>
         <translation>Datenschutzerklärung</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="165"/>
+        <location filename="../settings/SettingsScreen.qml" line="167"/>
         <source>How we handle your data.</source>
         <translation>Wie wir mit Ihren Daten umgehen.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="175"/>
+        <location filename="../settings/SettingsScreen.qml" line="177"/>
         <source>Terms of Service</source>
         <translation>Nutzungsbedingungen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="176"/>
+        <location filename="../settings/SettingsScreen.qml" line="178"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation>Die Regeln für die Nutzung von Pelmora VPN.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="184"/>
+        <location filename="../settings/SettingsScreen.qml" line="186"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="188"/>
+        <location filename="../settings/SettingsScreen.qml" line="190"/>
         <source>Check for updates</source>
         <translation>Nach Updates suchen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="215"/>
+        <location filename="../settings/SettingsScreen.qml" line="217"/>
         <source>Pelmora VPN</source>
         <translation>Pelmora VPN</translation>
     </message>

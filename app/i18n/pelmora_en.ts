@@ -673,6 +673,75 @@
     </message>
 </context>
 <context>
+    <name>ExcludedApps</name>
+    <message numerus="yes">
+        <location filename="../desktop/excluded_apps.cpp" line="83"/>
+        <source>%n program(s) running outside the VPN. They stay outside until they end, also when you remove their app here.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="89"/>
+        <source>Apps you choose connect directly, not through the VPN, while a VPN that carries all traffic is on. Start them here or from their “(outside VPN)” entry in your app menu. Their own DNS queries go around the VPN too; where the system answers them with a local resolver (systemd-resolved), those queries stay inside the VPN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="96"/>
+        <source>%1 (outside VPN)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="148"/>
+        <source>Could not save: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="179"/>
+        <source>Could not start %1: pelmora-cli is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="194"/>
+        <source>Could not start %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExcludedAppsSection</name>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="11"/>
+        <source>Apps outside the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="18"/>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="18"/>
+        <source>Choose apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="36"/>
+        <source>No app chosen yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="37"/>
+        <source>Every app connects through the VPN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="56"/>
+        <source>Open outside the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FeatureCards</name>
     <message>
         <location filename="../home/FeatureCards.qml" line="33"/>
@@ -1733,67 +1802,67 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="119"/>
+        <location filename="../settings/SettingsScreen.qml" line="121"/>
         <source>Spread the word</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="123"/>
+        <location filename="../settings/SettingsScreen.qml" line="125"/>
         <source>Tell a friend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="124"/>
+        <location filename="../settings/SettingsScreen.qml" line="126"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="136"/>
+        <location filename="../settings/SettingsScreen.qml" line="138"/>
         <source>Rate Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="147"/>
+        <location filename="../settings/SettingsScreen.qml" line="149"/>
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <location filename="../settings/SettingsScreen.qml" line="153"/>
         <source>Contact support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="164"/>
+        <location filename="../settings/SettingsScreen.qml" line="166"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="165"/>
+        <location filename="../settings/SettingsScreen.qml" line="167"/>
         <source>How we handle your data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="175"/>
+        <location filename="../settings/SettingsScreen.qml" line="177"/>
         <source>Terms of Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="176"/>
+        <location filename="../settings/SettingsScreen.qml" line="178"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="184"/>
+        <location filename="../settings/SettingsScreen.qml" line="186"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="188"/>
+        <location filename="../settings/SettingsScreen.qml" line="190"/>
         <source>Check for updates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="215"/>
+        <location filename="../settings/SettingsScreen.qml" line="217"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
