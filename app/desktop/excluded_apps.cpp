@@ -23,8 +23,8 @@ namespace {
 // A desktop entry's Exec argument, quoted where it needs to be.
 QString execArgument(const QString& argument) {
     static const QString special = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`%");
-    if (!argument.isEmpty() && std::none_of(argument.cbegin(), argument.cend(),
-                                            [](QChar c) { return special.contains(c); }))
+    if (!argument.isEmpty() &&
+        std::none_of(argument.cbegin(), argument.cend(), [](QChar c) { return special.contains(c); }))
         return argument;
     QString quoted = argument;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
@@ -38,14 +38,16 @@ QString execArgument(const QString& argument) {
 QVariantMap entryOf(const DesktopApp& app, bool chosen) {
     return {{QStringLiteral("id"), app.id},
             {QStringLiteral("name"), app.name},
-            {QStringLiteral("icon"), app.iconPath.isEmpty() ? QString() : QUrl::fromLocalFile(app.iconPath).toString()},
+            {QStringLiteral("icon"),
+             app.iconPath.isEmpty() ? QString() : QUrl::fromLocalFile(app.iconPath).toString()},
             {QStringLiteral("chosen"), chosen}};
 }
 
 } // namespace
 
 ExcludedApps& ExcludedApps::instance() {
-    static ExcludedApps* const apps = new ExcludedApps(PreferencesFile(), DesktopApps::dataDirs(), cliBesideApp());
+    static ExcludedApps* const apps =
+        new ExcludedApps(PreferencesFile(), DesktopApps::dataDirs(), cliBesideApp());
     return *apps;
 }
 
@@ -60,14 +62,16 @@ ExcludedApps::ExcludedApps(PreferencesFile preferences, QStringList dataDirs, QS
 
 QString ExcludedApps::cliBesideApp() {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {dir + QStringLiteral("/pelmora-cli"), dir + QStringLiteral("/../cli/pelmora-cli")})
+    for (const QString& candidate :
+         {dir + QStringLiteral("/pelmora-cli"), dir + QStringLiteral("/../cli/pelmora-cli")})
         if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).canonicalFilePath();
     return QStandardPaths::findExecutable(QStringLiteral("pelmora-cli"));
 }
 
 QVariantList ExcludedApps::available() const {
     QVariantList list;
-    for (const DesktopApp& app : m_apps) list << entryOf(app, m_chosen.contains(app.id));
+    for (const DesktopApp& app : m_apps)
+        list << entryOf(app, m_chosen.contains(app.id));
     return list;
 }
 
@@ -86,10 +90,11 @@ QString ExcludedApps::runningNote() const {
 }
 
 QString ExcludedApps::helpText() {
-    return tr("Apps you choose connect directly, not through the VPN, while a VPN that carries all traffic is "
-              "on. Start them here or from their “(outside VPN)” entry in your app menu. Their own DNS queries "
-              "go around the VPN too; where the system answers them with a local resolver (systemd-resolved), "
-              "those queries stay inside the VPN.");
+    return tr(
+        "Apps you choose connect directly, not through the VPN, while a VPN that carries all traffic is "
+        "on. Start them here or from their “(outside VPN)” entry in your app menu. Their own DNS queries "
+        "go around the VPN too; where the system answers them with a local resolver (systemd-resolved), "
+        "those queries stay inside the VPN.");
 }
 
 QString ExcludedApps::launcherName(const QString& appName) {
@@ -98,7 +103,8 @@ QString ExcludedApps::launcherName(const QString& appName) {
 
 QString ExcludedApps::launcherText(const DesktopApp& app, const QString& cliProgram) {
     QStringList exec{execArgument(cliProgram), QStringLiteral("exclude"), QStringLiteral("--")};
-    for (const QString& argument : app.command) exec << execArgument(argument);
+    for (const QString& argument : app.command)
+        exec << execArgument(argument);
     // The program line's quoting first, then the value's own escape of backslashes.
     const QString line = exec.join(u' ').replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
@@ -121,7 +127,8 @@ void ExcludedApps::writeLaunchers() const {
         }
         QDir().mkpath(QFileInfo(path).path());
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(launcherText(app, m_cli).toUtf8()) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(launcherText(app, m_cli).toUtf8()) < 0 ||
+            !file.commit())
             throw std::runtime_error(QDir::toNativeSeparators(path).toStdString());
     }
 }
@@ -162,8 +169,11 @@ void ExcludedApps::askRunning() {
     connect(list, &QProcess::finished, this, [this, list](int code, QProcess::ExitStatus status) {
         list->deleteLater();
         if (status != QProcess::NormalExit || code != 0) return;
-        const int running = int(
-            QJsonDocument::fromJson(list->readAllStandardOutput()).object().value(QStringLiteral("excluded")).toArray().size());
+        const int running = int(QJsonDocument::fromJson(list->readAllStandardOutput())
+                                    .object()
+                                    .value(QStringLiteral("excluded"))
+                                    .toArray()
+                                    .size());
         if (running == m_running) return;
         m_running = running;
         emit runningChanged();
@@ -173,7 +183,8 @@ void ExcludedApps::askRunning() {
 }
 
 void ExcludedApps::launch(const QString& id) {
-    const auto app = std::find_if(m_apps.cbegin(), m_apps.cend(), [&id](const DesktopApp& a) { return a.id == id; });
+    const auto app =
+        std::find_if(m_apps.cbegin(), m_apps.cend(), [&id](const DesktopApp& a) { return a.id == id; });
     if (app == m_apps.cend()) return;
     if (m_cli.isEmpty()) {
         showFailure(tr("Could not start %1: pelmora-cli is not installed.").arg(app->name));
@@ -187,12 +198,13 @@ void ExcludedApps::launch(const QString& id) {
     started->setStandardOutputFile(QProcess::nullDevice());
     started->setStandardErrorFile(errors->fileName());
     const QString name = app->name;
-    connect(started, &QProcess::finished, this, [this, started, errors, name](int code, QProcess::ExitStatus) {
-        started->deleteLater();
-        const QByteArray first = errors->readLine(4096).trimmed();
-        if (code == 1 && first.startsWith("pelmora-cli: "))
-            showFailure(tr("Could not start %1: %2").arg(name, QString::fromUtf8(first.mid(13))));
-        askRunning();
-    });
+    connect(started, &QProcess::finished, this,
+            [this, started, errors, name](int code, QProcess::ExitStatus) {
+                started->deleteLater();
+                const QByteArray first = errors->readLine(4096).trimmed();
+                if (code == 1 && first.startsWith("pelmora-cli: "))
+                    showFailure(tr("Could not start %1: %2").arg(name, QString::fromUtf8(first.mid(13))));
+                askRunning();
+            });
     started->start(m_cli, QStringList{QStringLiteral("exclude"), QStringLiteral("--")} + app->command);
 }

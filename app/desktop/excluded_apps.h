@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QVariantList>
 
-
 // The settings' apps outside the VPN: the installed applications the user chose, a launcher
 // entry "APP (outside VPN)" for each in the user's application menu, and starting one with
 // `pelmora-cli exclude`, which asks the tunnel service to move it out of the tunnel. Programs that

@@ -40,8 +40,10 @@ void ExcludedAppsTest::commandLine_data() {
     QTest::addColumn<QString>("exec");
     QTest::addColumn<QStringList>("command"); // empty: refused
     QTest::newRow("field code dropped") << "firefox %u" << QStringList{"firefox"};
-    QTest::newRow("quoted path") << "\"/opt/My App/run\" --flag %F" << QStringList{"/opt/My App/run", "--flag"};
-    QTest::newRow("escapes inside quotes") << "sh -c \"echo \\\"hi\\\" \\$HOME\"" << QStringList{"sh", "-c", "echo \"hi\" $HOME"};
+    QTest::newRow("quoted path") << "\"/opt/My App/run\" --flag %F"
+                                 << QStringList{"/opt/My App/run", "--flag"};
+    QTest::newRow("escapes inside quotes")
+        << "sh -c \"echo \\\"hi\\\" \\$HOME\"" << QStringList{"sh", "-c", "echo \"hi\" $HOME"};
     QTest::newRow("literal percent") << "printf 100%% %i" << QStringList{"printf", "100%"};
     QTest::newRow("open quote") << "run \"half" << QStringList{};
     QTest::newRow("only a field code") << "%f" << QStringList{};
@@ -60,11 +62,13 @@ void ExcludedAppsTest::entriesAMenuShows_data() {
     QTest::newRow("application") << app << "Bank";
     QTest::newRow("hidden from menus") << app + "NoDisplay=true\n" << QString();
     QTest::newRow("deleted") << app + "Hidden=true\n" << QString();
-    QTest::newRow("a link") << QByteArray("[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n") << QString();
+    QTest::newRow("a link") << QByteArray("[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n")
+                            << QString();
     QTest::newRow("no program") << QByteArray("[Desktop Entry]\nType=Application\nName=Bank\n") << QString();
     QTest::newRow("an action's keys stay its own")
-        << QByteArray("[Desktop Entry]\nType=Application\nName=Bank\nExec=bank\n[Desktop Action new]\nName=New\n"
-                      "NoDisplay=true\n")
+        << QByteArray(
+               "[Desktop Entry]\nType=Application\nName=Bank\nExec=bank\n[Desktop Action new]\nName=New\n"
+               "NoDisplay=true\n")
         << "Bank";
 }
 
@@ -79,9 +83,11 @@ void ExcludedAppsTest::installedAppsOfEveryFolder() {
     QTemporaryDir dir;
     const QString home = dir.filePath("home");
     const QString system = dir.filePath("system");
-    write(system + "/applications/bank.desktop", "[Desktop Entry]\nType=Application\nName=Bank\nExec=bank\nIcon=bank\n");
+    write(system + "/applications/bank.desktop",
+          "[Desktop Entry]\nType=Application\nName=Bank\nExec=bank\nIcon=bank\n");
     // The same id in the user's folder wins over the system's.
-    write(home + "/applications/bank.desktop", "[Desktop Entry]\nType=Application\nName=My Bank\nExec=mybank\nIcon=bank\n");
+    write(home + "/applications/bank.desktop",
+          "[Desktop Entry]\nType=Application\nName=My Bank\nExec=mybank\nIcon=bank\n");
     write(system + "/applications/atlas.desktop",
           "[Desktop Entry]\nType=Application\nName=Atlas\nExec=atlas\nIcon=atlas\n");
     write(system + "/applications/com.brantlow.dovuvevude.outside-bank.desktop",
@@ -102,7 +108,8 @@ void ExcludedAppsTest::launcherEntriesFollowTheChoice() {
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
     write(data + "/applications/tool.desktop",
-          "[Desktop Entry]\nType=Application\nName=Print Tool\nExec=\"/opt/Print Tool/run\" --say \"a \\\"b\\\" $c 5%%\" %U\n");
+          "[Desktop Entry]\nType=Application\nName=Print Tool\nExec=\"/opt/Print Tool/run\" --say \"a "
+          "\\\"b\\\" $c 5%%\" %U\n");
     const QString preferences = dir.filePath("prefs.ini");
     const QString cli = QStringLiteral("/usr/bin/pelmora-cli");
     const QString launcher = data + "/applications/com.brantlow.dovuvevude.outside-tool.desktop";
@@ -115,7 +122,8 @@ void ExcludedAppsTest::launcherEntriesFollowTheChoice() {
     }
     QFile entry(launcher);
     QVERIFY(entry.open(QIODevice::ReadOnly));
-    const std::optional<DesktopApp> written = DesktopApps::parse(QStringLiteral("x.desktop"), entry.readAll());
+    const std::optional<DesktopApp> written =
+        DesktopApps::parse(QStringLiteral("x.desktop"), entry.readAll());
     QVERIFY(written);
     QCOMPARE(written->name, QStringLiteral("Print Tool (outside VPN)"));
     QCOMPARE(written->command,
@@ -132,11 +140,13 @@ void ExcludedAppsTest::launcherEntriesFollowTheChoice() {
 void ExcludedAppsTest::refusalIsShown() {
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
-    write(data + "/applications/tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool --go\n");
+    write(data + "/applications/tool.desktop",
+          "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool --go\n");
     // Stands in for pelmora-cli: notes its arguments, then refuses as the CLI does.
     const QString cli = dir.filePath("pelmora-cli");
-    write(cli, QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\necho 'pelmora-cli: Apps outside the VPN need nftables, "
-                              "which is not installed. Install the nftables package.' >&2\nexit 1\n")
+    write(cli, QStringLiteral(
+                   "#!/bin/sh\necho \"$@\" > '%1'\necho 'pelmora-cli: Apps outside the VPN need nftables, "
+                   "which is not installed. Install the nftables package.' >&2\nexit 1\n")
                    .arg(dir.filePath("args"))
                    .toUtf8());
     QFile::setPermissions(cli, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -144,9 +154,10 @@ void ExcludedAppsTest::refusalIsShown() {
     QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
     apps.launch(QStringLiteral("tool.desktop"));
     QVERIFY2(shown.wait(10000), "no snack bar");
-    QCOMPARE(shown.first().at(0).toString(),
-             QStringLiteral("Could not start Tool: Apps outside the VPN need nftables, which is not installed. "
-                            "Install the nftables package."));
+    QCOMPARE(
+        shown.first().at(0).toString(),
+        QStringLiteral("Could not start Tool: Apps outside the VPN need nftables, which is not installed. "
+                       "Install the nftables package."));
     QFile args(dir.filePath("args"));
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(args.readAll().trimmed(), QByteArray("exclude -- tool --go"));

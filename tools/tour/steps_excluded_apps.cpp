@@ -38,11 +38,12 @@ void installFixtureApps() {
         entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true %U\nIcon=%2\n")
                         .arg(QLatin1String(app.name), QLatin1String(app.id))
                         .toUtf8());
-        icon.write(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 48 48'><rect x='4' "
-                                  "y='4' width='40' height='40' rx='10' fill='%1'/><circle cx='24' cy='24' r='10' "
-                                  "fill='white'/></svg>")
-                       .arg(QLatin1String(app.colour))
-                       .toUtf8());
+        icon.write(
+            QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 48 48'><rect x='4' "
+                           "y='4' width='40' height='40' rx='10' fill='%1'/><circle cx='24' cy='24' r='10' "
+                           "fill='white'/></svg>")
+                .arg(QLatin1String(app.colour))
+                .toUtf8());
     }
 }
 

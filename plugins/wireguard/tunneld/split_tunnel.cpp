@@ -85,7 +85,14 @@ SplitTunnel::SplitTunnel(QString interfaceName, QString group, QString nftProgra
     , m_nft(nftProgram.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("nft"), programFolders)
                                  : std::move(nftProgram))
     , m_ip(ipProgram.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("ip"), programFolders)
-                               : std::move(ipProgram)) {}
+                               : std::move(ipProgram)) {
+    if (m_group.isEmpty()) {
+        // Below the service's own group: under systemd the subtree its unit delegates.
+        if (const std::optional<QString> own =
+                CgroupMount::groupOf(readAll(QStringLiteral("/proc/self/cgroup"))))
+            m_group = QDir::cleanPath(*own + QStringLiteral("/pelmora-excluded"));
+    }
+}
 
 const CgroupMount& SplitTunnel::mount() {
     if (!m_mount) m_mount = CgroupMount::find(readAll(QStringLiteral("/proc/self/mountinfo")));
@@ -94,12 +101,7 @@ const CgroupMount& SplitTunnel::mount() {
 }
 
 QString SplitTunnel::groupPath() {
-    if (m_group.isEmpty()) {
-        // Below the service's own group: under systemd the subtree its unit delegates.
-        const std::optional<QString> own = CgroupMount::groupOf(readAll(QStringLiteral("/proc/self/cgroup")));
-        if (!own) refuse(SplitTunnelTexts::cgroupMissingCode, SplitTunnelTexts::cgroupMissing);
-        m_group = QDir::cleanPath(*own + QStringLiteral("/pelmora-excluded"));
-    }
+    if (m_group.isEmpty()) refuse(SplitTunnelTexts::cgroupMissingCode, SplitTunnelTexts::cgroupMissing);
     return m_group;
 }
 
