@@ -675,7 +675,7 @@
 <context>
     <name>ExcludedApps</name>
     <message numerus="yes">
-        <location filename="../desktop/excluded_apps.cpp" line="83"/>
+        <location filename="../desktop/excluded_apps.cpp" line="87"/>
         <source>%n program(s) running outside the VPN. They stay outside until they end, also when you remove their app here.</source>
         <translation>
             <numerusform>%n Programm läuft außerhalb des VPN. Es bleibt draußen, bis es endet, auch wenn Sie seine App hier entfernen.</numerusform>
@@ -683,27 +683,27 @@
         </translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="89"/>
+        <location filename="../desktop/excluded_apps.cpp" line="93"/>
         <source>Apps you choose connect directly, not through the VPN, while a VPN that carries all traffic is on. Start them here or from their “(outside VPN)” entry in your app menu. Their own DNS queries go around the VPN too; where the system answers them with a local resolver (systemd-resolved), those queries stay inside the VPN.</source>
         <translation>Die gewählten Apps verbinden sich direkt statt über das VPN, solange ein VPN für den gesamten Verkehr aktiv ist. Starten Sie sie hier oder über ihren Eintrag „(außerhalb des VPN)“ im App-Menü. Ihre eigenen DNS-Anfragen gehen ebenfalls am VPN vorbei; beantwortet das System sie über einen lokalen Resolver (systemd-resolved), bleiben diese Anfragen im VPN.</translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="96"/>
+        <location filename="../desktop/excluded_apps.cpp" line="101"/>
         <source>%1 (outside VPN)</source>
         <translation>%1 (außerhalb des VPN)</translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="148"/>
+        <location filename="../desktop/excluded_apps.cpp" line="155"/>
         <source>Could not save: %1</source>
         <translation>Speichern nicht möglich: %1</translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="179"/>
+        <location filename="../desktop/excluded_apps.cpp" line="190"/>
         <source>Could not start %1: pelmora-cli is not installed.</source>
         <translation>%1 konnte nicht gestartet werden: pelmora-cli ist nicht installiert.</translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="194"/>
+        <location filename="../desktop/excluded_apps.cpp" line="206"/>
         <source>Could not start %1: %2</source>
         <translation>%1 konnte nicht gestartet werden: %2</translation>
     </message>

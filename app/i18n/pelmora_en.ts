@@ -675,7 +675,7 @@
 <context>
     <name>ExcludedApps</name>
     <message numerus="yes">
-        <location filename="../desktop/excluded_apps.cpp" line="83"/>
+        <location filename="../desktop/excluded_apps.cpp" line="87"/>
         <source>%n program(s) running outside the VPN. They stay outside until they end, also when you remove their app here.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
@@ -683,27 +683,27 @@
         </translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="89"/>
+        <location filename="../desktop/excluded_apps.cpp" line="93"/>
         <source>Apps you choose connect directly, not through the VPN, while a VPN that carries all traffic is on. Start them here or from their “(outside VPN)” entry in your app menu. Their own DNS queries go around the VPN too; where the system answers them with a local resolver (systemd-resolved), those queries stay inside the VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="96"/>
+        <location filename="../desktop/excluded_apps.cpp" line="101"/>
         <source>%1 (outside VPN)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="148"/>
+        <location filename="../desktop/excluded_apps.cpp" line="155"/>
         <source>Could not save: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="179"/>
+        <location filename="../desktop/excluded_apps.cpp" line="190"/>
         <source>Could not start %1: pelmora-cli is not installed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/excluded_apps.cpp" line="194"/>
+        <location filename="../desktop/excluded_apps.cpp" line="206"/>
         <source>Could not start %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
