@@ -5,7 +5,7 @@
 // normally reaches nothing and sends nothing on the uplink — with the kill switch on and off,
 // across a reconnect and a switch of location. In a private PID namespace a pid is made to come
 // back: the service acts on the pidfd it was handed and refuses the process that ended, as it
-// refuses one of another user.
+// refuses one of another user, and without cgroup v2 or nftables it refuses before anything runs.
 #include "build_config.h"
 #include "cgroup_mount.h"
 #include "e2e_network.h"
@@ -23,6 +23,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -174,6 +175,8 @@ private slots:
     void excludedGoesAroundOthersThrough();
     void staysAroundAcrossReconnectAndSwitch();
     void movesByPidfdOnly();
+    void refusesWithoutCgroupOrNftables_data();
+    void refusesWithoutCgroupOrNftables();
     void cleanup();
     void cleanupTestCase();
 
@@ -427,6 +430,45 @@ void SplitTunnelE2eTest::movesByPidfdOnly() {
     QFile plain(m_dir.filePath(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     QCOMPARE(excludeCall(plain.handle()), QString::fromUtf8(SplitTunnelTexts::notAProcess));
+}
+
+void SplitTunnelE2eTest::refusesWithoutCgroupOrNftables_data() {
+    QTest::addColumn<QString>("hidden"); // what this mount namespace stops showing
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cgroup v2 not mounted")
+        << "/sys/fs/cgroup" << QString::fromUtf8(SplitTunnelTexts::cgroupMissing);
+    QTest::newRow("nftables missing") << QStandardPaths::findExecutable(QStringLiteral("nft"))
+                                      << QString::fromUtf8(SplitTunnelTexts::nftablesMissing);
+}
+
+void SplitTunnelE2eTest::refusesWithoutCgroupOrNftables() {
+    QFETCH(QString, hidden);
+    QFETCH(QString, text);
+    const QByteArray path = QFile::encodeName(hidden);
+    // Only in the test's own mount namespace: the cgroup mount this run made, or nft covered by
+    // an empty file that nothing may run.
+    const bool cgroup = hidden == QLatin1String("/sys/fs/cgroup");
+    QVERIFY2(cgroup ? ::umount2(path.constData(), 0) == 0
+                    : ::mount("/dev/null", path.constData(), nullptr, MS_BIND, nullptr) == 0,
+             path.constData());
+    const auto restore = qScopeGuard([&] {
+        if (cgroup)
+            QVERIFY(::mount("cgroup2", "/sys/fs/cgroup", "cgroup2", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                            nullptr) == 0);
+        else
+            QVERIFY(::umount2(path.constData(), 0) == 0);
+    });
+    auto h = service();
+    const QString ran = m_dir.filePath(QStringLiteral("ran"));
+    QProcess refused;
+    refused.setProcessEnvironment(cliEnvironment());
+    refused.start(cli, {"exclude", "--", "touch", ran});
+    QVERIFY(finished(refused, 20000));
+    QCOMPARE(refused.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(refused.readAllStandardError()).trimmed(),
+             QStringLiteral("pelmora-cli: ") + text);
+    // Refused before it ran.
+    QVERIFY(!QFileInfo::exists(ran));
 }
 
 void SplitTunnelE2eTest::cleanup() {
