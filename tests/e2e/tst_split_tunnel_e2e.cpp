@@ -3,9 +3,10 @@
 // "internet" host reachable only around the tunnel. A program started with `pelmora-cli exclude`
 // reaches that host over IPv4, IPv6 and DNS with the uplink's address, a program started
 // normally reaches nothing and sends nothing on the uplink — with the kill switch on and off,
-// across a reconnect and a switch of location. In a private PID namespace a pid is made to come
-// back: the service acts on the pidfd it was handed and refuses the process that ended, as it
-// refuses one of another user, and without cgroup v2 or nftables it refuses before anything runs.
+// across a reconnect, a switch of location and a crash of the service. In a private PID namespace
+// a pid is made to come back: the service acts on the pidfd it was handed and refuses the process
+// that ended, as it refuses one of another user; without cgroup v2 or nftables it refuses before
+// anything runs.
 #include "build_config.h"
 #include "cgroup_mount.h"
 #include "e2e_network.h"
@@ -343,7 +344,8 @@ void SplitTunnelE2eTest::excludedGoesAroundOthersThrough() {
 
 void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
     // "reconnect" soon after the handshake, and long enough for the checks made there.
-    auto h = service({"--stale-handshake", "2", "--reconnect-limit", "25"});
+    const QStringList timings{"--stale-handshake", "2", "--reconnect-limit", "25"};
+    auto h = service(timings);
     h->call(QStringLiteral("initialize"), flags(true, true));
     h->call(QStringLiteral("start"), startArguments());
     QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
@@ -379,6 +381,18 @@ void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
     QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
     QCOMPARE(ask(), everyAttempt);
     QCOMPARE(probe(false), QString());
+
+    // The service crashes and starts again: the program stays outside, the new run adopts the
+    // tunnel and keeps the way around it.
+    QVERIFY(h->killHard(10000));
+    h = std::make_unique<ServiceProcess>(m_dir.filePath("run"), m_interface,
+                                         QStringList{QStringLiteral("--excluded-group"), m_group} + timings);
+    // Adopted as coming back until its next handshake.
+    QVERIFY2(QStringList({"connected", "reconnect"}).contains(h->stageAnswer()),
+             qPrintable(h->stageAnswer()));
+    QCOMPARE(ask(), everyAttempt);
+    QCOMPARE(probe(false), QString());
+    QCOMPARE(excludedPids().size(), 1);
 
     // A disconnect moves nothing back: the program stays outside until it ends.
     h->call(QStringLiteral("stop"), {});
