@@ -45,7 +45,9 @@ std::optional<qint64> pidOf(int pidfd) {
 
 // Whether the process of the pidfd still runs (a zombie counts as ended: its pid may come back).
 bool running(int pidfd, qint64 pid) {
-    if (::syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) != 0) return false;
+    // Signal 0 checks without sending; EPERM (a user's process, and the unit grants no CAP_KILL)
+    // still means it is there.
+    if (::syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) != 0 && errno != EPERM) return false;
     const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype close = stat.lastIndexOf(')');
     return close > 0 && stat.size() > close + 2 && stat.at(close + 2) != 'Z' && stat.at(close + 2) != 'X';
