@@ -139,7 +139,7 @@ void SplitTunnel::move(int pidfd, uint callerUid) {
     if (m_nft.isEmpty() || !QFileInfo(m_nft).isExecutable())
         refuse(SplitTunnelTexts::nftablesMissingCode, SplitTunnelTexts::nftablesMissing);
     ensureGroup();
-    if (m_fullTunnel) putRouting();
+    if (m_fullTunnel && !m_routed) putRouting();
     // cgroup.procs takes only a number; the pidfd brackets the write, so a process that ended
     // meanwhile is noticed rather than its successor moved silently.
     QFile procs(groupFolder() + QStringLiteral("/cgroup.procs"));
@@ -184,6 +184,7 @@ void SplitTunnel::recover(const std::optional<TunnelConfig>& current) {
 
 void SplitTunnel::beforeUp() {
     m_fullTunnel = false;
+    m_routed = false;
     for (const bool v6 : {false, true}) {
         QByteArray listing;
         if (!ip({v6 ? QStringLiteral("-6") : QStringLiteral("-4"), QStringLiteral("rule"),
@@ -236,6 +237,7 @@ void SplitTunnel::putRouting() {
         refuse(SplitTunnelTexts::groupFailedCode, SplitTunnelTexts::groupFailed);
     beforeUp();
     m_fullTunnel = true;
+    m_routed = true;
     for (const bool v6 : {false, true}) {
         QByteArray listing;
         ip({v6 ? QStringLiteral("-6") : QStringLiteral("-4"), QStringLiteral("rule"), QStringLiteral("show")},

@@ -60,4 +60,6 @@ private:
     std::optional<CgroupMount> m_mount;
     // Whether a full tunnel is up, as the engine last said.
     bool m_fullTunnel = false;
+    // Whether this run put the table and rules in place for it.
+    bool m_routed = false;
 };
