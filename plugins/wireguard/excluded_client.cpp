@@ -10,6 +10,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusUnixFileDescriptor>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QVariantMap>
 
 #include <cerrno>
@@ -42,23 +45,20 @@ PlatformException failureOf(const QDBusMessage& reply) {
 }
 
 // The child waits for one byte: 1 runs the program, anything else (or the pipe closing) ends it
-// unrun. Only async-signal-safe calls between fork and exec.
-[[noreturn]] void heldChild(int go, char* const* argv) {
+// unrun. Only async-signal-safe calls between fork and exec (the program was looked up before).
+[[noreturn]] void heldChild(int go, const char* program, char* const* argv) {
     char answer = 0;
     ssize_t got = 0;
     do {
         got = ::read(go, &answer, 1);
     } while (got < 0 && errno == EINTR);
     if (got != 1 || answer != 1) ::_exit(126);
-    ::execvp(argv[0], argv);
-    const char* why = std::strerror(errno);
+    ::execv(program, argv);
     const char prefix[] = "pelmora-cli: cannot run ";
     (void)!::write(STDERR_FILENO, prefix, sizeof prefix - 1);
-    (void)!::write(STDERR_FILENO, argv[0], std::strlen(argv[0]));
-    (void)!::write(STDERR_FILENO, ": ", 2);
-    (void)!::write(STDERR_FILENO, why, std::strlen(why));
+    (void)!::write(STDERR_FILENO, program, std::strlen(program));
     (void)!::write(STDERR_FILENO, "\n", 1);
-    ::_exit(127);
+    ::_exit(126);
 }
 
 void release(int go, pid_t pid, bool run) {
@@ -75,6 +75,11 @@ namespace ExcludedClient {
 QCoro::Task<pid_t> start(QList<QByteArray> command) {
     if (command.isEmpty())
         throw PlatformException(QStringLiteral("usage"), QStringLiteral("no program given"));
+    const QString name = QFile::decodeName(command.first());
+    const QString found = name.contains(QLatin1Char('/')) ? name : QStandardPaths::findExecutable(name);
+    if (found.isEmpty() || !QFileInfo(found).isExecutable())
+        throw PlatformException(QStringLiteral("not_found"), QStringLiteral("%1: no such program").arg(name));
+    QByteArray program = QFile::encodeName(found);
     std::vector<char*> argv;
     for (QByteArray& arg : command)
         argv.push_back(arg.data());
@@ -90,7 +95,7 @@ QCoro::Task<pid_t> start(QList<QByteArray> command) {
     }
     if (pid == 0) {
         ::close(pipe[1]);
-        heldChild(pipe[0], argv.data());
+        heldChild(pipe[0], program.constData(), argv.data());
     }
     ::close(pipe[0]);
     // Our own unreaped child: its pid stays its own until we wait for it.
