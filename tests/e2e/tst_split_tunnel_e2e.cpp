@@ -175,6 +175,7 @@ private slots:
     void excludedGoesAroundOthersThrough_data();
     void excludedGoesAroundOthersThrough();
     void staysAroundAcrossReconnectAndSwitch();
+    void splitTunnelNeedsNoRouting();
     void movesByPidfdOnly();
     void refusesWithoutCgroupOrNftables_data();
     void refusesWithoutCgroupOrNftables();
@@ -183,7 +184,7 @@ private slots:
 
 private:
     std::unique_ptr<ServiceProcess> service(const QStringList& options = {}) const;
-    QVariantMap startArguments() const;
+    QVariantMap startArguments(bool full = true) const;
     // The probe run once, excluded or not.
     // What answered, as "TCP over IPv4,UDP over IPv4,…"; empty for nothing.
     QString probe(bool excluded) const;
@@ -197,6 +198,7 @@ private:
     QProcess m_resolver;
     QString m_interface;
     QString m_fullConfig;
+    QString m_splitConfig;
     QString m_group;
     QString m_groupFolder;
     QString m_testFolder;
@@ -234,7 +236,8 @@ void SplitTunnelE2eTest::initTestCase() {
     m_resolver.start(QStringLiteral("ip"), {"netns", "exec", "pel-net-" + tag, "python3", "-c",
                                             QString::fromLatin1(resolverScript), outside4, outside6});
     QVERIFY(m_resolver.waitForStarted(5000));
-    m_fullConfig = m_net.addClient();
+    m_splitConfig = m_net.addClient();
+    m_fullConfig = m_splitConfig;
     m_fullConfig.replace(QRegularExpression(QStringLiteral("AllowedIPs = .*")),
                          QStringLiteral("AllowedIPs = 0.0.0.0/0, ::/0"));
     // Without a tunnel both ways reach the host: the checks below can fail.
@@ -250,9 +253,9 @@ std::unique_ptr<ServiceProcess> SplitTunnelE2eTest::service(const QStringList& o
     return process;
 }
 
-QVariantMap SplitTunnelE2eTest::startArguments() const {
+QVariantMap SplitTunnelE2eTest::startArguments(bool full) const {
     return {{QStringLiteral("serverAddress"), m_net.exitEndpoint},
-            {QStringLiteral("wgQuickConfig"), m_fullConfig},
+            {QStringLiteral("wgQuickConfig"), full ? m_fullConfig : m_splitConfig},
             {QStringLiteral("providerBundleIdentifier"), QStringLiteral("test")},
             {QStringLiteral("location"), QStringLiteral("DE")}};
 }
@@ -402,6 +405,20 @@ void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
     QVERIFY(finished(kept, 10000));
     QCOMPARE(kept.exitCode(), 0);
     QCOMPARE(excludedPids(), QList<qint64>());
+}
+
+void SplitTunnelE2eTest::splitTunnelNeedsNoRouting() {
+    auto h = service();
+    h->call(QStringLiteral("initialize"), flags(true, true));
+    h->call(QStringLiteral("start"), startArguments(false));
+    QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+    // A tunnel for its pool only leaves the rest of the traffic alone: excluded programs simply run.
+    QCOMPARE(probe(true), everyAttempt);
+    QCOMPARE(probe(false), everyAttempt);
+    QVERIFY(runCommand({"nft", "list", "table", "inet", "pelmora_split"}) != 0);
+    QByteArray rules;
+    runCommand({"ip", "rule", "show"}, &rules);
+    QVERIFY2(!rules.contains("0x706c6d"), rules.constData());
 }
 
 void SplitTunnelE2eTest::movesByPidfdOnly() {
