@@ -91,6 +91,10 @@ public:
     // Throws a usage failure for this command.
     [[noreturn]] void usageError(const QString& message) const;
     void setUsage(QString usage) { m_usage = std::move(usage); }
+    // The status the program exits with after a success (a command that runs another program
+    // passes on that program's).
+    int exitStatus() const { return m_exitStatus; }
+    void setExitStatus(int status) { m_exitStatus = status; }
 
 private:
     bool m_json;
@@ -98,6 +102,7 @@ private:
     QList<QByteArray> m_nativeArgs;
     QString m_dataDir;
     QString m_usage;
+    int m_exitStatus = 0;
 };
 
 using CliCommandFn = std::function<QCoro::Task<QJsonObject>(CliContext&)>;

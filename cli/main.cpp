@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         if (outcome.failure) std::rethrow_exception(outcome.failure);
         if (options.json)
             QTextStream(stdout) << QJsonDocument(outcome.result).toJson(QJsonDocument::Compact) << Qt::endl;
-        return 0;
+        return context.exitStatus();
     } catch (const std::exception& failure) {
         const cli::CliFailure reported = cli::CliRegistry::instance().translate(failure);
         reportFailure(reported, json);

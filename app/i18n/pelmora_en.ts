@@ -692,6 +692,75 @@
     </message>
 </context>
 <context>
+    <name>ExcludedApps</name>
+    <message numerus="yes">
+        <location filename="../desktop/excluded_apps.cpp" line="87"/>
+        <source>%n program(s) running outside the VPN. They stay outside until they end, also when you remove their app here.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="93"/>
+        <source>Apps you choose connect directly, not through the VPN, while a VPN that carries all traffic is on. Start them here or from their “(outside VPN)” entry in your app menu. Their own DNS queries go around the VPN too; where the system answers them with a local resolver (systemd-resolved), those queries stay inside the VPN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="101"/>
+        <source>%1 (outside VPN)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="155"/>
+        <source>Could not save: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="190"/>
+        <source>Could not start %1: pelmora-cli is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/excluded_apps.cpp" line="206"/>
+        <source>Could not start %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExcludedAppsSection</name>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="11"/>
+        <source>Apps outside the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="18"/>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="18"/>
+        <source>Choose apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="36"/>
+        <source>No app chosen yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="37"/>
+        <source>Every app connects through the VPN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/ExcludedAppsSection.qml" line="56"/>
+        <source>Open outside the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FeatureCards</name>
     <message>
         <location filename="../home/FeatureCards.qml" line="33"/>
@@ -1946,67 +2015,67 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="121"/>
+        <location filename="../settings/SettingsScreen.qml" line="123"/>
         <source>Spread the word</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="125"/>
+        <location filename="../settings/SettingsScreen.qml" line="127"/>
         <source>Tell a friend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="126"/>
+        <location filename="../settings/SettingsScreen.qml" line="128"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="138"/>
+        <location filename="../settings/SettingsScreen.qml" line="140"/>
         <source>Rate Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="149"/>
+        <location filename="../settings/SettingsScreen.qml" line="151"/>
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="153"/>
+        <location filename="../settings/SettingsScreen.qml" line="155"/>
         <source>Contact support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="166"/>
+        <location filename="../settings/SettingsScreen.qml" line="168"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="167"/>
+        <location filename="../settings/SettingsScreen.qml" line="169"/>
         <source>How we handle your data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="177"/>
+        <location filename="../settings/SettingsScreen.qml" line="179"/>
         <source>Terms of Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="178"/>
+        <location filename="../settings/SettingsScreen.qml" line="180"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="186"/>
+        <location filename="../settings/SettingsScreen.qml" line="188"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="190"/>
+        <location filename="../settings/SettingsScreen.qml" line="192"/>
         <source>Check for updates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="217"/>
+        <location filename="../settings/SettingsScreen.qml" line="219"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>

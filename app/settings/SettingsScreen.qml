@@ -117,6 +117,8 @@ FocusScope {
 
             QuarantineSettingsSection {}
 
+            ExcludedAppsSection {}
+
             LabelledBlock {
                 title: qsTr("Spread the word")
 

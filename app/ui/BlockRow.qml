@@ -12,6 +12,8 @@ FocusScope {
     // A warning under the subtitle, in amber; none when empty.
     property string note
     property string glyph
+    // A picture in the square instead of the glyph (an application's icon); none when empty.
+    property string image
     property color titleTone: Theme.textPrimary
     property bool actionable: false
     // A row with a switch at its end is one check box for a reader and one Tab stop; the switch
@@ -54,7 +56,7 @@ FocusScope {
 
     Rectangle {
         id: badge
-        visible: root.glyph.length > 0
+        visible: root.glyph.length > 0 || root.image.length > 0
         width: 36
         height: 36
         anchors.left: parent.left
@@ -63,8 +65,21 @@ FocusScope {
         radius: Units.radiusSmall
         color: Theme.withOpacity(Theme.primary, 0.16)
 
+        Image {
+            anchors.centerIn: parent
+            visible: root.image.length > 0
+            source: root.image
+            width: 28
+            height: 28
+            sourceSize.width: 56
+            sourceSize.height: 56
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+        }
+
         Icon {
             anchors.centerIn: parent
+            visible: root.image.length === 0
             glyph: root.glyph
             size: Units.fontSubhead
             tone: Theme.secondaryBlue

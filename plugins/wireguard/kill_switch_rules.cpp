@@ -1,5 +1,6 @@
 #include "kill_switch_rules.h"
 
+#include "split_tunnel_rules.h"
 #include "tunnel_paths.h"
 
 #include <QStringList>
@@ -56,6 +57,9 @@ QStringList chain(const KillSwitchRules& rules, const Address& endpoint, bool ou
         QStringLiteral("type filter hook %1 priority filter; policy drop;")
             .arg(out ? QStringLiteral("output") : QStringLiteral("input")),
         QStringLiteral("%1 \"lo\" accept").arg(iface),
+        // The programs the user sent around the tunnel, and the replies to them.
+        out ? QStringLiteral("meta mark %1 accept").arg(SplitTunnelRules::markText())
+            : QStringLiteral("ct mark %1 accept").arg(SplitTunnelRules::markText()),
         QStringLiteral("%1 \"%2\" accept").arg(iface, rules.interfaceName),
         QStringLiteral("%1 %2 %3 udp %4 %5 accept")
             .arg(endpoint.v6 ? QStringLiteral("ip6") : QStringLiteral("ip"), peer, endpoint.text, peerPort)

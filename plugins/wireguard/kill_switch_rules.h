@@ -4,7 +4,7 @@
 
 // The kill switch's nftables table, written by the helper itself from values it has parsed and
 // checked: never from text that came over the channel. Everything in and out is dropped except
-// loopback, the tunnel interface, the UDP flow to the endpoint, DHCP and DHCPv6, neighbour
+// loopback, the programs sent around the tunnel (SplitTunnelRules), the tunnel interface, the UDP flow to the endpoint, DHCP and DHCPv6, neighbour
 // discovery and, when allowed, the local networks.
 struct KillSwitchRules {
     static constexpr auto family = "inet";

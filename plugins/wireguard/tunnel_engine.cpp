@@ -292,6 +292,13 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
         fail(QStringLiteral("wg-quick could not bring the interface up"));
         co_return;
     }
+    if (m_hooks.afterUp) {
+        try {
+            m_hooks.afterUp(TunnelConfig::parse(request.wgQuickConfig));
+        } catch (const std::exception& failure) {
+            qCWarning(lcTunnel).noquote() << "after the tunnel came up:" << failure.what();
+        }
+    }
     // Every step is made; only now may a handshake make it "connected".
     m_record.step = TunnelRecord::Step::Up;
     try {

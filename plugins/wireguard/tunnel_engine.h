@@ -36,10 +36,12 @@ public:
         std::chrono::milliseconds handshakePoll{2};
     };
 
-    // What runs beside the tunnel's own steps (the kill switch): before wg-quick brings an
-    // interface up (a throw refuses the start) and after a deliberate stop took it down.
+    // What runs beside the tunnel's own steps (the kill switch, the excluded programs): before
+    // wg-quick brings an interface up (a throw refuses the start), once it has, and after a
+    // deliberate stop took it down.
     struct Hooks {
         std::function<void(const TunnelConfig&)> beforeUp;
+        std::function<void(const TunnelConfig&)> afterUp;
         std::function<void()> afterStop;
     };
 

@@ -1,7 +1,10 @@
 // pelmora-tunneld: the tunnel service. systemd starts it (at boot, or when a client first asks
 // for its name on the system bus); in a development run root starts it directly on a private bus
 // (DBUS_SYSTEM_BUS_ADDRESS). It owns the tunnel and the kill switch's table, which outlive it.
+#include "excluded_bus.h"
 #include "kill_switch.h"
+#include "split_tunnel.h"
+#include "split_tunnel_service.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
 #include "tunnel_log.h"
@@ -28,6 +31,8 @@ bool cleaningUp = false;
 bool restoringOnly = false;
 // The persistent record's folder; systemd names it in STATE_DIRECTORY.
 QString stateDir;
+// The cgroup of programs outside the VPN; empty: below the service's own.
+QString excludedGroup;
 
 std::optional<std::chrono::seconds> seconds(const QString& text) {
     bool ok = false;
@@ -62,8 +67,13 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
         QStringLiteral("restore-kill-switch"),
         QStringLiteral("Only put the persistent kill switch's table back where it is missing, then exit "
                        "(every start does this first)."));
+    const QCommandLineOption excluded(
+        QStringLiteral("excluded-group"),
+        QStringLiteral("The cgroup v2 path of programs outside the VPN (default: "
+                       "pelmora-excluded below the service's own group)."),
+        QStringLiteral("PATH"));
     QCommandLineParser parser;
-    parser.addOptions({runtimeDir, name, stale, deadline, limit, cleanUp, state, restore});
+    parser.addOptions({runtimeDir, name, stale, deadline, limit, cleanUp, state, restore, excluded});
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(runtimeDir)) options.runtimeDir = parser.value(runtimeDir);
@@ -84,6 +94,11 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
         const auto value = seconds(parser.value(deadline));
         if (!value) return QStringLiteral("--handshake-deadline takes a positive number of seconds");
         options.handshakeDeadline = *value;
+    }
+    if (parser.isSet(excluded)) {
+        excludedGroup = parser.value(excluded);
+        if (!excludedGroup.startsWith(QLatin1Char('/')))
+            return QStringLiteral("--excluded-group takes an absolute path");
     }
     cleaningUp = parser.isSet(cleanUp);
     restoringOnly = parser.isSet(restore);
@@ -106,12 +121,14 @@ QCoro::Task<> stopThenQuit(TunnelEngine& engine, int& status) {
     QCoreApplication::exit(status);
 }
 
-int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, const QStringList& keptFiles) {
+int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, SplitTunnel& split,
+               const QStringList& keptFiles) {
     int status = 0;
     // Started inside the event loop, so a stop that is done at once still ends it.
     QTimer::singleShot(0, &engine, [&engine, &status] { stopThenQuit(engine, status); });
     QCoreApplication::exec();
     killSwitch.afterStop();
+    split.cleanUp();
     if (killSwitch.active()) status = 1;
     for (const QString& path : keptFiles)
         QFile::remove(path);
@@ -144,11 +161,19 @@ int main(int argc, char** argv) {
     if (restoringOnly) return restored ? 0 : 1;
 
     TunnelEngine engine(options);
-    engine.setHooks(
-        {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
+    SplitTunnel split(options.interfaceName, excludedGroup);
+    engine.setHooks({[&](const TunnelConfig& config) {
+                         split.beforeUp();
+                         killSwitch.beforeUp(config);
+                     },
+                     [&](const TunnelConfig& config) { split.afterUp(config); },
+                     [&] {
+                         killSwitch.afterStop();
+                         split.afterStop();
+                     }});
     const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
     const QString keptTunnelPath = QDir(stateDir).filePath(QStringLiteral("kept-tunnel.json"));
-    if (cleaningUp) return cleanUpAll(engine, killSwitch, {flagsPath, keptPath, keptTunnelPath});
+    if (cleaningUp) return cleanUpAll(engine, killSwitch, split, {flagsPath, keptPath, keptTunnelPath});
     TunnelService service(engine, killSwitch, flagsPath, keptTunnelPath);
     // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
     // is answered.
@@ -156,6 +181,8 @@ int main(int argc, char** argv) {
     service.restoreFlags();
     engine.recover();
     service.resumeKeptTunnel();
+    split.recover(engine.currentConfig());
+    SplitTunnelService excludedService(split);
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
@@ -164,6 +191,8 @@ int main(int argc, char** argv) {
     }
     if (!bus.registerObject(QString::fromLatin1(TunnelBus::objectPath), &service,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) ||
+        !bus.registerObject(QString::fromLatin1(ExcludedBus::objectPath), &excludedService,
+                            QDBusConnection::ExportAllSlots) ||
         !bus.registerService(QString::fromLatin1(TunnelBus::serviceName))) {
         std::fprintf(stderr, "pelmora-tunneld: cannot take %s on the bus: %s\n", TunnelBus::serviceName,
                      qPrintable(bus.lastError().message()));
