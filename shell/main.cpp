@@ -13,6 +13,7 @@
 #include "platform/app_identity.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
+#include "platform/log_sink.h"
 #include "platform/messenger.h"
 #include "scan/native_path.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         std::fputs(answer->toUtf8().constData(), stdout);
         return 0;
     }
+    LogSink::install();
     // QApplication rather than QGuiApplication: the status icon and its menu are widgets.
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::identifier));

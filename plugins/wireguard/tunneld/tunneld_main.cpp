@@ -2,6 +2,7 @@
 // for its name on the system bus); in a development run root starts it directly on a private bus
 // (DBUS_SYSTEM_BUS_ADDRESS). It owns the tunnel and the kill switch's table, which outlive it.
 #include "kill_switch.h"
+#include "platform/log_sink.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
 #include "tunnel_log.h"
@@ -113,6 +114,8 @@ int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, const QStringList& 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under systemd standard error is the journal's stream: each message keeps its level there.
+    LogSink::install();
     QCoreApplication app(argc, argv);
     qSetMessagePattern(QStringLiteral("%{category}: %{message}"));
     if (::geteuid() != 0) {
