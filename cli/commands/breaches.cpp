@@ -13,7 +13,8 @@ QJsonValue optionalText(const std::optional<QString>& text) {
 }
 
 QCoro::Task<QJsonObject> breaches(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(PelmoraCli::tr("breaches takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("breaches")));
     co_await cli::ensureBackend();
     cli::requireUser();
     const DwmSummary summary = co_await Brain::instance().listBreaches();

@@ -18,7 +18,8 @@ QCoro::Task<bool> tunnelToStop() {
 }
 
 QCoro::Task<QJsonObject> logout(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(PelmoraCli::tr("logout takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("logout")));
     co_await cli::ensureBackend();
     co_await cli::ensureTunnel();
     if (co_await tunnelToStop()) {

@@ -6,7 +6,8 @@
 namespace {
 
 QCoro::Task<QJsonObject> updateCheck(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(PelmoraCli::tr("update-check takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("update-check")));
     const UpdateStatus status = co_await UpdateService::instance().check();
     switch (status.kind) {
     case UpdateKind::mandatory:

@@ -8,7 +8,8 @@
 namespace {
 
 QCoro::Task<QJsonObject> disconnectCommand(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(PelmoraCli::tr("disconnect takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("disconnect")));
     co_await cli::ensureTunnel();
     std::optional<QString> failure;
     try {

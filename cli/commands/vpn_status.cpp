@@ -10,7 +10,8 @@
 namespace {
 
 QCoro::Task<QJsonObject> status(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(PelmoraCli::tr("status takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("status")));
     co_await cli::ensureTunnel();
     const VpnStage stage = co_await VpnService::instance().currentStage();
     const TunnelProtocol::TunnelState state = co_await VpnService::instance().tunnelState();

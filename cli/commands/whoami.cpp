@@ -7,7 +7,8 @@
 namespace {
 
 QCoro::Task<QJsonObject> whoami(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(PelmoraCli::tr("whoami takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("whoami")));
     co_await cli::ensureBackend();
     const User user = cli::requireUser();
     ctx.say(QStringLiteral("%1 (%2)").arg(user.email.value_or(PelmoraCli::tr("no e-mail address")), user.id));

@@ -65,8 +65,9 @@ private slots:
         QCOMPARE(inGerman.exitCode, exitCode);
         const QByteArray& said = exitCode == 0 ? inEnglish.out : inEnglish.err;
         const QByteArray& gesagt = exitCode == 0 ? inGerman.out : inGerman.err;
-        QVERIFY2(said.startsWith(english), said.constData());
-        QVERIFY2(gesagt.startsWith(german), gesagt.constData());
+        // Standard error may hold the services' notes before it.
+        QVERIFY2(exitCode == 0 ? said.startsWith(english) : said.contains(english), said.constData());
+        QVERIFY2(exitCode == 0 ? gesagt.startsWith(german) : gesagt.contains(german), gesagt.constData());
 
         // The JSON object, its error code and the exit status are the same in both.
         const CliRun jsonEnglish = run(QStringList{"--json"} + args, false);

@@ -60,7 +60,8 @@ private slots:
         QTest::newRow("C ignores LANGUAGE") << QStringList{"LANG=C", "LANGUAGE=de"} << english;
         QTest::newRow("nothing set") << QStringList{} << english;
         QTest::newRow("pseudo-locale first")
-            << QStringList{"LANGUAGE=en_XA:de", "LANG=en_US.UTF-8"} << QStringLiteral("PSEUDO");
+            << QStringList{"LANGUAGE=en_XA:de", "LANG=en_US.UTF-8"}
+            << QStringLiteral("[1 ŧħřḗȧŧ ƒǿŭƞḓ ~~~]|en_US|1,234.5|[1.3ķ ~~]");
     }
 
     void followsTheSession() {

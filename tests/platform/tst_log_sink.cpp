@@ -96,7 +96,8 @@ private slots:
         const QByteArray expected = journal ? QByteArray("<4>pelmora.sinktest: first line\n"
                                                          "<4>pelmora.sinktest: second line\n"
                                                          "<6>pelmora.sinktest: done\n")
-                                            : QByteArray("first line\nsecond line\ndone\n");
+                                            : QByteArray("pelmora.sinktest: first line\nsecond line\n"
+                                                         "pelmora.sinktest: done\n");
         QCOMPARE(text, expected);
     }
 

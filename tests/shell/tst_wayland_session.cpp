@@ -64,6 +64,10 @@ private slots:
         env.insert(QStringLiteral("PELMORA_TUNNEL_DIR"), dir.filePath(QStringLiteral("tunnel")));
         env.insert(QStringLiteral("PELMORA_SESSION_STORE"), QStringLiteral("file"));
         env.insert(QStringLiteral("PELMORA_BENCH_FIRST_FRAME"), QStringLiteral("1"));
+        // Headless weston offers no seat, and Qt 6.4's own Wayland text input then reads the missing
+        // seat and crashes. A client-side input method, which sessions running ibus or compose name
+        // in QT_IM_MODULE, keeps Qt's text input out of it; a desktop's compositor has a seat.
+        env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("compose"));
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PELMORA_BINARY_DIR "/shell/pelmora-vpn"), {});
