@@ -99,23 +99,26 @@ FocusScope {
 
             Text {
                 id: name
-                width: Math.min(implicitWidth, parent.width - badge.width - parent.spacing)
+                // A name too long for the line (in a longer language) wraps beside its badge.
+                width: Math.min(implicitWidth, parent.width - (badge.width > 0 ? badge.width + parent.spacing : 0))
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title
                 color: row.upcoming ? Theme.textMuted : Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Units.fontLabel
                 font.weight: Font.Bold
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
 
             Item {
                 id: badge
-                width: childrenRect.width
+                // Only the badge that shows takes room.
+                width: pill.visible ? pill.width : soon.visible ? soon.width : 0
                 height: childrenRect.height
                 anchors.verticalCenter: parent.verticalCenter
 
                 PillBadge {
+                    id: pill
                     objectName: "productBadge"
                     visible: !row.upcoming && row.badgeText.length > 0
                     text: row.badgeText
@@ -123,6 +126,7 @@ FocusScope {
                 }
 
                 SoonBadge {
+                    id: soon
                     visible: row.upcoming
                 }
             }
