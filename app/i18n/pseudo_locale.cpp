@@ -59,7 +59,11 @@ QString stretch(const QString& text) {
     // The brackets and the space count towards the 40 %; short texts grow by at least two marks, as
     // short words do most in other languages.
     const qsizetype padding = std::max<qsizetype>(2, qsizetype(std::ceil(text.size() * 0.4)) - 3);
-    return u'[' + accented + u' ' + QString(padding, u'~') + u']';
+    // In words of five marks, as a line of text can break between words but not inside one.
+    QString marks(padding, u'~');
+    for (qsizetype i = 5; i < padding - 1; i += 6)
+        marks[i] = u' ';
+    return u'[' + accented + u' ' + marks + u']';
 }
 
 QString Translator::translate(const char* context, const char* sourceText, const char* disambiguation,

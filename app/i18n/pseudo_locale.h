@@ -15,7 +15,8 @@ inline constexpr auto name = "en-XA";
 bool asked(const QLocale& user);
 
 // The pseudo form of an English text: letters accented, the placeholders "%1", "%n" and "%L1" kept
-// as they are, then " ~~~" to about 140 % of the length, all in brackets. A text without letters stays.
+// as they are, then marks (" ~~~~~ ~~") to about 140 % of the length, all in brackets. A text without
+// letters stays.
 QString stretch(const QString& text);
 
 // Answers every message with the stretched form of what english answers (its source when the

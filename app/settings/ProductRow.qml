@@ -99,7 +99,8 @@ FocusScope {
 
             Text {
                 id: name
-                // A name too long for the line (in a longer language) wraps beside its badge.
+                // One line while the name fits; a longer one (in a longer language) wraps beside
+                // its badge.
                 width: Math.min(implicitWidth, parent.width - (badge.width > 0 ? badge.width + parent.spacing : 0))
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title
@@ -107,7 +108,7 @@ FocusScope {
                 font.family: Theme.fontFamily
                 font.pixelSize: Units.fontLabel
                 font.weight: Font.Bold
-                wrapMode: Text.Wrap
+                wrapMode: implicitWidth > width ? Text.Wrap : Text.NoWrap
             }
 
             Item {

@@ -85,7 +85,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("a word") << QStringLiteral("Connect") << QStringLiteral("[Ƈǿƞƞḗƈŧ ~~]");
         QTest::newRow("placeholders stay") << QStringLiteral("Could not save: %1 (%L2, %n)")
-                                           << QStringLiteral("[Ƈǿŭŀḓ ƞǿŧ şȧṽḗ: %1 (%L2, %n) ~~~~~~~~~]");
+                                           << QStringLiteral("[Ƈǿŭŀḓ ƞǿŧ şȧṽḗ: %1 (%L2, %n) ~~~~~ ~~~]");
         QTest::newRow("an ampersand")
             << QStringLiteral("Verify & continue") << QStringLiteral("[Ṽḗřīƒẏ & ƈǿƞŧīƞŭḗ ~~~~]");
         QTest::newRow("a lone percent sign")
