@@ -101,7 +101,8 @@ FocusScope {
                 id: name
                 // One line while the name fits; a longer one (in a longer language) wraps beside
                 // its badge.
-                width: Math.min(implicitWidth, parent.width - (badge.width > 0 ? badge.width + parent.spacing : 0))
+                width: Math.min(implicitWidth,
+                                parent.width - (pill.visible || soon.visible ? badge.width + parent.spacing : 0))
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title
                 color: row.upcoming ? Theme.textMuted : Theme.textPrimary
@@ -113,8 +114,7 @@ FocusScope {
 
             Item {
                 id: badge
-                // Only the badge that shows takes room.
-                width: pill.visible ? pill.width : soon.visible ? soon.width : 0
+                width: childrenRect.width
                 height: childrenRect.height
                 anchors.verticalCenter: parent.verticalCenter
 
