@@ -1,6 +1,7 @@
 #include "main_entry.h"
 
 #include "backend/brain.h"
+#include "i18n/pseudo_locale.h"
 #include "i18n/user_language.h"
 #include "platform/messenger.h"
 #include "platform/settings_store.h"
@@ -44,10 +45,13 @@ void bindEngine(QQmlApplicationEngine& engine) {
     if (QQuickStyle::name() != QLatin1String("Basic")) QQuickStyle::setStyle(QStringLiteral("Basic"));
     applyPelmoraTheme();
     // The user's languages in their order (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG), English last.
+    // The pseudo-locale (LANGUAGE=en_XA) speaks stretched English, for looking at the screens.
     static QTranslator translator;
+    static PseudoLocale::Translator pseudo(translator);
     if (translator.isEmpty()) {
-        QLocale::setDefault(UserLanguage::load(translator, QLocale::system()));
-        QCoreApplication::installTranslator(&translator);
+        const QLocale user = QLocale::system();
+        QLocale::setDefault(UserLanguage::load(translator, user));
+        QCoreApplication::installTranslator(PseudoLocale::asked(user) ? &pseudo : &translator);
     }
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }

@@ -3,6 +3,7 @@
 #include "backend/backend_client.h"
 #include "backend/brain.h"
 #include "cli_command.h"
+#include "cli_text.h"
 
 namespace cli {
 
@@ -21,7 +22,7 @@ User requireUser() {
     const auto user = Brain::instance().currentUser();
     if (!user)
         throw CliFailure(QStringLiteral("no_session"), 401,
-                         QStringLiteral("Not signed in. Run: pelmora-cli login EMAIL"));
+                         PelmoraCli::tr("Not signed in. Run: pelmora-cli login EMAIL"));
     return *user;
 }
 

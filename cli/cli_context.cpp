@@ -1,4 +1,5 @@
 #include "cli_command.h"
+#include "cli_text.h"
 
 #include "platform/app_dirs.h"
 #include "platform/bounded_read.h"
@@ -131,7 +132,7 @@ CliContext::CliContext(bool json, QStringList args, QString dataDir)
 QString CliContext::dataDir() const {
     if (m_dataDir.isEmpty()) return AppDirs::applicationSupportDir();
     if (!QDir().mkpath(m_dataDir))
-        throw CliFailure(QStringLiteral("Cannot create the folder %1").arg(m_dataDir), std::nullopt);
+        throw CliFailure(PelmoraCli::tr("Cannot create the folder %1").arg(m_dataDir), std::nullopt);
     return QDir(m_dataDir).absolutePath();
 }
 

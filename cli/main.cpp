@@ -1,6 +1,9 @@
 // pelmora-cli: the product without a window. Global options, then one command.
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
+#include "i18n/pseudo_locale.h"
+#include "i18n/user_language.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/package_info.h"
@@ -8,7 +11,9 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -40,7 +45,7 @@ QString helpText() {
 
 QString commandHelpText(const cli::CliCommand& command) {
     return QLatin1String(globalUsage) + command.usage +
-           QStringLiteral("\nSee pelmora-cli(1) for what it does.\n");
+           PelmoraCli::tr("\nSee pelmora-cli(1) for what it does.\n");
 }
 
 // "COMMAND --help" before any "--": what follows "--" belongs to the command.
@@ -63,7 +68,7 @@ GlobalOptions parse(const QStringList& arguments) {
     // An empty value would quietly leave the default in place.
     const auto value = [&](const QString& flag) {
         if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
-            throw usageFailure(flag + QStringLiteral(" needs a value"));
+            throw usageFailure(flag + PelmoraCli::tr(" needs a value"));
         return arguments.at(++i);
     };
     for (; i < arguments.size(); ++i) {
@@ -81,7 +86,7 @@ GlobalOptions parse(const QStringList& arguments) {
         else if (arg == QLatin1String("--version"))
             options.version = true;
         else if (arg.startsWith(QLatin1String("--")))
-            throw usageFailure(QStringLiteral("unknown option ") + arg);
+            throw usageFailure(PelmoraCli::tr("unknown option ") + arg);
         else
             break;
     }
@@ -126,6 +131,12 @@ void reportFailure(const cli::CliFailure& failure, bool json) {
 int main(int argc, char** argv) {
     AppIdentity::apply();
     QCoreApplication app(argc, argv);
+    // Human texts in the user's language (the app's catalogue); JSON stays as it is.
+    QTranslator translator;
+    PseudoLocale::Translator pseudo(translator);
+    const QLocale user = QLocale::system();
+    QLocale::setDefault(UserLanguage::load(translator, user));
+    QCoreApplication::installTranslator(PseudoLocale::asked(user) ? &pseudo : &translator);
     // The terminal gets results and failures; the services' progress notes stay out of it.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("pelmora.*.debug=false\npelmora.*.info=false"));
@@ -141,9 +152,9 @@ int main(int argc, char** argv) {
             QTextStream(stdout) << helpText();
             return 0;
         }
-        if (options.command.isEmpty()) throw usageFailure(QStringLiteral("no command given"));
+        if (options.command.isEmpty()) throw usageFailure(PelmoraCli::tr("no command given"));
         const cli::CliCommand* command = cli::CliRegistry::instance().find(options.command);
-        if (!command) throw usageFailure(QStringLiteral("unknown command \"%1\"").arg(options.command));
+        if (!command) throw usageFailure(PelmoraCli::tr("unknown command \"%1\"").arg(options.command));
         if (options.help || asksForHelp(options.args)) {
             QTextStream(stdout) << commandHelpText(*command);
             return 0;

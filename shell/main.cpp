@@ -14,6 +14,7 @@
 #include "platform/linux/file_manager.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
+#include "platform/log_sink.h"
 #include "platform/messenger.h"
 #include "scan/native_path.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         std::fputs(answer->toUtf8().constData(), stdout);
         return 0;
     }
+    LogSink::install();
     // QApplication rather than QGuiApplication: the status icon and its menu are widgets.
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::identifier));

@@ -674,6 +674,14 @@
     </message>
 </context>
 <context>
+    <name>DiagnosticsReport</name>
+    <message>
+        <location filename="../settings/diagnostics_report.cpp" line="53"/>
+        <source>Diagnostics copied. Paste them into your message to support.</source>
+        <translation>Diagnosedaten kopiert. Fügen Sie sie in Ihre Nachricht an den Support ein.</translation>
+    </message>
+</context>
+<context>
     <name>DownloadWatch</name>
     <message>
         <location filename="../scan/download_watch.cpp" line="58"/>
@@ -1127,6 +1135,404 @@
         <location filename="../account/security/PasswordCheckerTile.qml" line="26"/>
         <source>Type a password to check</source>
         <translation>Passwort zum Prüfen eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>PelmoraCli</name>
+    <message>
+        <location filename="../../cli/cli_backend.cpp" line="25"/>
+        <source>Not signed in. Run: pelmora-cli login EMAIL</source>
+        <translation>Nicht angemeldet. Führen Sie aus: pelmora-cli login EMAIL</translation>
+    </message>
+    <message>
+        <location filename="../../cli/cli_context.cpp" line="135"/>
+        <source>Cannot create the folder %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/breaches.cpp" line="17"/>
+        <location filename="../../cli/commands/logout.cpp" line="22"/>
+        <location filename="../../cli/commands/update_check.cpp" line="10"/>
+        <location filename="../../cli/commands/vpn_disconnect.cpp" line="12"/>
+        <location filename="../../cli/commands/vpn_status.cpp" line="14"/>
+        <location filename="../../cli/commands/whoami.cpp" line="11"/>
+        <source>%1 takes no arguments</source>
+        <translation>%1 nimmt keine Argumente</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/breaches.cpp" line="46"/>
+        <source>%1 breach(es) found; monitoring is %2.</source>
+        <translation>%1 Datenleck(s) gefunden; die Überwachung ist %2.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/breaches.cpp" line="48"/>
+        <location filename="../../cli/commands/threat.cpp" line="25"/>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/breaches.cpp" line="48"/>
+        <location filename="../../cli/commands/threat.cpp" line="25"/>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/filter_command.cpp" line="33"/>
+        <source>%1 needs a number up to %2</source>
+        <translation>%1 braucht eine Zahl bis %2</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/filter_command.cpp" line="61"/>
+        <source>filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N and -o OUT</source>
+        <translation>filter build braucht --hash-count K (1-255), --bits M (1 oder mehr), --built-at N und -o OUT</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/filter_command.cpp" line="84"/>
+        <source>wrote %1: %2 digests, k = %3, m = %4</source>
+        <translation>%1 geschrieben: %2 Hashwerte, k = %3, m = %4</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/filter_command.cpp" line="96"/>
+        <source>filter query takes a file and one or more digests</source>
+        <translation>filter query nimmt eine Datei und einen oder mehrere Hashwerte</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/filter_command.cpp" line="117"/>
+        <source>filter build … or filter query …</source>
+        <translation>filter build … oder filter query …</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/killswitch.cpp" line="22"/>
+        <source>killswitch takes &quot;on&quot;, &quot;off&quot;, &quot;status&quot; or &quot;persistent on|off&quot;</source>
+        <translation>killswitch nimmt „on“, „off“, „status“ oder „persistent on|off“</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/killswitch.cpp" line="44"/>
+        <source>The kill switch is off.</source>
+        <translation>Der Kill Switch ist aus.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/killswitch.cpp" line="46"/>
+        <source>The kill switch is on, blocking traffic outside the tunnel.</source>
+        <translation>Der Kill Switch ist an und sperrt Datenverkehr außerhalb des Tunnels.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/killswitch.cpp" line="48"/>
+        <source>The kill switch is on but guards nothing. </source>
+        <translation>Der Kill Switch ist an, schützt aber nichts. </translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/killswitch.cpp" line="50"/>
+        <source>It keeps blocking while the app is not running and after a restart.</source>
+        <translation>Er sperrt weiter, auch wenn die App nicht läuft und nach einem Neustart.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/login.cpp" line="12"/>
+        <source>login needs one e-mail address</source>
+        <translation>login braucht eine E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/login.cpp" line="21"/>
+        <source>A sign-in code was sent to %1.</source>
+        <translation>Ein Anmeldecode wurde an %1 gesendet.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/login.cpp" line="22"/>
+        <source>Code: </source>
+        <translation>Code: </translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/login.cpp" line="25"/>
+        <source>The code has 6 digits.</source>
+        <translation>Der Code hat 6 Ziffern.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/login.cpp" line="28"/>
+        <location filename="../../cli/commands/password_check.cpp" line="15"/>
+        <source>Password: </source>
+        <translation>Passwort: </translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/login.cpp" line="31"/>
+        <location filename="../../cli/commands/password_check.cpp" line="18"/>
+        <source>No password was given.</source>
+        <translation>Es wurde kein Passwort angegeben.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/login.cpp" line="36"/>
+        <source>Signed in as %1</source>
+        <translation>Angemeldet als %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/logout.cpp" line="33"/>
+        <source>The tunnel did not confirm its stop: %1</source>
+        <translation>Der Tunnel hat sein Beenden nicht bestätigt: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/logout.cpp" line="36"/>
+        <source>Signed out.</source>
+        <translation>Abgemeldet.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/monitor.cpp" line="10"/>
+        <source>monitor needs one e-mail address</source>
+        <translation>monitor braucht eine E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/monitor.cpp" line="18"/>
+        <source>Now monitoring %1</source>
+        <translation>%1 wird jetzt überwacht</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/password_check.cpp" line="13"/>
+        <source>password-check reads the password from standard input</source>
+        <translation>password-check liest das Passwort von der Standardeingabe</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/password_check.cpp" line="23"/>
+        <source>Found in %1 breaches. Stop using this password.</source>
+        <translation>In %1 Datenlecks gefunden. Verwenden Sie dieses Passwort nicht mehr.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/password_check.cpp" line="24"/>
+        <source>Not found in any breach.</source>
+        <translation>In keinem Datenleck gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_file.cpp" line="9"/>
+        <source>file takes one path</source>
+        <translation>file nimmt einen Pfad</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_file.cpp" line="15"/>
+        <source>Known malware: %1</source>
+        <translation>Bekannte Malware: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_file.cpp" line="16"/>
+        <source>Not known malware.</source>
+        <translation>Keine bekannte Malware.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_folder.cpp" line="27"/>
+        <source>not quarantined: %1: %2</source>
+        <translation>nicht in Quarantäne: %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_folder.cpp" line="39"/>
+        <source>scan-folder takes one path</source>
+        <translation>scan-folder nimmt einen Pfad</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_folder.cpp" line="44"/>
+        <location filename="../../cli/commands/scan_system.cpp" line="32"/>
+        <source>Hashing</source>
+        <translation>Prüfsummen</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_link.cpp" line="19"/>
+        <source>link takes one URL</source>
+        <translation>link nimmt eine URL</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_link.cpp" line="22"/>
+        <source>not a link: </source>
+        <translation>kein Link: </translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_link.cpp" line="25"/>
+        <source>verdict: %1%2</source>
+        <translation>Urteil: %1%2</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_message.cpp" line="16"/>
+        <source>message takes one text, or - for standard input</source>
+        <translation>message nimmt einen Text oder - für die Standardeingabe</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_message.cpp" line="30"/>
+        <source>verdict: %1 (score %2)</source>
+        <translation>Urteil: %1 (Punktzahl %2)</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_message.cpp" line="34"/>
+        <source>link %1: %2</source>
+        <translation>Link %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_setup.cpp" line="65"/>
+        <source>%1 files checked, %2 skipped</source>
+        <translation>%1 Dateien geprüft, %2 übersprungen</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_setup.cpp" line="67"/>
+        <source>threat: %1 — %2</source>
+        <translation>Bedrohung: %1 – %2</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_setup.cpp" line="72"/>
+        <source>not scanned: %1</source>
+        <translation>nicht gescannt: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_setup.cpp" line="74"/>
+        <source>unreadable, not scanned: %1</source>
+        <translation>nicht lesbar, nicht gescannt: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_setup.cpp" line="76"/>
+        <source>unreadable file, not checked: %1</source>
+        <translation>nicht lesbare Datei, nicht geprüft: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_setup.cpp" line="78"/>
+        <source>No threats found.</source>
+        <translation>Keine Bedrohungen gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_setup.cpp" line="78"/>
+        <source>Threats found.</source>
+        <translation>Bedrohungen gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_system.cpp" line="17"/>
+        <source>--profile is macos or linux</source>
+        <translation>--profile ist macos oder linux</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_system.cpp" line="24"/>
+        <source>--root &quot;%1&quot; is not a folder</source>
+        <translation>--root „%1“ ist kein Ordner</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/scan_system.cpp" line="26"/>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>unbekanntes Argument „%1“</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/threat.cpp" line="13"/>
+        <source>threat takes &quot;on&quot;, &quot;off&quot; or nothing</source>
+        <translation>threat nimmt „on“, „off“ oder nichts</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/threat.cpp" line="24"/>
+        <source>Threat Protection is %1.</source>
+        <translation>Threat Protection ist %1.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/update_check.cpp" line="14"/>
+        <source>An update is required: %1</source>
+        <translation>Ein Update ist erforderlich: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/update_check.cpp" line="17"/>
+        <source>An update is available: %1</source>
+        <translation>Ein Update ist verfügbar: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/update_check.cpp" line="20"/>
+        <source>No update.</source>
+        <translation>Kein Update.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/vpn_connect.cpp" line="27"/>
+        <source>connect takes at most one location code</source>
+        <translation>connect nimmt höchstens einen Standortcode</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/vpn_connect.cpp" line="55"/>
+        <source>Connecting to %1</source>
+        <translation>Verbindung mit %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/vpn_connect.cpp" line="71"/>
+        <source>Connected to %1.</source>
+        <translation>Verbunden mit %1.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/vpn_disconnect.cpp" line="28"/>
+        <source>Disconnected.</source>
+        <translation>Getrennt.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/vpn_locations.cpp" line="23"/>
+        <source>locations takes at most one query</source>
+        <translation>locations nimmt höchstens eine Suche</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/whoami.cpp" line="14"/>
+        <source>no e-mail address</source>
+        <translation>keine E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location filename="../../cli/main.cpp" line="48"/>
+        <source>
+See pelmora-cli(1) for what it does.
+</source>
+        <translation>
+Was er tut, steht in pelmora-cli(1).
+</translation>
+    </message>
+    <message>
+        <location filename="../../cli/main.cpp" line="71"/>
+        <source> needs a value</source>
+        <translation> braucht einen Wert</translation>
+    </message>
+    <message>
+        <location filename="../../cli/main.cpp" line="89"/>
+        <source>unknown option </source>
+        <translation>unbekannte Option </translation>
+    </message>
+    <message>
+        <location filename="../../cli/main.cpp" line="155"/>
+        <source>no command given</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <location filename="../../cli/main.cpp" line="157"/>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>unbekannter Befehl „%1“</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/exclude.cpp" line="42"/>
+        <source>No program runs outside the VPN.</source>
+        <translation>Kein Programm läuft außerhalb des VPN.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/exclude.cpp" line="46"/>
+        <source>exclude takes &quot;-- COMMAND [ARGS…]&quot; or &quot;--list&quot;</source>
+        <translation>exclude nimmt „-- BEFEHL [ARGUMENTE…]“ oder „--list“</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/quarantine.cpp" line="24"/>
+        <source>The quarantine is empty.</source>
+        <translation>Die Quarantäne ist leer.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/quarantine.cpp" line="30"/>
+        <location filename="../../cli/commands/scan_folder.cpp" line="24"/>
+        <source>quarantined: %1 (%2)</source>
+        <translation>in Quarantäne: %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/quarantine.cpp" line="41"/>
+        <source>Restore it under a free name with --as &quot;%1&quot;.</source>
+        <translation>Stellen Sie die Datei mit --as „%1“ unter einem freien Namen wieder her.</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/quarantine.cpp" line="45"/>
+        <source>restored: %1</source>
+        <translation>wiederhergestellt: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/quarantine.cpp" line="50"/>
+        <source>deleted for ever: %1</source>
+        <translation>endgültig gelöscht: %1</translation>
+    </message>
+    <message>
+        <location filename="../../cli/commands/quarantine.cpp" line="53"/>
+        <source>quarantine takes list, add PATH, restore ID [--as PATH] or delete ID</source>
+        <translation>quarantine nimmt list, add PFAD, restore ID [--as PFAD] oder delete ID</translation>
     </message>
 </context>
 <context>
@@ -2065,19 +2471,29 @@
         <translation>Die Regeln für die Nutzung von Pelmora VPN.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="188"/>
+        <location filename="../settings/SettingsScreen.qml" line="201"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="192"/>
+        <location filename="../settings/SettingsScreen.qml" line="205"/>
         <source>Check for updates</source>
         <translation>Nach Updates suchen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="219"/>
+        <location filename="../settings/SettingsScreen.qml" line="232"/>
         <source>Pelmora VPN</source>
         <translation>Pelmora VPN</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="190"/>
+        <source>Copy diagnostics</source>
+        <translation>Diagnosedaten kopieren</translation>
+    </message>
+    <message>
+        <location filename="../settings/SettingsScreen.qml" line="191"/>
+        <source>Version, desktop, tunnel and this run&apos;s log, without secrets.</source>
+        <translation>Version, Desktop, Tunnel und das Protokoll dieses Laufs, ohne Geheimnisse.</translation>
     </message>
 </context>
 <context>

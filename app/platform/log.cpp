@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include "platform/redaction.h"
+
 Q_LOGGING_CATEGORY(lcPlatform, "pelmora.platform")
 Q_LOGGING_CATEGORY(lcShell, "pelmora.shell")
 Q_LOGGING_CATEGORY(lcBackend, "pelmora.backend")
@@ -12,6 +14,11 @@ Q_LOGGING_CATEGORY(lcDevserver, "pelmora.devserver")
 
 QString redacted() {
     return QStringLiteral("<redacted>");
+}
+
+Sensitive::Sensitive(QString value)
+    : m_value(std::move(value)) {
+    Redaction::remember(m_value);
 }
 
 QDebug operator<<(QDebug debug, const Sensitive& value) {

@@ -23,8 +23,8 @@ QString redacted();
 class Sensitive {
 public:
     Sensitive() = default;
-    explicit Sensitive(QString value)
-        : m_value(std::move(value)) {}
+    // Remembered for the redaction of texts that leave the process (see redaction.h).
+    explicit Sensitive(QString value);
 
     const QString& reveal() const { return m_value; }
     bool isEmpty() const { return m_value.isEmpty(); }

@@ -7,7 +7,8 @@ ScrollView {
     id: root
 
     property alias text: area.text
-    property alias placeholderText: area.placeholderText
+    // The hint the empty field shows (drawn by FieldHint, which fits it to the field).
+    property string placeholderText
     readonly property int maximumLines: 5
 
     signal edited(string text)
@@ -44,6 +45,11 @@ ScrollView {
         // Tab moves on, as in every other field; a message has no use for a tab character.
         Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+
+        FieldHint {
+            control: area
+            text: root.placeholderText
+        }
 
         background: Rectangle {
             implicitHeight: Units.fieldHeight

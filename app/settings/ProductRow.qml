@@ -99,14 +99,17 @@ FocusScope {
 
             Text {
                 id: name
-                width: Math.min(implicitWidth, parent.width - badge.width - parent.spacing)
+                // One line while the name fits; a longer one (in a longer language) wraps beside
+                // its badge.
+                width: Math.min(implicitWidth,
+                                parent.width - (pill.visible || soon.visible ? badge.width + parent.spacing : 0))
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.title
                 color: row.upcoming ? Theme.textMuted : Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Units.fontLabel
                 font.weight: Font.Bold
-                elide: Text.ElideRight
+                wrapMode: implicitWidth > width ? Text.Wrap : Text.NoWrap
             }
 
             Item {
@@ -116,6 +119,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
 
                 PillBadge {
+                    id: pill
                     objectName: "productBadge"
                     visible: !row.upcoming && row.badgeText.length > 0
                     text: row.badgeText
@@ -123,6 +127,7 @@ FocusScope {
                 }
 
                 SoonBadge {
+                    id: soon
                     visible: row.upcoming
                 }
             }

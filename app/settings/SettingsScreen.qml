@@ -182,6 +182,19 @@ FocusScope {
                     actionable: true
                     onActivated: root.screenState.openUrl(root.screenState.termsUrl)
                 }
+
+                BlockDivider {}
+
+                BlockRow {
+                    objectName: "diagnosticsRow"
+                    title: qsTr("Copy diagnostics")
+                    subtitle: qsTr("Version, desktop, tunnel and this run's log, without secrets.")
+                    glyph: Icons.bugReport
+                    actionable: true
+                    onActivated: diagnostics.copy()
+
+                    DiagnosticsReport { id: diagnostics }
+                }
             }
 
             LabelledBlock {

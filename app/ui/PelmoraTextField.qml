@@ -10,7 +10,8 @@ Column {
     property alias field: input
     property alias errorLabel: errorLine
     property alias text: input.text
-    property alias placeholderText: input.placeholderText
+    // The hint the empty field shows (drawn by FieldHint, which fits it to the field).
+    property string placeholderText
     property alias echoMode: input.echoMode
     property alias maximumLength: input.maximumLength
     property alias inputMethodHints: input.inputMethodHints
@@ -46,6 +47,11 @@ Column {
         // Handled here so that Return does not travel on to the screen's own Return action.
         Keys.onReturnPressed: root.submitted()
         Keys.onEnterPressed: root.submitted()
+
+        FieldHint {
+            control: input
+            text: root.placeholderText
+        }
 
         background: Rectangle {
             implicitHeight: Units.fieldHeight

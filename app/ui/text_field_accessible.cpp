@@ -83,7 +83,12 @@ QString TextFieldAccessible::text(QAccessible::Text type) const {
     switch (type) {
     case QAccessible::Name: {
         const QString name = m_attached ? m_attached->property("name").toString() : QString();
-        return name.isEmpty() ? field()->property("placeholderText").toString() : name;
+        if (!name.isEmpty()) return name;
+        // Without a name of its own a field is called by its hint: the kit's (FieldHint), else Qt's.
+        if (const QObject* hint =
+                field()->findChild<QObject*>(QStringLiteral("fieldHint"), Qt::FindDirectChildrenOnly))
+            return hint->property("text").toString();
+        return field()->property("placeholderText").toString();
     }
     case QAccessible::Description:
         return m_attached ? m_attached->property("description").toString() : QString();

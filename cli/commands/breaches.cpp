@@ -2,6 +2,7 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
 
 #include <QJsonArray>
 
@@ -12,7 +13,8 @@ QJsonValue optionalText(const std::optional<QString>& text) {
 }
 
 QCoro::Task<QJsonObject> breaches(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("breaches takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("breaches")));
     co_await cli::ensureBackend();
     cli::requireUser();
     const DwmSummary summary = co_await Brain::instance().listBreaches();
@@ -41,9 +43,9 @@ QCoro::Task<QJsonObject> breaches(cli::CliContext& ctx) {
                          ? QString()
                          : QStringLiteral(": ") + hit.dataClasses.join(QStringLiteral(", "))));
     }
-    ctx.say(QStringLiteral("%1 breach(es) found; monitoring is %2.")
+    ctx.say(PelmoraCli::tr("%1 breach(es) found; monitoring is %2.")
                 .arg(summary.totalHits)
-                .arg(summary.enabled ? QStringLiteral("on") : QStringLiteral("off")));
+                .arg(summary.enabled ? PelmoraCli::tr("on") : PelmoraCli::tr("off")));
     co_return QJsonObject{{QStringLiteral("enabled"), summary.enabled},
                           {QStringLiteral("totalHits"), summary.totalHits},
                           {QStringLiteral("assets"), assets},

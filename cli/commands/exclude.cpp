@@ -2,6 +2,7 @@
 // its excluded group before it runs) and exits with the program's status; exclude --list: what
 // runs outside the VPN now.
 #include "cli_command.h"
+#include "cli_text.h"
 #include "excluded_client.h"
 #include "platform/platform_exception.h"
 
@@ -38,11 +39,11 @@ QCoro::Task<QJsonObject> exclude(cli::CliContext& ctx) {
                                         {QStringLiteral("command"), member.command}});
             ctx.say(QStringLiteral("%1\t%2").arg(member.pid).arg(member.command));
         }
-        if (members.isEmpty()) ctx.say(QStringLiteral("No program runs outside the VPN."));
+        if (members.isEmpty()) ctx.say(PelmoraCli::tr("No program runs outside the VPN."));
         co_return QJsonObject{{QStringLiteral("excluded"), excluded}};
     }
     if (args.value(0) != QLatin1String("--") || args.size() < 2)
-        ctx.usageError(QStringLiteral("exclude takes \"-- COMMAND [ARGS…]\" or \"--list\""));
+        ctx.usageError(PelmoraCli::tr("exclude takes \"-- COMMAND [ARGS…]\" or \"--list\""));
     QList<QByteArray> command;
     for (qsizetype i = 1; i < args.size(); ++i)
         command.append(ctx.nativeArg(i));

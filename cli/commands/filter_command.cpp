@@ -1,5 +1,6 @@
 // filter build … | filter query FILE HEX…: writes and reads "PLMB" malware filter files.
 #include "cli_command.h"
+#include "cli_text.h"
 #include "platform/bounded_read.h"
 #include "records/format_exception.h"
 #include "scan/bloom.h"
@@ -29,7 +30,7 @@ public:
 quint32 number(cli::CliContext& ctx, const QString& flag, const QString& text, quint64 max) {
     bool ok = false;
     const quint64 value = text.toULongLong(&ok);
-    if (!ok || value > max) ctx.usageError(QStringLiteral("%1 needs a number up to %2").arg(flag).arg(max));
+    if (!ok || value > max) ctx.usageError(PelmoraCli::tr("%1 needs a number up to %2").arg(flag).arg(max));
     return quint32(value);
 }
 
@@ -57,7 +58,7 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
     }
     if (!haveK || !haveM || !haveStamp || output.isEmpty() || shape.hashCount == 0 || shape.bitCount == 0)
         ctx.usageError(
-            QStringLiteral("filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N "
+            PelmoraCli::tr("filter build needs --hash-count K (1-255), --bits M (1 or more), --built-at N "
                            "and -o OUT"));
     const BoundedRead reader(kInputLimit);
     QByteArray lines;
@@ -80,7 +81,7 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         throw cli::CliFailure(QStringLiteral("unwritable"), std::nullopt, "cannot write " + output);
-    ctx.say(QStringLiteral("wrote %1: %2 digests, k = %3, m = %4")
+    ctx.say(PelmoraCli::tr("wrote %1: %2 digests, k = %3, m = %4")
                 .arg(output)
                 .arg(writer.members())
                 .arg(shape.hashCount)
@@ -92,7 +93,7 @@ QJsonObject build(cli::CliContext& ctx, const QStringList& args) {
 }
 
 QJsonObject query(cli::CliContext& ctx, const QStringList& args) {
-    if (args.size() < 2) ctx.usageError(QStringLiteral("filter query takes a file and one or more digests"));
+    if (args.size() < 2) ctx.usageError(PelmoraCli::tr("filter query takes a file and one or more digests"));
     QByteArray bytes;
     try {
         bytes = scan::readFilterFile(args.first());
@@ -113,7 +114,7 @@ QCoro::Task<QJsonObject> filter(cli::CliContext& ctx) {
     const QStringList& args = ctx.args();
     if (args.value(0) == u"build") co_return build(ctx, args.mid(1));
     if (args.value(0) == u"query") co_return query(ctx, args.mid(1));
-    ctx.usageError(QStringLiteral("filter build … or filter query …"));
+    ctx.usageError(PelmoraCli::tr("filter build … or filter query …"));
 }
 
 } // namespace

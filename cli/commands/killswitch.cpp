@@ -3,6 +3,7 @@
 // a switch that is on holds nothing back, and "persistent" whether the tunnel service keeps the
 // block while the app is not running and across reboots.
 #include "cli_command.h"
+#include "cli_text.h"
 #include "platform/platform_exception.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_service.h"
@@ -18,7 +19,7 @@ QCoro::Task<QJsonObject> killswitch(cli::CliContext& ctx) {
     if (args.size() != (persistent ? 2 : 1) ||
         !(onOrOff || (!persistent && choice == QLatin1String("status"))))
         ctx.usageError(
-            QStringLiteral("killswitch takes \"on\", \"off\", \"status\" or \"persistent on|off\""));
+            PelmoraCli::tr("killswitch takes \"on\", \"off\", \"status\" or \"persistent on|off\""));
     co_await cli::ensureTunnel();
     KillSwitchSetting& setting = KillSwitchSetting::instance();
     co_await setting.load();
@@ -40,13 +41,13 @@ QCoro::Task<QJsonObject> killswitch(cli::CliContext& ctx) {
     const QString reason =
         KillSwitchSetting::idleReason(enabled, active, VpnService::instance().fullTunnel());
     if (!enabled)
-        ctx.say(QStringLiteral("The kill switch is off."));
+        ctx.say(PelmoraCli::tr("The kill switch is off."));
     else if (active)
-        ctx.say(QStringLiteral("The kill switch is on, blocking traffic outside the tunnel."));
+        ctx.say(PelmoraCli::tr("The kill switch is on, blocking traffic outside the tunnel."));
     else
-        ctx.say(QStringLiteral("The kill switch is on but guards nothing. ") + reason);
+        ctx.say(PelmoraCli::tr("The kill switch is on but guards nothing. ") + reason);
     if (enabled && setting.persistent())
-        ctx.say(QStringLiteral("It keeps blocking while the app is not running and after a restart."));
+        ctx.say(PelmoraCli::tr("It keeps blocking while the app is not running and after a restart."));
     co_return QJsonObject{{QStringLiteral("enabled"), enabled},
                           {QStringLiteral("active"), active},
                           {QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason)},

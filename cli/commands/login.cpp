@@ -2,13 +2,14 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
 
 namespace {
 
 QCoro::Task<QJsonObject> login(cli::CliContext& ctx) {
     QStringList args = ctx.args();
     const bool byCode = args.removeAll(QStringLiteral("--code")) > 0;
-    if (args.size() != 1) ctx.usageError(QStringLiteral("login needs one e-mail address"));
+    if (args.size() != 1) ctx.usageError(PelmoraCli::tr("login needs one e-mail address"));
     const QString email = args.first().trimmed();
     if (!looksLikeEmail(email))
         throw cli::CliFailure(QStringLiteral("invalid_email"), std::nullopt,
@@ -17,22 +18,22 @@ QCoro::Task<QJsonObject> login(cli::CliContext& ctx) {
     Brain& brain = Brain::instance();
     if (byCode) {
         co_await brain.requestEmailOtp(email);
-        ctx.note(QStringLiteral("A sign-in code was sent to %1.").arg(email));
-        const QString code = ctx.readLine(QStringLiteral("Code: ")).trimmed();
+        ctx.note(PelmoraCli::tr("A sign-in code was sent to %1.").arg(email));
+        const QString code = ctx.readLine(PelmoraCli::tr("Code: ")).trimmed();
         if (code.size() < 6)
             throw cli::CliFailure(QStringLiteral("invalid_code"), std::nullopt,
-                                  QStringLiteral("The code has 6 digits."));
+                                  PelmoraCli::tr("The code has 6 digits."));
         co_await brain.verifyEmailOtp(email, code);
     } else {
-        const QString password = ctx.readSecret(QStringLiteral("Password: "));
+        const QString password = ctx.readSecret(PelmoraCli::tr("Password: "));
         if (password.isEmpty())
             throw cli::CliFailure(QStringLiteral("no_password"), std::nullopt,
-                                  QStringLiteral("No password was given."));
+                                  PelmoraCli::tr("No password was given."));
         co_await brain.signIn(email, password);
     }
     const User user = cli::requireUser();
     const QString signedInEmail = user.email.value_or(email);
-    ctx.say(QStringLiteral("Signed in as %1").arg(signedInEmail));
+    ctx.say(PelmoraCli::tr("Signed in as %1").arg(signedInEmail));
     co_return QJsonObject{{QStringLiteral("email"), signedInEmail}, {QStringLiteral("userId"), user.id}};
 }
 

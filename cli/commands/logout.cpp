@@ -3,6 +3,7 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
@@ -17,7 +18,8 @@ QCoro::Task<bool> tunnelToStop() {
 }
 
 QCoro::Task<QJsonObject> logout(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("logout takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("logout")));
     co_await cli::ensureBackend();
     co_await cli::ensureTunnel();
     if (co_await tunnelToStop()) {
@@ -28,10 +30,10 @@ QCoro::Task<QJsonObject> logout(cli::CliContext& ctx) {
             failure = QString::fromUtf8(error.what());
         }
         // The session ends regardless, as in the app.
-        if (failure) ctx.note(QStringLiteral("The tunnel did not confirm its stop: %1").arg(*failure));
+        if (failure) ctx.note(PelmoraCli::tr("The tunnel did not confirm its stop: %1").arg(*failure));
     }
     co_await Brain::instance().signOut();
-    ctx.say(QStringLiteral("Signed out."));
+    ctx.say(PelmoraCli::tr("Signed out."));
     co_return QJsonObject{};
 }
 

@@ -2,11 +2,12 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
 
 namespace {
 
 QCoro::Task<QJsonObject> monitor(cli::CliContext& ctx) {
-    if (ctx.args().size() != 1) ctx.usageError(QStringLiteral("monitor needs one e-mail address"));
+    if (ctx.args().size() != 1) ctx.usageError(PelmoraCli::tr("monitor needs one e-mail address"));
     const QString email = ctx.args().first().trimmed();
     if (!looksLikeEmail(email))
         throw cli::CliFailure(QStringLiteral("invalid_email"), std::nullopt,
@@ -14,7 +15,7 @@ QCoro::Task<QJsonObject> monitor(cli::CliContext& ctx) {
     co_await cli::ensureBackend();
     cli::requireUser();
     co_await Brain::instance().addBreachEmail(email);
-    ctx.say(QStringLiteral("Now monitoring %1").arg(email));
+    ctx.say(PelmoraCli::tr("Now monitoring %1").arg(email));
     co_return QJsonObject{};
 }
 

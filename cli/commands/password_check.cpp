@@ -2,6 +2,7 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
 
 namespace {
 
@@ -9,18 +10,18 @@ constexpr qint64 kStdinLimit = 4 * 1024;
 
 QCoro::Task<QJsonObject> passwordCheck(cli::CliContext& ctx) {
     if (!ctx.args().isEmpty())
-        ctx.usageError(QStringLiteral("password-check reads the password from standard input"));
+        ctx.usageError(PelmoraCli::tr("password-check reads the password from standard input"));
     const QString password =
-        ctx.stdinIsTerminal() ? ctx.readSecret(QStringLiteral("Password: ")) : ctx.readAllStdin(kStdinLimit);
+        ctx.stdinIsTerminal() ? ctx.readSecret(PelmoraCli::tr("Password: ")) : ctx.readAllStdin(kStdinLimit);
     if (password.isEmpty())
         throw cli::CliFailure(QStringLiteral("no_password"), std::nullopt,
-                              QStringLiteral("No password was given."));
+                              PelmoraCli::tr("No password was given."));
     co_await cli::ensureBackend();
     cli::requireUser();
     const PasswordCheckResult result = co_await Brain::instance().checkPassword(password);
     ctx.say(result.leaked
-                ? QStringLiteral("Found in %1 breaches. Stop using this password.").arg(result.count)
-                : QStringLiteral("Not found in any breach."));
+                ? PelmoraCli::tr("Found in %1 breaches. Stop using this password.").arg(result.count)
+                : PelmoraCli::tr("Not found in any breach."));
     co_return QJsonObject{{QStringLiteral("count"), result.count}, {QStringLiteral("leaked"), result.leaked}};
 }
 

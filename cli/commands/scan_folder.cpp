@@ -1,5 +1,6 @@
 // scan-folder PATH [--quarantine]: hashes a folder's files and matches them against the malware
 // database; with --quarantine every copy of every threat found is moved into the quarantine.
+#include "cli_text.h"
 #include "quarantine_json.h"
 #include "scan/native_path.h"
 #include "scan/quarantine_exception.h"
@@ -20,10 +21,10 @@ void quarantineThreats(cli::CliContext& ctx, const DeviceScanResult& result, QJs
             try {
                 const QuarantineEntry entry = store.add(path, threat.sha256, threat.name, threat.reason);
                 moved.append(cli::quarantineEntryJson(entry));
-                ctx.say(QStringLiteral("quarantined: %1 (%2)").arg(entry.path(), entry.id));
+                ctx.say(PelmoraCli::tr("quarantined: %1 (%2)").arg(entry.path(), entry.id));
             } catch (const QuarantineException& refusal) {
                 refused.append(QJsonObject{{"path", scan::displayPath(path)}, {"error", refusal.error()}});
-                ctx.note(QStringLiteral("not quarantined: %1: %2")
+                ctx.note(PelmoraCli::tr("not quarantined: %1: %2")
                              .arg(scan::displayPath(path), refusal.toString()));
             }
         }
@@ -35,12 +36,12 @@ void quarantineThreats(cli::CliContext& ctx, const DeviceScanResult& result, QJs
 QCoro::Task<QJsonObject> scanFolder(cli::CliContext& ctx) {
     QStringList args = ctx.args();
     const bool moveThreats = args.removeAll(QStringLiteral("--quarantine")) > 0;
-    if (args.size() != 1) ctx.usageError(QStringLiteral("scan-folder takes one path"));
+    if (args.size() != 1) ctx.usageError(PelmoraCli::tr("scan-folder takes one path"));
     const qsizetype pathArg = ctx.args().indexOf(args[0]);
     cli::ScanServices services = co_await cli::scanServices(ctx);
     co_await cli::loadMalwareDb(*services.db);
     DeviceScanService scanner(*services.db, *services.scanner, {});
-    auto bar = std::make_shared<cli::CliProgress>(ctx.progress(QStringLiteral("Hashing")));
+    auto bar = std::make_shared<cli::CliProgress>(ctx.progress(PelmoraCli::tr("Hashing")));
     const DeviceScanResult result =
         co_await scanner.scanNativeFolder(ctx.nativeArg(pathArg), cli::progressBar(bar));
     bar->finish();

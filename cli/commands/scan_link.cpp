@@ -1,4 +1,5 @@
 // link URL: looks one link up online.
+#include "cli_text.h"
 #include "scan_setup.h"
 
 #include <QUrl>
@@ -15,13 +16,13 @@ bool namesALink(const QString& text) {
 }
 
 QCoro::Task<QJsonObject> scanLink(cli::CliContext& ctx) {
-    if (ctx.args().size() != 1) ctx.usageError(QStringLiteral("link takes one URL"));
+    if (ctx.args().size() != 1) ctx.usageError(PelmoraCli::tr("link takes one URL"));
     if (!namesALink(ctx.args().first()))
         throw cli::CliFailure(QStringLiteral("not_a_link"), std::nullopt,
-                              QStringLiteral("not a link: ") + ctx.args().first());
+                              PelmoraCli::tr("not a link: ") + ctx.args().first());
     cli::ScanServices services = co_await cli::scanServices(ctx);
     const UrlScanResult result = co_await services.scanner->scanUrl(ctx.args().first());
-    ctx.say(QStringLiteral("verdict: %1%2")
+    ctx.say(PelmoraCli::tr("verdict: %1%2")
                 .arg(scanVerdictCode(result.verdict),
                      result.category ? " (" + *result.category + ")" : QString()));
     co_return QJsonObject{{"verdict", scanVerdictCode(result.verdict)},

@@ -1,4 +1,5 @@
 #include "scan_setup.h"
+#include "cli_text.h"
 
 #include "backend/brain.h"
 #include "cli_backend.h"
@@ -61,20 +62,20 @@ QJsonObject deviceScanJson(const DeviceScanResult& result) {
 }
 
 void sayDeviceScan(CliContext& ctx, const DeviceScanResult& result, const QString& capText) {
-    ctx.say(QStringLiteral("%1 files checked, %2 skipped").arg(result.filesChecked).arg(result.filesSkipped));
+    ctx.say(PelmoraCli::tr("%1 files checked, %2 skipped").arg(result.filesChecked).arg(result.filesSkipped));
     for (const DeviceThreat& threat : result.threats) {
-        ctx.say(QStringLiteral("threat: %1 — %2").arg(threat.name, threat.reason));
+        ctx.say(PelmoraCli::tr("threat: %1 — %2").arg(threat.name, threat.reason));
         for (const QString& path : threat.paths())
             ctx.say(QStringLiteral("  %1").arg(path));
     }
     for (const QString& folder : result.blockedFolders)
-        ctx.say(QStringLiteral("not scanned: %1").arg(folder));
+        ctx.say(PelmoraCli::tr("not scanned: %1").arg(folder));
     for (const QString& folder : result.unreadableFolders)
-        ctx.say(QStringLiteral("unreadable, not scanned: %1").arg(folder));
+        ctx.say(PelmoraCli::tr("unreadable, not scanned: %1").arg(folder));
     for (const QString& file : result.unreadableFiles)
-        ctx.say(QStringLiteral("unreadable file, not checked: %1").arg(file));
+        ctx.say(PelmoraCli::tr("unreadable file, not checked: %1").arg(file));
     if (result.capReached) ctx.say(capText);
-    ctx.say(result.clean() ? QStringLiteral("No threats found.") : QStringLiteral("Threats found."));
+    ctx.say(result.clean() ? PelmoraCli::tr("No threats found.") : PelmoraCli::tr("Threats found."));
 }
 
 ScanProgress progressBar(std::shared_ptr<CliProgress> bar) {

@@ -2,6 +2,7 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ QCoro::Task<QJsonObject> threat(cli::CliContext& ctx) {
     const QStringList& args = ctx.args();
     if (args.size() > 1 ||
         (args.size() == 1 && args.first() != QLatin1String("on") && args.first() != QLatin1String("off")))
-        ctx.usageError(QStringLiteral("threat takes \"on\", \"off\" or nothing"));
+        ctx.usageError(PelmoraCli::tr("threat takes \"on\", \"off\" or nothing"));
     co_await cli::ensureBackend();
     cli::requireUser();
     Brain& brain = Brain::instance();
@@ -20,8 +21,8 @@ QCoro::Task<QJsonObject> threat(cli::CliContext& ctx) {
         enabled = args.first() == QLatin1String("on");
         co_await brain.setThreatProtection(enabled);
     }
-    ctx.say(QStringLiteral("Threat Protection is %1.")
-                .arg(enabled ? QStringLiteral("on") : QStringLiteral("off")));
+    ctx.say(PelmoraCli::tr("Threat Protection is %1.")
+                .arg(enabled ? PelmoraCli::tr("on") : PelmoraCli::tr("off")));
     co_return QJsonObject{{QStringLiteral("enabled"), enabled}};
 }
 

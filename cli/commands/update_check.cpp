@@ -1,21 +1,23 @@
 // update-check: the product web site's manifest against this build.
 #include "cli_command.h"
+#include "cli_text.h"
 #include "settings/update_service.h"
 
 namespace {
 
 QCoro::Task<QJsonObject> updateCheck(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("update-check takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("update-check")));
     const UpdateStatus status = co_await UpdateService::instance().check();
     switch (status.kind) {
     case UpdateKind::mandatory:
-        ctx.say(QStringLiteral("An update is required: %1").arg(status.url));
+        ctx.say(PelmoraCli::tr("An update is required: %1").arg(status.url));
         break;
     case UpdateKind::available:
-        ctx.say(QStringLiteral("An update is available: %1").arg(status.url));
+        ctx.say(PelmoraCli::tr("An update is available: %1").arg(status.url));
         break;
     default:
-        ctx.say(QStringLiteral("No update."));
+        ctx.say(PelmoraCli::tr("No update."));
     }
     co_return QJsonObject::fromVariantMap(status.toVariantMap());
 }

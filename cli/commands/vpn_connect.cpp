@@ -3,6 +3,7 @@
 #include "backend/brain.h"
 #include "cli_backend.h"
 #include "cli_command.h"
+#include "cli_text.h"
 #include "vpn/brain_vpn.h"
 #include "vpn/connect_flow.h"
 #include "vpn/countries.h"
@@ -23,7 +24,7 @@ cli::CliFailure connectFailure(const std::exception& failure) {
 }
 
 QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
-    if (ctx.args().size() > 1) ctx.usageError(QStringLiteral("connect takes at most one location code"));
+    if (ctx.args().size() > 1) ctx.usageError(PelmoraCli::tr("connect takes at most one location code"));
     co_await cli::ensureBackend();
     cli::requireUser();
     QString code = ctx.args().value(0);
@@ -51,7 +52,7 @@ QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
     QObject::disconnect(watch);
     if (failure) throw *failure;
     if (!notice.isEmpty()) ctx.note(notice);
-    auto progress = ctx.progress(QStringLiteral("Connecting to %1").arg(countryByCode(code).name));
+    auto progress = ctx.progress(PelmoraCli::tr("Connecting to %1").arg(countryByCode(code).name));
     progress.update(0, 0);
     const QList<VpnStage> failing{VpnStage::noConnection, VpnStage::disconnected};
     // The start request moves the stage off "disconnected" before any outcome is reported.
@@ -67,7 +68,7 @@ QCoro::Task<QJsonObject> connectCommand(cli::CliContext& ctx) {
         throw cli::CliFailure(reached ? VpnStages::code(*reached) : QStringLiteral("timeout"), std::nullopt,
                               friendlyConnectError(std::runtime_error("no connection")).message);
     co_await RecentsStore::instance().push(code);
-    ctx.say(QStringLiteral("Connected to %1.").arg(countryByCode(code).name));
+    ctx.say(PelmoraCli::tr("Connected to %1.").arg(countryByCode(code).name));
     co_return QJsonObject{{QStringLiteral("stage"), VpnStages::code(VpnStage::connected)},
                           {QStringLiteral("location"), code}};
 }

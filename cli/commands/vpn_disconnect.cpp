@@ -1,5 +1,6 @@
 // disconnect: stops the tunnel and waits until it is down.
 #include "cli_command.h"
+#include "cli_text.h"
 #include "vpn/connect_flow.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
@@ -7,7 +8,8 @@
 namespace {
 
 QCoro::Task<QJsonObject> disconnectCommand(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("disconnect takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("disconnect")));
     co_await cli::ensureTunnel();
     std::optional<QString> failure;
     try {
@@ -23,7 +25,7 @@ QCoro::Task<QJsonObject> disconnectCommand(cli::CliContext& ctx) {
     const std::chrono::milliseconds limit(30000);
     const auto reached = co_await cli::waitForStage(down, none, limit);
     if (!reached) throw cli::CliFailure(QStringLiteral("timeout"), std::nullopt);
-    ctx.say(QStringLiteral("Disconnected."));
+    ctx.say(PelmoraCli::tr("Disconnected."));
     co_return QJsonObject{{QStringLiteral("stage"), VpnStages::code(VpnStage::disconnected)}};
 }
 

@@ -1,5 +1,6 @@
 // locations [QUERY]: the catalogue, filtered by the locations screen's matching rule.
 #include "cli_command.h"
+#include "cli_text.h"
 #include "vpn/countries.h"
 
 #include <QJsonArray>
@@ -19,7 +20,7 @@ QJsonArray matching(cli::CliContext& ctx, const std::vector<Country>& list, cons
 }
 
 QCoro::Task<QJsonObject> locations(cli::CliContext& ctx) {
-    if (ctx.args().size() > 1) ctx.usageError(QStringLiteral("locations takes at most one query"));
+    if (ctx.args().size() > 1) ctx.usageError(PelmoraCli::tr("locations takes at most one query"));
     const QString query = ctx.args().value(0);
     ctx.say(QString::fromUtf8(availableCountriesTitle));
     const QJsonArray available = matching(ctx, availableCountries(), query);

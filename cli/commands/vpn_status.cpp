@@ -1,5 +1,6 @@
 // status: the tunnel as the system has it, also when another process brought it up.
 #include "cli_command.h"
+#include "cli_text.h"
 #include "vpn/elapsed_format.h"
 #include "vpn/vpn_service.h"
 #include "vpn_common.h"
@@ -9,7 +10,8 @@
 namespace {
 
 QCoro::Task<QJsonObject> status(cli::CliContext& ctx) {
-    if (!ctx.args().isEmpty()) ctx.usageError(QStringLiteral("status takes no arguments"));
+    if (!ctx.args().isEmpty())
+        ctx.usageError(PelmoraCli::tr("%1 takes no arguments").arg(QStringLiteral("status")));
     co_await cli::ensureTunnel();
     const VpnStage stage = co_await VpnService::instance().currentStage();
     const TunnelProtocol::TunnelState state = co_await VpnService::instance().tunnelState();

@@ -5,6 +5,7 @@
 #include "platform/event_channel.h"
 #include "platform/method_channel.h"
 #include "platform/platform_exception.h"
+#include "platform/run_facts.h"
 #include "platform/tunnel_protocol.h"
 #include "simulated_backend.h"
 #include "tunnel_availability.h"
@@ -22,15 +23,21 @@ using namespace TunnelProtocol;
 TunnelBackend* createBackend() {
     const auto choice = AppSettings::instance().tunnelBackend();
     bool linux = choice == AppSettings::TunnelBackend::Linux;
+    QString why = choice == AppSettings::TunnelBackend::Automatic ? QString() : QStringLiteral("chosen");
     if (choice == AppSettings::TunnelBackend::Automatic) {
         const TunnelAvailability availability = linuxTunnelAvailability();
         linux = availability.usable;
-        if (!linux)
+        if (!linux) {
+            why = availability.reason;
             qCInfo(lcTunnel).noquote()
                 << "no real tunnel on this machine:" << availability.reason << "- using the simulated tunnel";
+        }
     }
-    if (linux) return new LinuxBackend();
-    return new SimulatedBackend(TunnelPaths::simulatedRuntimeDir());
+    TunnelBackend* made = linux ? static_cast<TunnelBackend*>(new LinuxBackend())
+                                : new SimulatedBackend(TunnelPaths::simulatedRuntimeDir());
+    RunFacts::set(QString::fromLatin1(RunFacts::tunnel),
+                  why.isEmpty() ? made->name() : QStringLiteral("%1 (%2)").arg(made->name(), why));
+    return made;
 }
 
 QCoro::Task<> answer(QCoro::Task<> work, MethodResult result) {

@@ -101,9 +101,9 @@ public:
 
 } // namespace
 
-// The English catalogue against the tree: lupdate reads every marked text without a warning, each
-// file marks its texts under one context, the catalogue holds exactly what lupdate finds, and the
-// texts whose source is chosen at run time are looked up under a context and text it holds.
+// The English catalogue against the tree (the app and the command line): lupdate reads every marked text
+// without a warning, each file marks its texts under one context, the catalogue holds exactly what lupdate
+// finds, and the texts whose source is chosen at run time are looked up under a context and text it holds.
 class CatalogueTest : public QObject {
     Q_OBJECT
 
@@ -114,7 +114,8 @@ private slots:
         QProcess lupdate;
         lupdate.start(QStringLiteral(PELMORA_LUPDATE),
                       {QStringLiteral("-silent"), QStringLiteral("-recursive"),
-                       QStringLiteral(PELMORA_APP_SOURCE_DIR), QStringLiteral("-ts"), found});
+                       QStringLiteral(PELMORA_APP_SOURCE_DIR), QStringLiteral(PELMORA_CLI_SOURCE_DIR),
+                       QStringLiteral("-ts"), found});
         QVERIFY(lupdate.waitForFinished(90000));
         QCOMPARE(lupdate.exitStatus(), QProcess::NormalExit);
         QCOMPARE(lupdate.exitCode(), 0);

@@ -1,4 +1,5 @@
 #include "account/password_checker_state.h"
+#include "i18n/pseudo_locale.h"
 #include "i18n/user_language.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,10 @@ constexpr auto reportArgument = "--report-language";
 int reportLanguage(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTranslator translator;
-    const QLocale shown = UserLanguage::load(translator, QLocale::system());
-    QCoreApplication::installTranslator(&translator);
+    PseudoLocale::Translator pseudo(translator);
+    const QLocale user = QLocale::system();
+    const QLocale shown = UserLanguage::load(translator, user);
+    QCoreApplication::installTranslator(PseudoLocale::asked(user) ? &pseudo : &translator);
     QLocale::setDefault(shown);
     const QString report = QCoreApplication::translate("DeviceScanScreenState", "1 threat found") + u'|' +
                            shown.name() + u'|' + shown.toString(1234.5, 'f', 1) + u'|' +
@@ -56,6 +59,9 @@ private slots:
         QTest::newRow("LANG=C") << QStringList{"LANG=C"} << english;
         QTest::newRow("C ignores LANGUAGE") << QStringList{"LANG=C", "LANGUAGE=de"} << english;
         QTest::newRow("nothing set") << QStringList{} << english;
+        QTest::newRow("pseudo-locale first")
+            << QStringList{"LANGUAGE=en_XA:de", "LANG=en_US.UTF-8"}
+            << QStringLiteral("[1 ŧħřḗȧŧ ƒǿŭƞḓ ~~~]|en_US|1,234.5|[1.3ķ ~~]");
     }
 
     void followsTheSession() {
@@ -72,6 +78,42 @@ private slots:
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), expected);
+    }
+
+    void pseudoForm_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a word") << QStringLiteral("Connect") << QStringLiteral("[Ƈǿƞƞḗƈŧ ~~]");
+        QTest::newRow("placeholders stay") << QStringLiteral("Could not save: %1 (%L2, %n)")
+                                           << QStringLiteral("[Ƈǿŭŀḓ ƞǿŧ şȧṽḗ: %1 (%L2, %n) ~~~~~ ~~~]");
+        QTest::newRow("an ampersand")
+            << QStringLiteral("Verify & continue") << QStringLiteral("[Ṽḗřīƒẏ & ƈǿƞŧīƞŭḗ ~~~~]");
+        QTest::newRow("a lone percent sign")
+            << QStringLiteral("100% sure") << QStringLiteral("[100% şŭřḗ ~~]");
+        QTest::newRow("no letters") << QStringLiteral("%1 (%2)") << QStringLiteral("%1 (%2)");
+        QTest::newRow("a dash") << QStringLiteral("—") << QStringLiteral("—");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void pseudoForm() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(PseudoLocale::stretch(text), expected);
+    }
+
+    void pseudoFormIsAboutFortyPercentLonger() {
+        const QString text =
+            QStringLiteral("Secure your connection automatically every time you open Pelmora.");
+        const QString stretched = PseudoLocale::stretch(text);
+        QVERIFY2(stretched.size() >= text.size() * 1.4 && stretched.size() <= text.size() * 1.5,
+                 qPrintable(stretched));
+        QVERIFY(stretched.startsWith(QStringLiteral("[Şḗƈŭřḗ ẏǿŭř")));
+        QVERIFY(stretched.endsWith(QStringLiteral("~]")));
+        // The English catalogue's answer is what is stretched; without one, the source.
+        const QTranslator english;
+        const PseudoLocale::Translator pseudo(english);
+        QCOMPARE(pseudo.translate("SettingsScreen", "Connect"), QStringLiteral("[Ƈǿƞƞḗƈŧ ~~]"));
+        QVERIFY(!pseudo.isEmpty());
     }
 };
 

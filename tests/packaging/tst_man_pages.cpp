@@ -115,8 +115,9 @@ private slots:
                                                     "OPTIONS",     "COMMANDS", "EXIT STATUS",
                                                     "ENVIRONMENT", "FILES",    "SEE ALSO"};
         QTest::newRow("pelmora-vpn") << "pelmora-vpn.1"
-                                     << QStringList{"NAME",      "SYNOPSIS",    "DESCRIPTION", "OPTIONS",
-                                                    "ARGUMENTS", "EXIT STATUS", "FILES",       "SEE ALSO"};
+                                     << QStringList{"NAME",        "SYNOPSIS",  "DESCRIPTION",
+                                                    "OPTIONS",     "ARGUMENTS", "EXIT STATUS",
+                                                    "ENVIRONMENT", "FILES",     "SEE ALSO"};
     }
 
     void pagesSetWithoutWarnings() {

@@ -170,10 +170,11 @@ private slots:
         // The service asks polkit over the bus; nothing runs through pkexec any more.
         QVERIFY2(!depends.contains(QLatin1String("pkexec")), qPrintable(depends));
         // Only the kill switch needs nftables (it refuses without it); Wayland sessions draw
-        // natively with qt6-wayland.
+        // natively with qt6-wayland; a configuration's DNS servers go to a resolvconf provider.
         QVERIFY2(!depends.contains(QLatin1String("nftables")), qPrintable(depends));
+        QVERIFY2(!depends.contains(QLatin1String("resolv")), qPrintable(depends));
         const QStringList recommends = field("Recommends").split(QStringLiteral(", "));
-        for (const char* name : {"wireguard-go", "nftables", "qt6-wayland"})
+        for (const char* name : {"wireguard-go", "nftables", "qt6-wayland", "systemd-resolved | resolvconf"})
             QVERIFY2(recommends.contains(QLatin1String(name)), qPrintable(recommends.join(u',')));
         QCOMPARE(field("Package"), QStringLiteral("pelmora-vpn"));
     }

@@ -7,10 +7,14 @@
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/feedback.h"
+#include "platform/log.h"
+#include "platform/log_sink.h"
 #include "platform/messenger.h"
+#include "platform/package_info.h"
 #include "platform/settings_store.h"
 #include "platform/share.h"
 #include "platform/url_opener.h"
+#include "settings/diagnostics_report.h"
 #include "settings/settings_screen_state.h"
 #include "settings/update_service.h"
 #include "support/accessibility_walk.h"
@@ -23,7 +27,9 @@
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
 
+#include <QClipboard>
 #include <QCoroTask>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,7 +113,7 @@ private slots:
         // Rows with an action are buttons with a hand pointer (a row with a switch a check box); the
         // version row is text.
         for (const char* name : {"autoConnectRow", "shareRow", "rateRow", "supportRow", "privacyRow",
-                                 "termsRow", "updateRow", "aboutRow"}) {
+                                 "termsRow", "diagnosticsRow", "updateRow", "aboutRow"}) {
             QQuickItem* row = item(name);
             QVERIFY2(row, name);
             const bool actionable = qstrcmp(name, "aboutRow") != 0;
@@ -133,6 +139,25 @@ private slots:
         QVERIFY(back);
         clickCentre(m_fixture->window(), back);
         QTRY_COMPARE(Navigator::instance().depth(), 1);
+    }
+
+    void copiesDiagnosticsWithoutSecrets() {
+        LogSink::install();
+        const Sensitive token(QStringLiteral("session-token-7f3a9c"));
+        qCInfo(lcSettings).noquote() << "restored" << token.reveal() << "for anna@example.org";
+        openPage();
+        QGuiApplication::clipboard()->clear();
+        QSignalSpy feedback(&Feedback::instance(), &Feedback::performed);
+        clickRow(m_fixture->window(), item("diagnosticsRow"));
+        QTRY_COMPARE(SnackBar::instance().text(), DiagnosticsReport::copiedText());
+        QCOMPARE(feedback.size(), 1);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(PackageInfo::instance().versionLine() + u'\n'), qPrintable(copied));
+        QVERIFY(copied.contains(QStringLiteral("\nDesktop: ")));
+        QVERIFY(copied.contains(QStringLiteral("\nTunnel: ")));
+        QVERIFY(copied.contains(QStringLiteral("pelmora.settings: restored <redacted> for <redacted>\n")));
+        QVERIFY(!copied.contains(token.reveal()));
+        QVERIFY(!copied.contains(QStringLiteral("anna@")));
     }
 
     void autoConnect_data() {

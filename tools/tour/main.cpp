@@ -12,6 +12,7 @@
 #include "main_entry.h"
 #include "navigation/navigator.h"
 #include "platform/app_identity.h"
+#include "platform/log_sink.h"
 #include "platform/messenger.h"
 #include "plugin_registrant.h"
 #include "sysext_activator.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     AppIdentity::apply();
+    LogSink::install();
     // QApplication: the status icon's menu, which one step draws, is a widget.
     QApplication application(argc, argv);
     QCommandLineParser parser;

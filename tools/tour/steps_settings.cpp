@@ -1,17 +1,21 @@
 // The settings area's states: the settings page idle, while its update check runs, with the
-// "latest version" snack bar and with the update dialog (with and without a release name); the
+// "latest version" snack bar, with the update dialog (with and without a release name) and after
+// "Copy diagnostics"; the
 // products in each look of the Threat Protection row and with the "coming soon" snack bar.
 #include "tour.h"
 
 #include "home/home_screen_state.h"
 #include "navigation/navigator.h"
+#include "settings/diagnostics_report.h"
 #include "settings/products_screen_state.h"
 #include "settings/settings_screen_state.h"
 #include "ui/dialogs.h"
 #include "ui/snack_bar.h"
 #include "vpn/vpn_connection.h"
 
+#include <QClipboard>
 #include <QCoroTask>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <exception>
@@ -45,14 +49,14 @@ QCoro::Task<> waitForSnackBar(tour::Tour& tour, QString text) {
     co_await tour.settle();
 }
 
-// Scrolls the page's list so that its update row is in view, at the window's current size.
-void showUpdateRow(QQuickItem* page) {
-    auto* row = page->findChild<QQuickItem*>(QStringLiteral("updateRow"));
-    if (!row) throw tour::TourError("the settings page has no update row");
+// Scrolls the page's list so that the row is in view, at the window's current size.
+void showRow(QQuickItem* page, const QString& name) {
+    auto* row = page->findChild<QQuickItem*>(name);
+    if (!row) throw tour::TourError("the settings page has no " + name.toStdString());
     QQuickItem* list = row->parentItem();
     while (list && !list->inherits("QQuickFlickable"))
         list = list->parentItem();
-    if (!list) throw tour::TourError("the update row is in no scrolling list");
+    if (!list) throw tour::TourError(name.toStdString() + " is in no scrolling list");
     auto* content = list->property("contentItem").value<QQuickItem*>();
     const qreal bottom = row->mapToItem(content, QPointF(0, row->height())).y();
     const qreal end = qMax(0.0, list->property("contentHeight").toReal() - list->height());
@@ -77,7 +81,7 @@ PELMORA_TOUR_STEP(410, "settings.check-latest", [](tour::Tour& tour) -> QCoro::T
         state->checkForUpdates();
         for (const QSize size : {tour::Tour::desktopSize, tour::Tour::phoneSize}) {
             co_await tour.resize(size);
-            showUpdateRow(page);
+            showRow(page, QStringLiteral("updateRow"));
             co_await tour.settle();
             co_await tour.shotAsIs(QStringLiteral("settings-checking") + (size == tour::Tour::desktopSize
                                                                               ? QStringLiteral("-desktop")
@@ -88,6 +92,30 @@ PELMORA_TOUR_STEP(410, "settings.check-latest", [](tour::Tour& tour) -> QCoro::T
     }
     co_await waitForSnackBar(tour, SettingsScreenState::upToDateText());
     co_await tour.shot(QStringLiteral("settings-latest-snack-bar"));
+    clearSnackBars();
+    Navigator::instance().popToRoot();
+});
+
+PELMORA_TOUR_STEP(415, "settings.diagnostics-copied", [](tour::Tour& tour) -> QCoro::Task<> {
+    QQuickItem* page = Navigator::instance().open(Route::Settings);
+    auto* row = page ? page->findChild<QQuickItem*>(QStringLiteral("diagnosticsRow")) : nullptr;
+    auto* report = row ? row->findChild<DiagnosticsReport*>() : nullptr;
+    if (!report) throw tour::TourError("the settings page has no diagnostics row");
+    co_await tour.settle();
+    report->copy();
+    co_await waitForSnackBar(tour, DiagnosticsReport::copiedText());
+    const QString copied = QGuiApplication::clipboard()->text();
+    if (!copied.contains(QStringLiteral("\nLog of this run")))
+        throw tour::TourError("the clipboard holds no diagnostics");
+    for (const QSize size : {tour::Tour::desktopSize, tour::Tour::phoneSize}) {
+        co_await tour.resize(size);
+        showRow(page, QStringLiteral("diagnosticsRow"));
+        co_await tour.settle();
+        co_await tour.shotAsIs(
+            QStringLiteral("settings-diagnostics-copied") +
+            (size == tour::Tour::desktopSize ? QStringLiteral("-desktop") : QStringLiteral("-phone")));
+    }
+    co_await tour.resize(tour::Tour::desktopSize);
     clearSnackBars();
     Navigator::instance().popToRoot();
 });

@@ -3,6 +3,7 @@
 // (DBUS_SYSTEM_BUS_ADDRESS). It owns the tunnel and the kill switch's table, which outlive it.
 #include "excluded_bus.h"
 #include "kill_switch.h"
+#include "platform/log_sink.h"
 #include "split_tunnel.h"
 #include "split_tunnel_service.h"
 #include "tunnel_bus.h"
@@ -138,6 +139,8 @@ int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, SplitTunnel& split,
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under systemd standard error is the journal's stream: each message keeps its level there.
+    LogSink::install();
     QCoreApplication app(argc, argv);
     qSetMessagePattern(QStringLiteral("%{category}: %{message}"));
     if (::geteuid() != 0) {
