@@ -41,6 +41,11 @@ public:
     struct Hooks {
         std::function<void(const TunnelConfig&)> beforeUp;
         std::function<void()> afterStop;
+        // Once wg-quick brought the interface up (a throw takes it down again), and whenever the
+        // tunnel has gone, for whatever reason: what lives only as long as the tunnel (the leak
+        // guard and the resolver).
+        std::function<void(const TunnelConfig&)> afterUp;
+        std::function<void()> afterDown;
     };
 
     explicit TunnelEngine(Options options, QObject* parent = nullptr);
@@ -97,6 +102,7 @@ private:
     QString recordPath() const;
     void writeFiles(const TunnelStartRequest& request);
     void removeFiles();
+    void tunnelGone();
     bool tunnelPresent() const;
     void startPolling(std::chrono::milliseconds interval);
 

@@ -2,6 +2,8 @@
 // for its name on the system bus); in a development run root starts it directly on a private bus
 // (DBUS_SYSTEM_BUS_ADDRESS). It owns the tunnel and the kill switch's table, which outlive it.
 #include "kill_switch.h"
+#include "leak_guard.h"
+#include "resolver_setter.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
 #include "tunnel_log.h"
@@ -98,12 +100,14 @@ QCoro::Task<> stopThenQuit(TunnelEngine& engine, int& status) {
     QCoreApplication::exit(status);
 }
 
-int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, const QStringList& keptFiles) {
+int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, LeakGuard& leakGuard,
+               const QStringList& keptFiles) {
     int status = 0;
     // Started inside the event loop, so a stop that is done at once still ends it.
     QTimer::singleShot(0, &engine, [&engine, &status] { stopThenQuit(engine, status); });
     QCoreApplication::exec();
     killSwitch.afterStop();
+    leakGuard.recover(false);
     if (killSwitch.active()) status = 1;
     for (const QString& path : keptFiles)
         QFile::remove(path);
@@ -136,16 +140,24 @@ int main(int argc, char** argv) {
     if (restoringOnly) return restored ? 0 : 1;
 
     TunnelEngine engine(options);
-    engine.setHooks(
-        {[&](const TunnelConfig& config) { killSwitch.beforeUp(config); }, [&] { killSwitch.afterStop(); }});
+    ResolverSetter resolver(stateDir, options.interfaceName, QDBusConnection::systemBus());
+    LeakGuard leakGuard(options.interfaceName, resolver);
+    engine.setHooks({[&](const TunnelConfig& config) {
+                         killSwitch.beforeUp(config);
+                         leakGuard.beforeUp(config);
+                     },
+                     [&] { killSwitch.afterStop(); },
+                     [&](const TunnelConfig& config) { leakGuard.afterUp(config); },
+                     [&] { leakGuard.afterDown(); }});
     const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
-    if (cleaningUp) return cleanUpAll(engine, killSwitch, {flagsPath, keptPath});
+    if (cleaningUp) return cleanUpAll(engine, killSwitch, leakGuard, {flagsPath, keptPath});
     TunnelService service(engine, killSwitch, flagsPath);
     // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
     // is answered.
     killSwitch.recover();
     service.restoreFlags();
     engine.recover();
+    leakGuard.recover(engine.currentConfig().has_value());
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
