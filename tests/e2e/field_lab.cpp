@@ -263,10 +263,27 @@ QString FieldLab::endpointAddress() const {
     return m_net.exitEndpoint.section(':', 0, 0);
 }
 
+void FieldLab::unplug(Uplink uplink) {
+    must({"ip", "addr", "flush", "dev", uplinkInterface(uplink)});
+    must({"ip", "link", "set", uplinkInterface(uplink), "down"});
+}
+
+void FieldLab::plugIn(Uplink uplink) {
+    runCommand({"ip", "addr", "replace", lanPrefix(uplink) + "2/24", "dev", uplinkInterface(uplink)});
+    runCommand({"ip", "-6", "addr", "replace", lanPrefix6(uplink) + "2/64", "dev", uplinkInterface(uplink),
+                "nodad"});
+    must({"ip", "link", "set", uplinkInterface(uplink), "up"});
+}
+
 void FieldLab::preferUplink(Uplink uplink) {
     for (const char* family : {"-4", "-6"}) {
         runCommand({"ip", family, "route", "flush", "exact", family[1] == '4' ? "0.0.0.0/0" : "::/0"});
         for (int candidate : {Wired, WiFi}) {
+            // An unplugged uplink has no route to offer.
+            QByteArray state;
+            runCommand({"cat", "/sys/class/net/" + uplinkInterface(Uplink(candidate)) + "/operstate"},
+                       &state);
+            if (state != "up") continue;
             const QString via = family[1] == '4' ? lanPrefix(candidate) + QStringLiteral("1")
                                                  : lanPrefix6(candidate) + QStringLiteral("1");
             must({"ip", family, "route", "add", "default", "via", via, "dev",

@@ -44,6 +44,9 @@ public:
     int endpointPort() const { return 51820; }
     // Makes the uplink the client's default route (IPv4 and IPv6), the other the fallback.
     void preferUplink(Uplink uplink);
+    // The uplink's cable out (the link down, its addresses and routes gone) and back in.
+    void unplug(Uplink uplink);
+    void plugIn(Uplink uplink);
 
     // Queries the probe name at server (UDP, once, 1.5 s) and answers the address it got, or empty.
     static QString query(const QString& server);

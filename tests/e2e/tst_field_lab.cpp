@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -117,6 +118,8 @@ private slots:
     void resolverOutlivesACrash();
     void noIpv6BesideTheTunnel_data();
     void noIpv6BesideTheTunnel();
+    void networkChangeHeals_data();
+    void networkChangeHeals();
     void cleanup();
     void cleanupTestCase();
 
@@ -336,7 +339,53 @@ void FieldLabTest::noIpv6BesideTheTunnel() {
     QVERIFY(m_lab->echoAnswers(true));
 }
 
+void FieldLabTest::networkChangeHeals_data() {
+    QTest::addColumn<bool>("killSwitch");
+    QTest::newRow("kill switch off") << false;
+    QTest::newRow("kill switch on") << true;
+}
+
+void FieldLabTest::networkChangeHeals() {
+    QFETCH(bool, killSwitch);
+    // Without a keepalive of its own the client sends nothing while idle: only the service's nudge
+    // can tell the exit where it went.
+    QString quiet = config(true, true);
+    quiet.remove(QRegularExpression(QStringLiteral("PersistentKeepalive = \\d+\n")));
+    QVERIFY(quiet != config(true, true));
+    auto h = service();
+    connectWith(*h, quiet, killSwitch);
+    QVERIFY(m_lab->echoAnswers(false));
+    h->clearStages();
+    m_lab->startCapture();
+    // The laptop leaves its desk: the cable out, Wi-Fi (another address, another router) instead.
+    m_lab->unplug(FieldLab::Wired);
+    m_lab->preferUplink(FieldLab::WiFi);
+    QElapsedTimer clock;
+    clock.start();
+    // Nobody touches the tunnel; the exit learns the new address from the client by itself, before
+    // WireGuard's own timers (10 s of silence after data, then a new handshake) would tell it.
+    const QString exitNs = m_net.exitNs;
+    const QString exitInterface = m_net.exitInterface;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QByteArray endpoints;
+            runCommand({"ip", "netns", "exec", exitNs, "wg", "show", exitInterface, "endpoints"}, &endpoints);
+            return endpoints.contains("192.168.20.2:");
+        },
+        8000));
+    qInfo("the exit has the new address %lld ms after the switch", qlonglong(clock.elapsed()));
+    QVERIFY(m_lab->echoAnswers(false));
+    QCOMPARE(FieldLab::resolve(), m_lab->exitAnswer());
+    QVERIFY2(!h->stages().contains(QStringLiteral("no_connection")), qPrintable(h->stages().join(' ')));
+    QCOMPARE(m_lab->takeLeaks(), QStringList());
+    qInfo("leak counter: %lld packets on the uplinks through the switch, 0 leaks",
+          qlonglong(m_lab->packetsSeen()));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+}
+
 void FieldLabTest::cleanup() {
+    m_lab->plugIn(FieldLab::Wired);
     runCommand({"ip", "link", "delete", m_interface});
     for (const char* table : {"pelmora", "pelmora_guard"})
         runCommand({"nft", "delete", "table", "inet", table});

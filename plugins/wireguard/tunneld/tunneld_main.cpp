@@ -4,6 +4,7 @@
 #include "kill_switch.h"
 #include "leak_guard.h"
 #include "resolver_setter.h"
+#include "route_watcher.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
 #include "tunnel_log.h"
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,6 +160,21 @@ int main(int argc, char** argv) {
     service.restoreFlags();
     engine.recover();
     leakGuard.recover(engine.currentConfig().has_value());
+
+    // A network change heals the tunnel that is up without waiting for its next keepalive.
+    std::unique_ptr<RouteWatcher> routes;
+    RoamNudge roam(options.interfaceName);
+    try {
+        routes = std::make_unique<RouteWatcher>(options.interfaceName);
+        QObject::connect(routes.get(), &RouteWatcher::changed, &engine, [&] {
+            const QString stage = engine.stage();
+            const std::optional<TunnelConfig> config = engine.currentConfig();
+            if (config && (stage == QLatin1String("connected") || stage == QLatin1String("reconnect")))
+                roam.nudge(config->peerEndpoint);
+        });
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel).noquote() << failure.what();
+    }
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
