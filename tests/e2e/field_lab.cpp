@@ -343,6 +343,43 @@ bool FieldLab::echoAnswers(bool v6) const {
     return answered;
 }
 
+void FieldLab::probe() const {
+    const auto send = [](int family, int type, const QString& address, int port) {
+        const int fd = ::socket(family, type | SOCK_NONBLOCK, 0);
+        if (fd < 0) return;
+        sockaddr_storage target{};
+        socklen_t length = 0;
+        if (family == AF_INET6) {
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&target);
+            in6->sin6_family = AF_INET6;
+            in6->sin6_port = htons(quint16(port));
+            ::inet_pton(AF_INET6, address.toLatin1().constData(), &in6->sin6_addr);
+            length = sizeof *in6;
+        } else {
+            auto* in4 = reinterpret_cast<sockaddr_in*>(&target);
+            in4->sin_family = AF_INET;
+            in4->sin_port = htons(quint16(port));
+            ::inet_pton(AF_INET, address.toLatin1().constData(), &in4->sin_addr);
+            length = sizeof *in4;
+        }
+        if (type == SOCK_DGRAM) {
+            const QByteArray question = dnsQuery(probeName);
+            ::sendto(fd, question.constData(), size_t(question.size()), 0,
+                     reinterpret_cast<sockaddr*>(&target), length);
+        } else {
+            ::connect(fd, reinterpret_cast<sockaddr*>(&target), length);
+        }
+        ::close(fd);
+    };
+    for (const int type : {SOCK_DGRAM, SOCK_STREAM}) {
+        send(AF_INET, type, echoAddress(false), echoPort);
+        send(AF_INET6, type, echoAddress(true), echoPort);
+        for (const Uplink uplink : {Wired, WiFi})
+            for (const int port : {53, 853})
+                send(AF_INET, type, lanResolver(uplink), port);
+    }
+}
+
 void FieldLab::startCapture() {
     m_packetsSeen = 0;
     for (int uplink : {Wired, WiFi})

@@ -55,6 +55,9 @@ public:
     // Whether the echo host answers a TCP connection over IPv4 or IPv6.
     bool echoAnswers(bool v6) const;
 
+    // What programs send at any time, without waiting for answers: UDP and TCP to the echo host
+    // over IPv4 and IPv6, DNS over UDP and TCP (53, 853) to both LAN resolvers.
+    void probe() const;
     // Starts (or starts again) the leak capture on both uplinks.
     void startCapture();
     // Every leak seen on either uplink since the capture started or was last read.

@@ -118,6 +118,7 @@ private slots:
     void resolverOutlivesACrash();
     void noIpv6BesideTheTunnel_data();
     void noIpv6BesideTheTunnel();
+    void hundredStateChangesLeakNothing();
     void networkChangeHeals_data();
     void networkChangeHeals();
     void cleanup();
@@ -339,6 +340,92 @@ void FieldLabTest::noIpv6BesideTheTunnel() {
     QVERIFY(m_lab->echoAnswers(true));
 }
 
+void FieldLabTest::hundredStateChangesLeakNothing() {
+    enum class Step { Connect, Switch, Drop, Recover, Roam, Disconnect, ToggleKillSwitch };
+    const QList<std::pair<Step, const char*>> round{{Step::Connect, "connect"},
+                                                    {Step::Switch, "switch to Wi-Fi"},
+                                                    {Step::Drop, "exit drops"},
+                                                    {Step::Recover, "exit back"},
+                                                    {Step::Roam, "roam back to wired"},
+                                                    {Step::Disconnect, "disconnect"},
+                                                    {Step::ToggleKillSwitch, "kill switch on/off"}};
+    // The service's own timings: a short drop stays "reconnect" with the tunnel in place.
+    auto h = std::make_unique<ServiceProcess>(runDir(), m_interface, QStringList{});
+    QVERIFY(h->reported(QStringLiteral("disconnected"), 5000));
+    const QString full = config(true, true);
+    bool killSwitch = false;
+    bool connected = false;
+    int changes = 0;
+    int guardedChanges = 0;
+    qsizetype guardedPackets = 0;
+    QStringList leaks;
+    m_lab->startCapture();
+    while (changes < 100) {
+        for (const auto& [step, name] : round) {
+            // Guarded from before the change until after it: the tunnel is up, or the kill switch
+            // stands for a wanted one.
+            const bool guardedBefore = connected;
+            m_lab->takeLeaks();
+            m_lab->startCapture();
+            switch (step) {
+            case Step::Connect:
+                connectWith(*h, full, killSwitch);
+                connected = true;
+                break;
+            case Step::Switch:
+                m_lab->unplug(FieldLab::Wired);
+                m_lab->preferUplink(FieldLab::WiFi);
+                break;
+            case Step::Drop:
+                QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set",
+                                     m_net.exitInterface, "down"}),
+                         0);
+                break;
+            case Step::Recover:
+                QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set",
+                                     m_net.exitInterface, "up"}),
+                         0);
+                break;
+            case Step::Roam:
+                m_lab->plugIn(FieldLab::Wired);
+                m_lab->preferUplink(FieldLab::Wired);
+                break;
+            case Step::Disconnect:
+                h->call(QStringLiteral("stop"), {});
+                QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+                connected = false;
+                break;
+            case Step::ToggleKillSwitch:
+                killSwitch = !killSwitch;
+                h->call(QStringLiteral("initialize"), {{QStringLiteral("killSwitch"), killSwitch},
+                                                       {QStringLiteral("tunnelWanted"), false}});
+                break;
+            }
+            if (QTest::currentTestFailed()) return;
+            m_lab->probe();
+            ++changes;
+            const QStringList found = m_lab->takeLeaks();
+            if (guardedBefore && connected) {
+                ++guardedChanges;
+                guardedPackets += m_lab->packetsSeen();
+                for (const QString& leak : found)
+                    leaks << QStringLiteral("%1 (change %2): %3")
+                                 .arg(QLatin1String(name))
+                                 .arg(changes)
+                                 .arg(leak);
+            }
+        }
+    }
+    qInfo(
+        "leak counter: %d state changes, %d of them guarded, %lld packets on the uplinks during those, %lld "
+        "leaks",
+        changes, guardedChanges, qlonglong(guardedPackets), qlonglong(leaks.size()));
+    QCOMPARE(leaks, QStringList());
+    // The probes can leak: after the last disconnect they leave in clear.
+    m_lab->probe();
+    QVERIFY(!m_lab->takeLeaks().isEmpty());
+}
+
 void FieldLabTest::networkChangeHeals_data() {
     QTest::addColumn<bool>("killSwitch");
     QTest::newRow("kill switch off") << false;
@@ -416,7 +503,7 @@ int main(int argc, char** argv) {
     if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty() &&
         FieldLab::unavailableReason().isEmpty()) {
         const QByteArray resolver = readAll(QString::fromLatin1(resolvConf));
-        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 230000);
+        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 400000);
         FieldLab::removeNamespaces(QString::number(QCoreApplication::applicationPid() % 100000));
         if (readAll(QString::fromLatin1(resolvConf)) != resolver) {
             qCritical("the machine's own resolv.conf changed");
