@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -269,10 +270,20 @@ void FieldLab::unplug(Uplink uplink) {
 }
 
 void FieldLab::plugIn(Uplink uplink) {
+    QByteArray state;
+    runCommand({"cat", "/sys/class/net/" + uplinkInterface(uplink) + "/operstate"}, &state);
+    if (state == "up") return;
     runCommand({"ip", "addr", "replace", lanPrefix(uplink) + "2/24", "dev", uplinkInterface(uplink)});
     runCommand({"ip", "-6", "addr", "replace", lanPrefix6(uplink) + "2/64", "dev", uplinkInterface(uplink),
                 "nodad"});
     must({"ip", "link", "set", uplinkInterface(uplink), "up"});
+    // Settled: the link-local address through duplicate detection, so no late change follows.
+    QElapsedTimer clock;
+    clock.start();
+    for (QByteArray tentative = "?"; !tentative.isEmpty() && clock.elapsed() < 10000;) {
+        runCommand({"ip", "-6", "addr", "show", "dev", uplinkInterface(uplink), "tentative"}, &tentative);
+        if (!tentative.isEmpty()) QThread::msleep(100);
+    }
 }
 
 void FieldLab::preferUplink(Uplink uplink) {

@@ -119,6 +119,7 @@ private slots:
     void noIpv6BesideTheTunnel_data();
     void noIpv6BesideTheTunnel();
     void hundredStateChangesLeakNothing();
+    void resumeHeals();
     void networkChangeHeals_data();
     void networkChangeHeals();
     void cleanup();
@@ -128,6 +129,9 @@ private:
     std::unique_ptr<ServiceProcess> service() const;
     void connectWith(ServiceProcess& service, const QString& config, bool killSwitch) const;
     QString config(bool dns, bool ipv6) const;
+    void connectQuietly(ServiceProcess& service, bool killSwitch) const;
+    // Whether the exit has the client at this address within the time.
+    bool exitSees(const QString& address, int timeoutMs) const;
     QString runDir() const { return m_dir.filePath(QStringLiteral("run")); }
 
     QTemporaryDir m_dir;
@@ -426,6 +430,73 @@ void FieldLabTest::hundredStateChangesLeakNothing() {
     QVERIFY(!m_lab->takeLeaks().isEmpty());
 }
 
+void FieldLabTest::connectQuietly(ServiceProcess& service, bool killSwitch) const {
+    // Without IPv6 (whose multicast chatter on the tunnel's link would go to the exit) and, once
+    // connected, without a keepalive, the client sends nothing while idle: only the service's nudge
+    // can tell the exit where it is.
+    connectWith(service, config(true, false), killSwitch);
+    QByteArray peer;
+    QCOMPARE(runCommand({"wg", "show", m_interface, "peers"}, &peer), 0);
+    QCOMPARE(runCommand(
+                 {"wg", "set", m_interface, "peer", QString::fromLatin1(peer), "persistent-keepalive", "0"}),
+             0);
+}
+
+bool FieldLabTest::exitSees(const QString& address, int timeoutMs) const {
+    const QString exitNs = m_net.exitNs;
+    const QString exitInterface = m_net.exitInterface;
+    return QTest::qWaitFor(
+        [&] {
+            QByteArray endpoints;
+            runCommand({"ip", "netns", "exec", exitNs, "wg", "show", exitInterface, "endpoints"}, &endpoints);
+            return endpoints.contains((address + QLatin1Char(':')).toLatin1());
+        },
+        timeoutMs);
+}
+
+void FieldLabTest::resumeHeals() {
+    QDBusConnection logind = PrivateSystemBus::shared().connect(QStringLiteral("logind-stand-in"));
+    QVERIFY(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    const auto prepareForSleep = [&](bool sleeping) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                                         QStringLiteral("PrepareForSleep"));
+        signal << sleeping;
+        QVERIFY(logind.send(signal));
+    };
+    auto h = service();
+    connectQuietly(*h, true);
+    // One echo, answered before the sleep: no connection is left that would send again by itself.
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "2", m_lab->echoAddress(false)}), 0);
+    QVERIFY(exitSees(QStringLiteral("192.168.10.2"), 1));
+    h->clearStages();
+    prepareForSleep(true);
+    // Asleep for longer than WireGuard's own timers (a keepalive 10 s after the last data), which
+    // would tell the exit by themselves; then the way has lost its state: the exit sends to where
+    // nobody is.
+    QTest::qWait(11000);
+    QByteArray client;
+    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "wg", "show", m_net.exitInterface, "peers"},
+                        &client),
+             0);
+    QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "wg", "set", m_net.exitInterface, "peer",
+                         QString::fromLatin1(client), "endpoint", "192.0.2.99:9"}),
+             0);
+    QVERIFY(exitSees(QStringLiteral("192.0.2.99"), 1));
+    prepareForSleep(false);
+    QElapsedTimer clock;
+    clock.start();
+    // Before WireGuard's own timers would, the exit knows the client again.
+    QVERIFY(exitSees(QStringLiteral("192.168.10.2"), 8000));
+    qInfo("the exit knows the client again %lld ms after the resume", qlonglong(clock.elapsed()));
+    QVERIFY(m_lab->echoAnswers(false));
+    QVERIFY2(!h->stages().contains(QStringLiteral("no_connection")), qPrintable(h->stages().join(' ')));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+    logind.unregisterService(QStringLiteral("org.freedesktop.login1"));
+    QDBusConnection::disconnectFromBus(logind.name());
+}
+
 void FieldLabTest::networkChangeHeals_data() {
     QTest::addColumn<bool>("killSwitch");
     QTest::newRow("kill switch off") << false;
@@ -434,13 +505,8 @@ void FieldLabTest::networkChangeHeals_data() {
 
 void FieldLabTest::networkChangeHeals() {
     QFETCH(bool, killSwitch);
-    // Without a keepalive of its own the client sends nothing while idle: only the service's nudge
-    // can tell the exit where it went.
-    QString quiet = config(true, true);
-    quiet.remove(QRegularExpression(QStringLiteral("PersistentKeepalive = \\d+\n")));
-    QVERIFY(quiet != config(true, true));
     auto h = service();
-    connectWith(*h, quiet, killSwitch);
+    connectQuietly(*h, killSwitch);
     QVERIFY(m_lab->echoAnswers(false));
     h->clearStages();
     m_lab->startCapture();
@@ -451,15 +517,7 @@ void FieldLabTest::networkChangeHeals() {
     clock.start();
     // Nobody touches the tunnel; the exit learns the new address from the client by itself, before
     // WireGuard's own timers (10 s of silence after data, then a new handshake) would tell it.
-    const QString exitNs = m_net.exitNs;
-    const QString exitInterface = m_net.exitInterface;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            QByteArray endpoints;
-            runCommand({"ip", "netns", "exec", exitNs, "wg", "show", exitInterface, "endpoints"}, &endpoints);
-            return endpoints.contains("192.168.20.2:");
-        },
-        8000));
+    QVERIFY(exitSees(QStringLiteral("192.168.20.2"), 8000));
     qInfo("the exit has the new address %lld ms after the switch", qlonglong(clock.elapsed()));
     QVERIFY(m_lab->echoAnswers(false));
     QCOMPARE(FieldLab::resolve(), m_lab->exitAnswer());

@@ -42,6 +42,7 @@ constexpr auto configText =
   <policy user="root">
     <allow own="org.freedesktop.PolicyKit1"/>
     <allow own="org.freedesktop.resolve1"/>
+    <allow own="org.freedesktop.login1"/>
   </policy>
   <include>%2</include>
 </busconfig>

@@ -20,6 +20,16 @@ using namespace std::chrono_literals;
 constexpr auto settleTime = 200ms;
 constexpr int wgTimeoutMs = 5000;
 
+// The route's output interface, or 0 without one.
+int outputInterface(const nlmsghdr* header) {
+    int length = int(RTM_PAYLOAD(header));
+    for (auto* attribute = RTM_RTA(static_cast<const rtmsg*>(NLMSG_DATA(header))); RTA_OK(attribute, length);
+         attribute = RTA_NEXT(attribute, length))
+        if (attribute->rta_type == RTA_OIF && RTA_PAYLOAD(attribute) >= sizeof(int))
+            return *static_cast<const int*>(RTA_DATA(attribute));
+    return 0;
+}
+
 } // namespace
 
 RouteWatcher::RouteWatcher(QString tunnelInterface, QObject* parent)
@@ -59,8 +69,10 @@ void RouteWatcher::read() {
             switch (header->nlmsg_type) {
             case RTM_NEWROUTE:
             case RTM_DELROUTE:
-                // The tunnel's own table (wg-quick's policy routing) is not the network.
-                relevant |= static_cast<const rtmsg*>(NLMSG_DATA(header))->rtm_table == RT_TABLE_MAIN;
+                // The tunnel's own table (wg-quick's policy routing) and its own routes are not the
+                // network.
+                relevant |= static_cast<const rtmsg*>(NLMSG_DATA(header))->rtm_table == RT_TABLE_MAIN &&
+                            outputInterface(header) != tunnel;
                 break;
             case RTM_NEWADDR:
             case RTM_DELADDR:

@@ -5,6 +5,7 @@
 #include "leak_guard.h"
 #include "resolver_setter.h"
 #include "route_watcher.h"
+#include "sleep_watcher.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
 #include "tunnel_log.h"
@@ -161,20 +162,24 @@ int main(int argc, char** argv) {
     engine.recover();
     leakGuard.recover(engine.currentConfig().has_value());
 
-    // A network change heals the tunnel that is up without waiting for its next keepalive.
-    std::unique_ptr<RouteWatcher> routes;
+    // A network change, or waking up, heals the tunnel that is up without waiting for its next
+    // keepalive.
     RoamNudge roam(options.interfaceName);
+    const auto nudge = [&] {
+        const QString stage = engine.stage();
+        const std::optional<TunnelConfig> config = engine.currentConfig();
+        if (config && (stage == QLatin1String("connected") || stage == QLatin1String("reconnect")))
+            roam.nudge(config->peerEndpoint);
+    };
+    std::unique_ptr<RouteWatcher> routes;
     try {
         routes = std::make_unique<RouteWatcher>(options.interfaceName);
-        QObject::connect(routes.get(), &RouteWatcher::changed, &engine, [&] {
-            const QString stage = engine.stage();
-            const std::optional<TunnelConfig> config = engine.currentConfig();
-            if (config && (stage == QLatin1String("connected") || stage == QLatin1String("reconnect")))
-                roam.nudge(config->peerEndpoint);
-        });
+        QObject::connect(routes.get(), &RouteWatcher::changed, &engine, nudge);
     } catch (const std::exception& failure) {
         qCWarning(lcTunnel).noquote() << failure.what();
     }
+    SleepWatcher sleepWatcher(QDBusConnection::systemBus());
+    QObject::connect(&sleepWatcher, &SleepWatcher::resumed, &engine, nudge);
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
