@@ -184,6 +184,7 @@ void ResolverSetter::set(const QStringList& entries) {
     const Kind kind = available();
     QJsonObject note{{QStringLiteral("kind"), kindName(kind)},
                      {QStringLiteral("interface"), m_interfaceName}};
+    QDir().mkpath(m_stateDir);
     if (kind == Kind::File) {
         const QFileInfo current(m_resolvConf);
         if (current.isSymLink())
@@ -196,7 +197,6 @@ void ResolverSetter::set(const QStringList& entries) {
         if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() || !saved.commit())
             throw std::runtime_error("cannot keep the resolver's configuration");
     }
-    QDir().mkpath(m_stateDir);
     QSaveFile file(notePath());
     const QByteArray json = QJsonDocument(note).toJson(QJsonDocument::Compact);
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
