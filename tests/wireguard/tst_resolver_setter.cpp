@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString& path) {
@@ -39,7 +41,7 @@ void ResolverSetterTest::fileComesBackExactly_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("crashBetween");
     for (const bool crash : {false, true})
-        for (const char* kind : {"file", "link", "missing"})
+        for (const char* kind : {"file", "link", "relative link", "missing"})
             QTest::addRow("%s%s", kind, crash ? ", set again after a crash" : "")
                 << QString::fromLatin1(kind) << crash;
 }
@@ -52,13 +54,17 @@ void ResolverSetterTest::fileComesBackExactly() {
     const QString target = dir.filePath(QStringLiteral("elsewhere.conf"));
     const QByteArray original =
         "# kept as it is\nnameserver 192.168.1.1\nsearch home.arpa\noptions edns0 \n\n";
-    QFile file(kind == QLatin1String("link") ? target : path);
+    const bool link = kind.endsWith(QLatin1String("link"));
+    // The relative form as a distribution writes it, the absolute one as a user might.
+    const QString linkTarget =
+        kind == QLatin1String("relative link") ? QStringLiteral("elsewhere.conf") : target;
+    QFile file(link ? target : path);
     if (kind != QLatin1String("missing")) {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(original);
         file.close();
     }
-    if (kind == QLatin1String("link")) QVERIFY(QFile::link(target, path));
+    if (link) QVERIFY(QFile::link(linkTarget, path));
     const QString stateDir = dir.filePath(QStringLiteral("state"));
     const QDBusConnection noBus(QStringLiteral("no bus"));
     {
@@ -70,7 +76,7 @@ void ResolverSetterTest::fileComesBackExactly() {
         QVERIFY2(set.contains("nameserver 10.8.0.1\nnameserver fd00::1\nsearch lab.test\n"), set.constData());
         QVERIFY(!QFileInfo(path).isSymLink());
         // The link's target is left alone.
-        if (kind == QLatin1String("link")) QCOMPARE(readAll(target), original);
+        if (link) QCOMPARE(readAll(target), original);
     }
     ResolverSetter next(stateDir, QStringLiteral("pel0"), noBus, path);
     QVERIFY(next.isSet());
@@ -81,9 +87,12 @@ void ResolverSetterTest::fileComesBackExactly() {
     QCOMPARE(QDir(stateDir).entryList(QDir::Files), QStringList());
     if (kind == QLatin1String("missing")) {
         QVERIFY(!QFileInfo::exists(path));
-    } else if (kind == QLatin1String("link")) {
+    } else if (link) {
         QVERIFY(QFileInfo(path).isSymLink());
-        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        char written[256] = {};
+        QCOMPARE(QString::fromLocal8Bit(
+                     written, ::readlink(QFile::encodeName(path).constData(), written, sizeof written - 1)),
+                 linkTarget);
         QCOMPARE(readAll(target), original);
     } else {
         QCOMPARE(readAll(path), original);

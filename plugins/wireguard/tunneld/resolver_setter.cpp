@@ -16,9 +16,11 @@
 #include <QStandardPaths>
 
 #include <arpa/inet.h>
+#include <climits>
 #include <net/if.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +139,14 @@ QByteArray fileText(const QStringList& servers, const QStringList& domains) {
     return text;
 }
 
+// The link's own text, relative as written (QFileInfo would make it absolute).
+QString linkText(const QString& path) {
+    char target[PATH_MAX] = {};
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+    if (length < 0) throw std::runtime_error("cannot read the link " + path.toStdString());
+    return QFile::decodeName(QByteArray(target, int(length)));
+}
+
 // In place: /etc/resolv.conf may be a bind mount, which a rename cannot replace.
 void writeInPlace(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -188,7 +198,7 @@ void ResolverSetter::set(const QStringList& entries) {
     if (kind == Kind::File) {
         const QFileInfo current(m_resolvConf);
         if (current.isSymLink())
-            note.insert(QStringLiteral("link"), current.symLinkTarget());
+            note.insert(QStringLiteral("link"), linkText(m_resolvConf));
         else if (!current.exists())
             note.insert(QStringLiteral("absent"), true);
         QSaveFile saved(savedPath());
