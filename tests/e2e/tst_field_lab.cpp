@@ -221,6 +221,16 @@ void FieldLabTest::dnsGoesOnlyThroughTheTunnel() {
         QCOMPARE(FieldLab::query(m_lab->lanResolver(FieldLab::Wired)), QString());
         QCOMPARE(FieldLab::query(m_lab->exitResolver()), QString());
         QCOMPARE(m_lab->takeLeaks(), QStringList());
+        // The service gives up and takes the tunnel down: the kill switch alone guards, and the
+        // resolver is the LAN's again, which it keeps out of reach.
+        QVERIFY2(h->reported(QStringLiteral("no_connection"), 40000), qPrintable(h->stages().join(' ')));
+        QVERIFY(h->reaches(QStringLiteral("no_connection"), 1));
+        QCOMPARE(runCommand({"nft", "list", "table", "inet", "pelmora"}), 0);
+        QCOMPARE(readAll(QString::fromLatin1(resolvConf)), lanResolvConf);
+        m_lab->probe();
+        for (const FieldLab::Uplink uplink : {FieldLab::Wired, FieldLab::WiFi})
+            QCOMPARE(FieldLab::query(m_lab->lanResolver(uplink)), QString());
+        QCOMPARE(m_lab->takeLeaks(), QStringList());
         QCOMPARE(
             runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}),
             0);
