@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,7 +120,6 @@ private slots:
     void noIpv6BesideTheTunnel();
     void hundredStateChangesLeakNothing();
     void resumeHeals();
-    void exitRestartHandshakesAgain();
     void networkChangeHeals_data();
     void networkChangeHeals();
     void cleanup();
@@ -507,56 +505,6 @@ void FieldLabTest::resumeHeals() {
     QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
     logind.unregisterService(QStringLiteral("org.freedesktop.login1"));
     QDBusConnection::disconnectFromBus(logind.name());
-}
-
-void FieldLabTest::exitRestartHandshakesAgain() {
-    auto h = service();
-    connectWith(*h, config(true, true), true);
-    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "2", m_lab->echoAddress(false)}), 0);
-    // The exit restarts with its key and its peers but none of its sessions.
-    const QStringList exec{"ip", "netns", "exec", m_net.exitNs};
-    QByteArray key;
-    QByteArray peers;
-    QCOMPARE(runCommand(exec + QStringList{"wg", "show", m_net.exitInterface, "private-key"}, &key), 0);
-    QCOMPARE(runCommand(exec + QStringList{"wg", "show", m_net.exitInterface, "allowed-ips"}, &peers), 0);
-    QCOMPARE(runCommand(exec + QStringList{"ip", "link", "delete", m_net.exitInterface}), 0);
-    if (QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
-        QCOMPARE(
-            runCommand(exec + QStringList{"ip", "link", "add", m_net.exitInterface, "type", "wireguard"}), 0);
-    } else {
-        qputenv("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD", "1");
-        QCOMPARE(runCommand(exec + QStringList{"wireguard-go", m_net.exitInterface}), 0);
-    }
-    QTemporaryDir keyDir;
-    QFile keyFile(keyDir.filePath(QStringLiteral("key")));
-    QVERIFY(keyFile.open(QIODevice::WriteOnly));
-    keyFile.write(key + '\n');
-    keyFile.close();
-    QCOMPARE(runCommand(exec + QStringList{"wg", "set", m_net.exitInterface, "listen-port", "51820",
-                                           "private-key", keyFile.fileName()}),
-             0);
-    for (const QByteArray& line : peers.split('\n'))
-        if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 2)
-            QCOMPARE(runCommand(exec + QStringList{"wg", "set", m_net.exitInterface, "peer",
-                                                   QString::fromLatin1(fields.at(0)), "allowed-ips",
-                                                   QString::fromLatin1(fields.at(1))}),
-                     0);
-    QCOMPARE(runCommand(exec + QStringList{"ip", "addr", "add", m_net.exitTunnelAddress + "/24", "dev",
-                                           m_net.exitInterface}),
-             0);
-    QCOMPARE(runCommand(exec + QStringList{"ip", "link", "set", m_net.exitInterface, "up"}), 0);
-    QElapsedTimer clock;
-    clock.start();
-    // Traffic goes on as before; the tunnel carries it again once a new handshake is made, before
-    // WireGuard's own timers (15 s without an answer) would make one.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return runCommand({"ping", "-c", "1", "-W", "1", m_lab->echoAddress(false)}) == 0;
-        },
-        10000));
-    qInfo("traffic through the restarted exit again after %lld ms", qlonglong(clock.elapsed()));
-    h->call(QStringLiteral("stop"), {});
-    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
 }
 
 void FieldLabTest::networkChangeHeals_data() {

@@ -6,7 +6,6 @@
 #include "resolver_setter.h"
 #include "route_watcher.h"
 #include "sleep_watcher.h"
-#include "stall_watcher.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
 #include "tunnel_log.h"
@@ -181,11 +180,6 @@ int main(int argc, char** argv) {
     }
     SleepWatcher sleepWatcher(QDBusConnection::systemBus());
     QObject::connect(&sleepWatcher, &SleepWatcher::resumed, &engine, nudge);
-    // An exit that restarted without its sessions is met with a new handshake at once.
-    const StallWatcher stalls(options.interfaceName, [&] {
-        const QString stage = engine.stage();
-        return stage == QLatin1String("connected") || stage == QLatin1String("reconnect");
-    });
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
