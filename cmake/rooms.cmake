@@ -44,8 +44,8 @@ pelmora_room(app FOLDERS app TARGETS pelmora_app USES home desktop services i18n
   HOLDS "the composition root: start-up (`main_entry`), the route table with each screen's state factory, the app root `DovuvevUdeApp.qml` and the `AuthGate`")
 pelmora_room(wireguard FOLDERS plugins/wireguard USES platform
   HOLDS "the tunnel plug-in (a client of the tunnel service) and the service `pelmora-tunneld` in `tunneld/` (Qt Core and D-Bus only), its unit, bus policy and polkit actions in `packaging/`")
-pelmora_room(cli FOLDERS cli USES services wireguard
-  HOLDS "`pelmora-cli`: scanning and backend features without a window; it registers the tunnel plug-in and reaches it only through the VPN service")
+pelmora_room(cli FOLDERS cli USES services wireguard i18n
+  HOLDS "`pelmora-cli`: scanning and backend features without a window, its texts from the catalogues; it registers the tunnel plug-in and reaches it only through the VPN service")
 pelmora_room(shell FOLDERS shell USES app wireguard
   HOLDS "the program `pelmora-vpn`: main window, single instance, plug-in registration, system-extension bridge; `shell/platform/linux/` the status icon and desktop notifications")
 pelmora_room(devserver FOLDERS devserver USES formats

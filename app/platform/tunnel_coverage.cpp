@@ -73,6 +73,14 @@ bool coversAllAddresses(const QStringList& prefixes) {
     return coverUpTo(std::move(v4), Address(0xffffffffu)) && coverUpTo(std::move(v6), ~Address(0));
 }
 
+bool coversFamily(const QStringList& prefixes, bool v6) {
+    std::vector<Range> ranges;
+    for (const QString& prefix : prefixes)
+        if (const std::optional<Range> range = rangeOf(prefix); range && range->v6 == v6)
+            ranges.push_back(*range);
+    return coverUpTo(std::move(ranges), v6 ? ~Address(0) : Address(0xffffffffu));
+}
+
 bool carriesAllTraffic(const QString& wgQuickConfig) {
     QStringList prefixes;
     bool peer = false;

@@ -9,6 +9,8 @@
 // cover the whole IPv4 space and the whole IPv6 space, however they are split up. An entry that
 // is not a prefix covers nothing.
 bool coversAllAddresses(const QStringList& prefixes);
+// The same for one family only: every IPv4 (v6 false) or every IPv6 address.
+bool coversFamily(const QStringList& prefixes, bool v6);
 
 // The same for a wg-quick text: the AllowedIPs of all its peers together.
 bool carriesAllTraffic(const QString& wgQuickConfig);

@@ -1,5 +1,6 @@
 #include "kill_switch_rules.h"
 
+#include "leak_guard_rules.h"
 #include "split_tunnel_rules.h"
 #include "tunnel_paths.h"
 
@@ -70,6 +71,8 @@ QStringList chain(const KillSwitchRules& rules, const Address& endpoint, bool ou
         lines << QStringLiteral("meta nfproto ipv6 %1 accept").arg(ports(546, 547))
               << QStringLiteral("icmpv6 type { %1 } accept").arg(neighbourDiscovery);
     }
+    // A resolver on the local network would see every name: DNS goes through the tunnel only.
+    lines << outsideTunnelDnsDrops(out);
     if (rules.allowLocalNetworks) {
         lines << QStringLiteral("ip %1 { %2 } accept").arg(peer, ipv4Local);
         if (rules.ipv6) lines << QStringLiteral("ip6 %1 { %2 } accept").arg(peer, ipv6Local);

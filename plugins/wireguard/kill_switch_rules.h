@@ -4,8 +4,9 @@
 
 // The kill switch's nftables table, written by the helper itself from values it has parsed and
 // checked: never from text that came over the channel. Everything in and out is dropped except
-// loopback, the programs sent around the tunnel (SplitTunnelRules), the tunnel interface, the UDP flow to the endpoint, DHCP and DHCPv6, neighbour
-// discovery and, when allowed, the local networks.
+// loopback, the programs sent around the tunnel (SplitTunnelRules), the tunnel interface, the UDP
+// flow to the endpoint, DHCP and DHCPv6, neighbour discovery and, when allowed, the local networks
+// (but not their DNS: port 53 and 853 outside the tunnel stay shut).
 struct KillSwitchRules {
     static constexpr auto family = "inet";
     static constexpr auto table = "pelmora";

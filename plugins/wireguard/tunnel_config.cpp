@@ -49,7 +49,11 @@ TunnelConfig TunnelConfig::parse(const QString& text) {
         static const QStringList hooks{"preup", "postup", "predown", "postdown"};
         if (hooks.contains(key)) refuse(QStringLiteral("command hooks are not allowed"));
         if (section == Section::Interface && key == QLatin1String("privatekey")) config.privateKey = value;
-        if (section == Section::Interface && key == QLatin1String("dns")) config.hasDns = true;
+        if (section == Section::Interface && key == QLatin1String("dns")) {
+            config.hasDns = true;
+            for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                config.dns << entry.trimmed();
+        }
         if (section == Section::Peer && key == QLatin1String("publickey")) peerKey = true;
         if (section == Section::Peer && key == QLatin1String("allowedips"))
             for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -65,6 +69,29 @@ TunnelConfig TunnelConfig::parse(const QString& text) {
 
 bool TunnelConfig::carriesAllTraffic() const {
     return coversAllAddresses(allowedIps);
+}
+
+bool TunnelConfig::carriesAllIpv4() const {
+    return coversFamily(allowedIps, false);
+}
+
+bool TunnelConfig::carriesAllIpv6() const {
+    return coversFamily(allowedIps, true);
+}
+
+QString TunnelConfig::withoutDns(const QString& text) {
+    QStringList kept;
+    bool inInterface = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString bare = line.section(QLatin1Char('#'), 0, 0).trimmed();
+        if (bare.startsWith(QLatin1Char('[')))
+            inInterface = bare.compare(QLatin1String("[interface]"), Qt::CaseInsensitive) == 0;
+        const bool dnsLine = inInterface && bare.section(QLatin1Char('='), 0, 0)
+                                                    .trimmed()
+                                                    .compare(QLatin1String("dns"), Qt::CaseInsensitive) == 0;
+        if (!dnsLine) kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
 }
 
 QString redactSecret(QString text, const Sensitive& secret) {

@@ -12,11 +12,20 @@ struct TunnelConfig {
     QString privateKey;
     QString peerEndpoint;
     bool hasDns = false;
+    // The DNS entries as written: server addresses and search domains.
+    QStringList dns;
     // Every AllowedIPs entry of every [Peer], as written.
     QStringList allowedIps;
 
     // True when the tunnel carries all traffic: AllowedIPs cover every IPv4 and IPv6 address.
     bool carriesAllTraffic() const;
+    // Per family: every IPv4, or every IPv6 address goes into the tunnel.
+    bool carriesAllIpv4() const;
+    bool carriesAllIpv6() const;
+
+    // The text without its DNS lines: the service sets the resolver itself, so wg-quick must not
+    // (it would call resolvconf, which many systems lack).
+    static QString withoutDns(const QString& text);
 
     // Throws PlatformException("invalid_config", reason).
     static TunnelConfig parse(const QString& text);

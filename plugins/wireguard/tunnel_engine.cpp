@@ -261,11 +261,14 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
         if (!self || !current(generation)) co_return;
     }
     m_secret = std::move(secret);
+    TunnelConfig config;
     try {
         // The table and wg-quick use the one address resolved here.
         request.wgQuickConfig = EndpointPin::pin(request.wgQuickConfig);
+        config = TunnelConfig::parse(request.wgQuickConfig);
+        request.wgQuickConfig = TunnelConfig::withoutDns(request.wgQuickConfig);
         writeFiles(request);
-        if (m_hooks.beforeUp) m_hooks.beforeUp(TunnelConfig::parse(request.wgQuickConfig));
+        if (m_hooks.beforeUp) m_hooks.beforeUp(config);
     } catch (const std::exception& failure) {
         removeFiles();
         m_secret.clear();
@@ -292,12 +295,11 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
         fail(QStringLiteral("wg-quick could not bring the interface up"));
         co_return;
     }
-    if (m_hooks.afterUp) {
-        try {
-            m_hooks.afterUp(TunnelConfig::parse(request.wgQuickConfig));
-        } catch (const std::exception& failure) {
-            qCWarning(lcTunnel).noquote() << "after the tunnel came up:" << failure.what();
-        }
+    try {
+        if (m_hooks.afterUp) m_hooks.afterUp(config);
+    } catch (const std::exception& failure) {
+        fail(QString::fromUtf8(failure.what()));
+        co_return;
     }
     // Every step is made; only now may a handshake make it "connected".
     m_record.step = TunnelRecord::Step::Up;
@@ -365,6 +367,16 @@ QCoro::Task<> TunnelEngine::removeTunnel(TunnelRecord::Step step) {
     }
     removeFiles();
     m_secret.clear();
+    tunnelGone();
+}
+
+void TunnelEngine::tunnelGone() {
+    if (!m_hooks.afterDown) return;
+    try {
+        m_hooks.afterDown();
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel).noquote() << "after the tunnel went:" << failure.what();
+    }
 }
 
 void TunnelEngine::fail(const QString& why) {
@@ -387,6 +399,7 @@ void TunnelEngine::poll() {
         m_phase = Phase::Idle;
         startPolling(idlePoll);
         removeFiles();
+        tunnelGone();
         setStage(QStringLiteral("disconnected"));
         return;
     }

@@ -36,13 +36,15 @@ public:
         std::chrono::milliseconds handshakePoll{2};
     };
 
-    // What runs beside the tunnel's own steps (the kill switch, the excluded programs): before
-    // wg-quick brings an interface up (a throw refuses the start), once it has, and after a
-    // deliberate stop took it down.
+    // What runs beside the tunnel's own steps (the kill switch, the excluded programs, the leak
+    // guard and the resolver): before wg-quick brings an interface up (a throw refuses the start),
+    // once it has (a throw takes it down again), after a deliberate stop took it down, and whenever
+    // the tunnel has gone, for whatever reason.
     struct Hooks {
         std::function<void(const TunnelConfig&)> beforeUp;
         std::function<void(const TunnelConfig&)> afterUp;
         std::function<void()> afterStop;
+        std::function<void()> afterDown;
     };
 
     explicit TunnelEngine(Options options, QObject* parent = nullptr);
@@ -107,6 +109,7 @@ private:
     QString recordPath() const;
     void writeFiles(const TunnelStartRequest& request);
     void removeFiles();
+    void tunnelGone();
     bool tunnelPresent() const;
     void startPolling(std::chrono::milliseconds interval);
 

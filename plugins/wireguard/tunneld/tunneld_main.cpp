@@ -3,7 +3,11 @@
 // (DBUS_SYSTEM_BUS_ADDRESS). It owns the tunnel and the kill switch's table, which outlive it.
 #include "excluded_bus.h"
 #include "kill_switch.h"
+#include "leak_guard.h"
 #include "platform/log_sink.h"
+#include "resolver_setter.h"
+#include "route_watcher.h"
+#include "sleep_watcher.h"
 #include "split_tunnel.h"
 #include "split_tunnel_service.h"
 #include "tunnel_bus.h"
@@ -22,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,7 +127,7 @@ QCoro::Task<> stopThenQuit(TunnelEngine& engine, int& status) {
     QCoreApplication::exit(status);
 }
 
-int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, SplitTunnel& split,
+int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, SplitTunnel& split, LeakGuard& leakGuard,
                const QStringList& keptFiles) {
     int status = 0;
     // Started inside the event loop, so a stop that is done at once still ends it.
@@ -130,6 +135,7 @@ int cleanUpAll(TunnelEngine& engine, KillSwitch& killSwitch, SplitTunnel& split,
     QCoreApplication::exec();
     killSwitch.afterStop();
     split.cleanUp();
+    leakGuard.recover(false);
     if (killSwitch.active()) status = 1;
     for (const QString& path : keptFiles)
         QFile::remove(path);
@@ -165,27 +171,65 @@ int main(int argc, char** argv) {
 
     TunnelEngine engine(options);
     SplitTunnel split(options.interfaceName, excludedGroup);
-    engine.setHooks({[&](const TunnelConfig& config) {
-                         split.beforeUp();
-                         killSwitch.beforeUp(config);
-                     },
-                     [&](const TunnelConfig& config) { split.afterUp(config); },
-                     [&] {
-                         killSwitch.afterStop();
-                         split.afterStop();
-                     }});
+    ResolverSetter resolver(stateDir, options.interfaceName, QDBusConnection::systemBus());
+    LeakGuard leakGuard(options.interfaceName, resolver);
+    engine.setHooks({.beforeUp =
+                         [&](const TunnelConfig& config) {
+                             split.beforeUp();
+                             killSwitch.beforeUp(config);
+                             leakGuard.beforeUp(config);
+                         },
+                     .afterUp =
+                         [&](const TunnelConfig& config) {
+                             leakGuard.afterUp(config);
+                             // Without the routing the excluded programs keep the tunnel: the
+                             // start stands.
+                             try {
+                                 split.afterUp(config);
+                             } catch (const std::exception& failure) {
+                                 qCWarning(lcTunnel).noquote()
+                                     << "programs outside the VPN:" << failure.what();
+                             }
+                         },
+                     .afterStop =
+                         [&] {
+                             killSwitch.afterStop();
+                             split.afterStop();
+                         },
+                     .afterDown = [&] { leakGuard.afterDown(); }});
     const QString flagsPath = QDir(options.runtimeDir).filePath(QStringLiteral("flags.json"));
     const QString keptTunnelPath = QDir(stateDir).filePath(QStringLiteral("kept-tunnel.json"));
-    if (cleaningUp) return cleanUpAll(engine, killSwitch, split, {flagsPath, keptPath, keptTunnelPath});
+    if (cleaningUp)
+        return cleanUpAll(engine, killSwitch, split, leakGuard, {flagsPath, keptPath, keptTunnelPath});
     TunnelService service(engine, killSwitch, flagsPath, keptTunnelPath);
     // What an earlier run left (a table, flags, a tunnel up or half made) is settled before anyone
     // is answered.
     killSwitch.recover();
     service.restoreFlags();
     engine.recover();
-    service.resumeKeptTunnel();
+    leakGuard.recover(engine.currentConfig().has_value());
     split.recover(engine.currentConfig());
     SplitTunnelService excludedService(split);
+    service.resumeKeptTunnel();
+
+    // A network change, or waking up, heals the tunnel that is up without waiting for its next
+    // keepalive.
+    RoamNudge roam(options.interfaceName);
+    const auto nudge = [&] {
+        const QString stage = engine.stage();
+        const std::optional<TunnelConfig> config = engine.currentConfig();
+        if (config && (stage == QLatin1String("connected") || stage == QLatin1String("reconnect")))
+            roam.nudge(config->peerEndpoint);
+    };
+    std::unique_ptr<RouteWatcher> routes;
+    try {
+        routes = std::make_unique<RouteWatcher>(options.interfaceName);
+        QObject::connect(routes.get(), &RouteWatcher::changed, &engine, nudge);
+    } catch (const std::exception& failure) {
+        qCWarning(lcTunnel).noquote() << failure.what();
+    }
+    SleepWatcher sleepWatcher(QDBusConnection::systemBus());
+    QObject::connect(&sleepWatcher, &SleepWatcher::resumed, &engine, nudge);
 
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
