@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <stdexcept>
+
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 int runCommand(const QStringList& command, QByteArray* output) {
@@ -173,4 +177,15 @@ std::pair<QString, QString> generateKeyPair() {
     pub.closeWriteChannel();
     if (!pub.waitForFinished(5000) || pub.exitCode() != 0) throw std::runtime_error("wg pubkey failed");
     return {QString::fromLatin1(privateKey), QString::fromLatin1(pub.readAllStandardOutput().trimmed())};
+}
+
+bool E2eNetwork::ownResolvConf(const QByteArray& content) {
+    static QTemporaryDir files;
+    QFile fake(files.filePath(QStringLiteral("resolv.conf")));
+    if (!files.isValid() || !fake.open(QIODevice::WriteOnly) || fake.write(content) != content.size())
+        return false;
+    fake.close();
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(QFile::encodeName(fake.fileName()).constData(), "/etc/resolv.conf", nullptr, MS_BIND,
+                   nullptr) == 0;
 }

@@ -33,6 +33,10 @@ struct E2eNetwork {
     // arguments, takes the network down and answers the exit code. The limit stays below the
     // test's own, so the network is always taken down again.
     static int runInClientNamespace(const QStringList& arguments, int timeoutMs);
+    // Gives this process (still one thread) a mount namespace of its own with a resolv.conf of
+    // CONTENT bound over the machine's, so a service that sets the resolver itself leaves the
+    // machine's file untouched. False if that cannot be done.
+    static bool ownResolvConf(const QByteArray& content);
 };
 
 // A fresh key pair from wg: {private, public}.

@@ -23,7 +23,6 @@
 
 #include <arpa/inet.h>
 #include <net/if.h>
-#include <sched.h>
 #include <sys/mount.h>
 
 namespace {
@@ -556,13 +555,8 @@ void FieldLabTest::cleanupTestCase() {
 
 int main(int argc, char** argv) {
     if (E2eNetwork::insideClientNamespace()) {
-        // Still one thread: a mount namespace of this process's own, with the LAN's resolv.conf
-        // bound over the machine's, which stays untouched.
-        static QTemporaryDir files;
-        const QString fake = files.filePath(QStringLiteral("resolv.conf"));
-        if (!writeAll(fake, lanResolvConf) || ::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(fake.toLocal8Bit().constData(), resolvConf, nullptr, MS_BIND, nullptr) != 0) {
+        // The LAN's resolv.conf over the machine's, which stays untouched.
+        if (!E2eNetwork::ownResolvConf(lanResolvConf)) {
             qCritical("cannot give the test a resolv.conf of its own");
             return 1;
         }

@@ -185,6 +185,7 @@ private slots:
 private:
     std::unique_ptr<ServiceProcess> service(const QStringList& options = {}) const;
     QVariantMap startArguments(bool full = true) const;
+    QVariantMap startArguments(const QString& config) const;
     // The probe run once, excluded or not.
     // What answered, as "TCP over IPv4,UDP over IPv4,…"; empty for nothing.
     QString probe(bool excluded) const;
@@ -198,6 +199,8 @@ private:
     QProcess m_resolver;
     QString m_interface;
     QString m_fullConfig;
+    // Full and naming a resolver: the leak guard shuts DNS beside the tunnel.
+    QString m_guardedConfig;
     QString m_splitConfig;
     QString m_group;
     QString m_groupFolder;
@@ -240,6 +243,9 @@ void SplitTunnelE2eTest::initTestCase() {
     m_fullConfig = m_splitConfig;
     m_fullConfig.replace(QRegularExpression(QStringLiteral("AllowedIPs = .*")),
                          QStringLiteral("AllowedIPs = 0.0.0.0/0, ::/0"));
+    m_guardedConfig = m_fullConfig;
+    m_guardedConfig.replace(QRegularExpression(QStringLiteral("(Address = .*\n)")),
+                            QStringLiteral("\\1DNS = %1\n").arg(m_net.exitTunnelAddress.section('/', 0, 0)));
     // Without a tunnel both ways reach the host: the checks below can fail.
     QVERIFY(QTest::qWaitFor([this] { return probe(false) == everyAttempt; }, 10000));
 }
@@ -254,8 +260,12 @@ std::unique_ptr<ServiceProcess> SplitTunnelE2eTest::service(const QStringList& o
 }
 
 QVariantMap SplitTunnelE2eTest::startArguments(bool full) const {
+    return startArguments(full ? m_fullConfig : m_splitConfig);
+}
+
+QVariantMap SplitTunnelE2eTest::startArguments(const QString& config) const {
     return {{QStringLiteral("serverAddress"), m_net.exitEndpoint},
-            {QStringLiteral("wgQuickConfig"), full ? m_fullConfig : m_splitConfig},
+            {QStringLiteral("wgQuickConfig"), config},
             {QStringLiteral("providerBundleIdentifier"), QStringLiteral("test")},
             {QStringLiteral("location"), QStringLiteral("DE")}};
 }
@@ -308,17 +318,21 @@ QString SplitTunnelE2eTest::excludeCall(int fd) const {
 
 void SplitTunnelE2eTest::excludedGoesAroundOthersThrough_data() {
     QTest::addColumn<bool>("killSwitch");
-    QTest::newRow("kill switch off") << false;
-    QTest::newRow("kill switch on") << true;
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("kill switch off") << false << false;
+    QTest::newRow("kill switch on") << true << false;
+    QTest::newRow("DNS guarded beside the tunnel") << false << true;
 }
 
 void SplitTunnelE2eTest::excludedGoesAroundOthersThrough() {
     QFETCH(bool, killSwitch);
+    QFETCH(bool, guarded);
     auto h = service();
     h->call(QStringLiteral("initialize"), flags(killSwitch, true));
-    h->call(QStringLiteral("start"), startArguments());
+    h->call(QStringLiteral("start"), guarded ? startArguments(m_guardedConfig) : startArguments());
     QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
     QCOMPARE(runCommand({"nft", "list", "table", "inet", "pelmora"}) == 0, killSwitch);
+    QCOMPARE(runCommand({"nft", "list", "table", "inet", "pelmora_guard"}) == 0, guarded);
 
     LeakCapture uplink(m_outside->clientInterface());
     QCOMPARE(probe(false), QString());
@@ -531,6 +545,11 @@ void SplitTunnelE2eTest::cleanupTestCase() {
 }
 
 int main(int argc, char** argv) {
+    // The service sets the resolver a config names: in a resolv.conf of this test's own.
+    if (E2eNetwork::insideClientNamespace() && !E2eNetwork::ownResolvConf("nameserver 192.0.2.53\n")) {
+        qCritical("cannot give the test a resolv.conf of its own");
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty()) {
         const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 230000);
