@@ -40,7 +40,7 @@ void DownloadGuard::apply() {
     if (m_watch) return;
     m_watch = std::make_unique<DownloadWatch>(DeviceScanService::instance(), DownloadWatch::downloadFolder());
     connect(m_watch.get(), &DownloadWatch::threatFound, this, &DownloadGuard::found);
-    if (!m_watch->start()) qCInfo(lcShell) << "new downloads are not checked: the folder cannot be watched";
+    if (!m_watch->start()) qCInfo(lcShell) << "new downloads are checked once their folder can be watched";
 }
 
 void DownloadGuard::found(const DeviceThreat& threat) {

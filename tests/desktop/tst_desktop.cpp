@@ -59,6 +59,8 @@ const QString protectedGb = QStringLiteral("Protected · United Kingdom");
 const QString unprotected = QStringLiteral("Unprotected");
 const QString connecting = QStringLiteral("Connecting…");
 const QString recentGb = QStringLiteral("🇬🇧  United Kingdom");
+const QByteArray eicar =
+    QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
 
 bool linuxMode() {
     return qEnvironmentVariable("PELMORA_TUNNEL_BACKEND") == QLatin1String("linux");
@@ -372,8 +374,6 @@ private slots:
         QVERIFY(watch && watch->watching());
         QCOMPARE(watch->folder(), QFile::encodeName(downloads));
         QSignalSpy checked(watch, &DownloadWatch::checked);
-        const QByteArray eicar =
-            QByteArrayLiteral("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*");
         const auto write = [](const QString& path, const QByteArray& bytes) {
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -411,6 +411,22 @@ private slots:
         QVERIFY(!m_presence->downloads()->watch());
         DownloadCheckSetting::instance().setEnabled(true);
         QVERIFY(m_presence->downloads()->watch() && m_presence->downloads()->watch()->watching());
+    }
+
+    // A download folder made only after the app started is watched once it is there.
+    void downloadFolderMadeLaterIsWatched() {
+        const QString downloads = m_dir.filePath(QStringLiteral("home/Downloads"));
+        QVERIFY(QDir(downloads).removeRecursively());
+        startPresence();
+        DownloadWatch* watch = m_presence->downloads()->watch();
+        QVERIFY(watch && !watch->watching());
+        QVERIFY(QDir().mkpath(downloads));
+        QTRY_VERIFY_WITH_TIMEOUT(watch->watching(), waitMs);
+        QFile file(downloads + QStringLiteral("/later.com"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(eicar) == eicar.size());
+        file.close();
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()),
+                                  QStringList{QStringLiteral("Malware in your downloads")}, waitMs);
     }
 
     // The user connects and disconnects in the window in front: no notice at all.

@@ -1,3 +1,4 @@
+#include "scan/checked_files.h"
 #include "scan/device_scan_service.h"
 #include "scan/download_watch.h"
 #include "scan/hash_run.h"
@@ -21,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <plist/plist.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +175,114 @@ private slots:
         QCOMPARE(threats.size(), 1);
         QVERIFY(DownloadWatch::isPartial("a.crdownload") && DownloadWatch::isPartial("b.download") &&
                 DownloadWatch::isPartial("c.tmp") && !DownloadWatch::isPartial("d.exe"));
+    }
+
+    // A burst that overflows the kernel's event queue while the watch is held (this thread is busy
+    // writing): the file whose event was dropped is found by listing the folder again; files
+    // already checked, and those there before the watch began, are not checked again.
+    void downloadQueueOverflow() {
+        bool known = false;
+        const qsizetype queueLimit =
+            readFile("/proc/sys/fs/inotify/max_queued_events").trimmed().toLongLong(&known);
+        QVERIFY(known);
+        if (queueLimit > (1 << 20)) QSKIP("the event queue is too long to overflow here");
+        Rig rig;
+        DeviceScanService service = rig.service(scan::ScanProfile::forLinux(), "/home/ann");
+        const QString folder = rig.dir.filePath("Downloads");
+        QVERIFY(QDir().mkpath(folder));
+        put(folder + "/before.sh", "echo before\n");
+        DownloadWatch watch(service, QFile::encodeName(folder));
+        QVERIFY(watch.start());
+        QSignalSpy threats(&watch, &DownloadWatch::threatFound);
+        QSignalSpy checked(&watch, &DownloadWatch::checked);
+        put(folder + "/first.sh", "echo first\n");
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 10000);
+
+        // A second queue, never read during the burst, shows that the burst overflows one.
+        const int witness = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(witness >= 0);
+        QVERIFY(::inotify_add_watch(witness, QFile::encodeName(folder).constData(),
+                                    IN_CLOSE_WRITE | IN_MOVED_TO) >= 0);
+        // Two names in turn, so that no event is merged with the one before it.
+        const std::array<QByteArray, 2> names{QFile::encodeName(folder + "/a.sh"),
+                                              QFile::encodeName(folder + "/b.sh")};
+        for (qsizetype i = 0; i < queueLimit + 16; ++i) {
+            const int fd =
+                ::open(names[size_t(i % 2)].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        put(folder + "/late.com", kBad);
+        bool overflowed = false;
+        alignas(inotify_event) char buffer[16 * 1024];
+        for (ssize_t n; (n = ::read(witness, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                overflowed = overflowed || (event->mask & IN_Q_OVERFLOW);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(witness);
+        QVERIFY(overflowed);
+
+        QTRY_COMPARE_WITH_TIMEOUT(threats.size(), 1, 10000);
+        QCOMPARE(threats.last().at(0).value<DeviceThreat>().paths(), QStringList{folder + "/late.com"});
+        QCOMPARE(checked.size(), 2);
+        QCOMPARE(checked.last().at(0).toLongLong(), 3); // a.sh, b.sh, late.com
+    }
+
+    // The record of checked files forgets the least recently checked past its limit, knows a file
+    // again only by the same identity, and keeps only names still in the folder.
+    void checkedFilesRecord() {
+        CheckedFiles record(2);
+        const FileIdentity one{1, 10, 100};
+        record.record("a", one);
+        record.record("b", one);
+        record.record("a", one); // checked again: now the latest
+        record.record("c", one);
+        QVERIFY(record.holds("a", one) && !record.holds("b", one) && record.holds("c", one));
+        QCOMPARE(record.size(), 2);
+        QVERIFY(!record.holds("a", {1, 11, 100}) && !record.holds("a", {1, 10, 101}) &&
+                !record.holds("a", {2, 10, 100}));
+        record.keepOnly({"c", "d"});
+        QVERIFY(!record.holds("a", one) && record.holds("c", one));
+        QCOMPARE(record.size(), 1);
+    }
+
+    // A download folder that is missing (with the folder above it) is watched once it appears, and
+    // again after it was removed or moved away and made anew; what a folder moved into place
+    // already holds is checked.
+    void downloadFolderAppears() {
+        Rig rig;
+        DeviceScanService service = rig.service(scan::ScanProfile::forLinux(), "/home/ann");
+        const QString folder = rig.dir.filePath("home/Downloads");
+        DownloadWatch watch(service, QFile::encodeName(folder));
+        QVERIFY(!watch.start());
+        QSignalSpy threats(&watch, &DownloadWatch::threatFound);
+        const auto lastThreatPath = [&threats] { return threats.last().at(0).value<DeviceThreat>().paths(); };
+
+        QVERIFY(QDir().mkpath(folder));
+        QTRY_VERIFY_WITH_TIMEOUT(watch.watching(), 10000);
+        put(folder + "/made.com", kBad);
+        QTRY_COMPARE_WITH_TIMEOUT(threats.size(), 1, 10000);
+        QCOMPARE(lastThreatPath(), QStringList{folder + "/made.com"});
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(!watch.watching(), 10000);
+        const QString staging = rig.dir.filePath("staging");
+        put(staging + "/inside.com", kBad);
+        QVERIFY(QFile::rename(staging, folder));
+        QTRY_COMPARE_WITH_TIMEOUT(threats.size(), 2, 10000);
+        QCOMPARE(lastThreatPath(), QStringList{folder + "/inside.com"});
+        QVERIFY(watch.watching());
+
+        QVERIFY(QFile::rename(folder, rig.dir.filePath("home/Old")));
+        QTRY_VERIFY_WITH_TIMEOUT(!watch.watching(), 10000);
+        QVERIFY(QDir().mkpath(folder));
+        QTRY_VERIFY_WITH_TIMEOUT(watch.watching(), 10000);
+        put(folder + "/anew.com", kBad);
+        QTRY_COMPARE_WITH_TIMEOUT(threats.size(), 3, 10000);
+        QCOMPARE(lastThreatPath(), QStringList{folder + "/anew.com"});
     }
 
     void scannableNames_data() {
