@@ -1,6 +1,5 @@
 #include "leak_guard_rules.h"
 
-#include "split_tunnel_rules.h"
 #include "tunnel_paths.h"
 
 #include <arpa/inet.h>
@@ -26,9 +25,7 @@ QString LeakGuardRules::text() const {
         throw std::invalid_argument("the leak guard needs a valid interface name");
     QStringList lines{QStringLiteral("type filter hook output priority filter; policy accept;"),
                       QStringLiteral("oifname \"lo\" accept"),
-                      QStringLiteral("oifname \"%1\" accept").arg(interfaceName),
-                      // The programs the user sent around the tunnel, their DNS included.
-                      QStringLiteral("meta mark %1 accept").arg(SplitTunnelRules::markText())};
+                      QStringLiteral("oifname \"%1\" accept").arg(interfaceName)};
     const QByteArray address = endpointAddress.toLatin1();
     in_addr v4{};
     in6_addr v6{};

@@ -133,6 +133,8 @@ int main(int argc, char** argv) {
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(variable, dir.toLocal8Bit());
     }
+    // Nor the machine's installed applications: the pictures show the tour's own.
+    qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("XDG_DATA_DIRS")).toLocal8Bit());
     qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
     qputenv("PELMORA_TUNNEL_DIR", home.filePath(QStringLiteral("tunnel")).toLocal8Bit());
     qputenv("PELMORA_SESSION_STORE", "file");
