@@ -5,6 +5,7 @@
 #include "i18n/user_language.h"
 #include "platform/messenger.h"
 #include "platform/settings_store.h"
+#include "ui/snack_bar.h"
 #include "ui/theme.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,8 @@ QCoro::Task<QQuickWindow*> runApp(QQmlApplicationEngine& engine, Messenger& mess
                                   WindowSetup setUpWindow, bool showWindow) {
     Messenger::setDefaultInstance(&messenger);
     bindEngine(engine);
+    // Wired before the first step: a notice from start-up waits for the window instead of being lost.
+    SnackBar::instance().showNotices(engine);
 
     co_await Brain::instance().initialize();
     co_await SettingsStore::instance().load();

@@ -6,8 +6,8 @@
 #include "download_guard.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
+#include "platform/notices.h"
 #include "ui/dialogs.h"
-#include "ui/snack_bar.h"
 #include "vpn/connect_flow.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/shown_connection.h"
@@ -119,7 +119,7 @@ QCoro::Task<> DesktopPresence::askBeforeQuitting() {
         if (!self) co_return;
         if (failure) {
             // Quitting now would leave up the tunnel the user asked to end.
-            SnackBar::instance().showError(disconnectFailureText(*failure));
+            Notices::instance().tellFailure(disconnectFailureText(*failure));
             co_return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "scan/device_scan_service.h"
 #include "scan/download_check_setting.h"
 #include "scan/download_watch.h"
@@ -9,7 +10,6 @@
 #include "scan/quarantine_exception.h"
 #include "scan/quarantine_store.h"
 #include "scan/threat_actions_state.h"
-#include "ui/snack_bar.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -48,7 +48,7 @@ void DownloadGuard::found(const DeviceThreat& threat) {
     const QString line = threatLine(threat);
     if (m_notifications) m_notifications->sendThreat(DownloadWatch::noticeTitle(), line);
     if (m_windowInFront())
-        SnackBar::instance().showError(DownloadWatch::noticeTitle() + QStringLiteral(": ") + line);
+        Notices::instance().tellFailure(DownloadWatch::noticeTitle() + QStringLiteral(": ") + line);
 }
 
 void DownloadGuard::quarantineLast() {
@@ -58,9 +58,9 @@ void DownloadGuard::quarantineLast() {
     connect(watcher, &QFutureWatcher<QString>::finished, this, [watcher] {
         const QString refusal = watcher->result();
         if (refusal.isEmpty())
-            SnackBar::instance().show(ThreatActionsState::tr("Moved into the quarantine."));
+            Notices::instance().tell(ThreatActionsState::tr("Moved into the quarantine."));
         else
-            SnackBar::instance().showError(refusal);
+            Notices::instance().tellFailure(refusal);
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run([threat]() -> QString {

@@ -6,9 +6,9 @@
 #include "platform/app_settings.h"
 #include "platform/feedback.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "platform/url_opener.h"
 #include "ui/dialogs.h"
-#include "ui/snack_bar.h"
 #include "vpn/vpn_service.h"
 
 #include <QCoreApplication>
@@ -146,11 +146,11 @@ QCoro::Task<> ProfileScreenState::deleteAccountTask() {
         qCInfo(lcAccount) << "account deletion failed:" << failure.what();
         if (!self) co_return;
         setDeleting(false);
-        SnackBar::instance().showError(say(kDeleteFailed).arg(supportEmail()));
+        Notices::instance().tellFailure(say(kDeleteFailed).arg(supportEmail()));
         co_return;
     }
     if (!self) co_return;
-    SnackBar::instance().show(say(kDeleted));
+    Notices::instance().tell(say(kDeleted));
     Navigator::instance().popToRoot();
 }
 
@@ -184,17 +184,17 @@ QCoro::Task<> ProfileScreenState::setupCredentialsTask() {
     } catch (const BrainException& refusal) {
         if (!self) co_return;
         setSavingCredentials(false);
-        SnackBar::instance().showError(
+        Notices::instance().tellFailure(
             say(refusal.error() == QLatin1String("email_in_use") ? kEmailInUse : kSaveFailed));
         co_return;
     } catch (const std::exception&) {
         if (!self) co_return;
         setSavingCredentials(false);
-        SnackBar::instance().showError(say(kSaveFailed));
+        Notices::instance().tellFailure(say(kSaveFailed));
         co_return;
     }
     if (!self) co_return;
     setSavingCredentials(false);
-    SnackBar::instance().show(say(kPasswordSet));
+    Notices::instance().tell(say(kPasswordSet));
     emit emailChanged();
 }

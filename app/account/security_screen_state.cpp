@@ -3,8 +3,8 @@
 #include "account/add_email_sheet_state.h"
 #include "account/password_checker_state.h"
 #include "backend/brain.h"
+#include "platform/notices.h"
 #include "ui/icons.h"
-#include "ui/snack_bar.h"
 #include "ui/theme.h"
 
 #include <QCoreApplication>
@@ -175,10 +175,10 @@ QCoro::Task<> SecurityScreenState::promptAddEmailTask() {
         if (!self) co_return;
         emit summaryChanged();
         if (!self) co_return;
-        SnackBar::instance().show(say(kNowMonitoring).arg(*address));
+        Notices::instance().tell(say(kNowMonitoring).arg(*address));
     } catch (const std::exception&) {
         if (!self) co_return;
-        SnackBar::instance().showError(say(kAddFailed));
+        Notices::instance().tellFailure(say(kAddFailed));
     }
     setAdding(false);
 }

@@ -1,7 +1,7 @@
 #include "desktop/excluded_apps.h"
 
 #include "platform/log.h"
-#include "ui/snack_bar.h"
+#include "platform/notices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,7 +134,7 @@ void ExcludedApps::writeLaunchers() const {
 }
 
 void ExcludedApps::showFailure(const QString& text) const {
-    SnackBar::instance().showError(text);
+    Notices::instance().tellFailure(text);
 }
 
 void ExcludedApps::setChosen(const QString& id, bool chosen) {

@@ -1,8 +1,8 @@
 #include "home/home_screen_state.h"
 
 #include "platform/feedback.h"
+#include "platform/notices.h"
 #include "scan/malware_db.h"
-#include "ui/snack_bar.h"
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -15,7 +15,7 @@ HomeScreenState::HomeScreenState(QObject* parent)
     connect(&m_navigation, &HomeNavigation::dwmSummaryReloadWanted, &m_darkWeb, &DwmSummaryState::load);
     connect(&m_connection, &VpnConnection::errorShown, this, &HomeScreenState::errorShown);
     connect(&m_threatProtection, &ThreatProtectionSetting::errorShown, this, &HomeScreenState::errorShown);
-    connect(this, &HomeScreenState::errorShown, &SnackBar::instance(), &SnackBar::showError);
+    connect(this, &HomeScreenState::errorShown, &Notices::instance(), &Notices::tellFailure);
     connect(&m_connection, &VpnConnection::isConnectedChanged, this,
             [this] { m_threatBlocking.setConnected(m_connection.isConnected()); });
     connect(&m_threatBlocking, &ThreatBlocking::activeChanged, this,

@@ -1,6 +1,6 @@
 #pragma once
 // What services and states have to tell the person, as a signal: they need no window, and the
-// window's snack bars (ui/snack_bar.h) show each one. Without a window nobody listens.
+// app root has the window's snack bars (ui/snack_bar.h) show each one. Without it nobody listens.
 
 #include <QObject>
 #include <QString>

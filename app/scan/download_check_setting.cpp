@@ -1,8 +1,8 @@
 #include "scan/download_check_setting.h"
 
 #include "platform/desktop.h"
+#include "platform/notices.h"
 #include "scan/scan_log.h"
-#include "ui/snack_bar.h"
 
 #include <QCoreApplication>
 
@@ -26,8 +26,8 @@ void DownloadCheckSetting::setEnabled(bool value) {
         PreferencesFile::commit(*settings);
     } catch (const std::exception& failure) {
         qCWarning(lcScan) << "the download check setting was not saved:" << failure.what();
-        SnackBar::instance().showError(QCoreApplication::translate("DesktopSettings", "Could not save: %1")
-                                           .arg(QString::fromUtf8(failure.what())));
+        Notices::instance().tellFailure(QCoreApplication::translate("DesktopSettings", "Could not save: %1")
+                                            .arg(QString::fromUtf8(failure.what())));
         return;
     }
     m_enabled = value;

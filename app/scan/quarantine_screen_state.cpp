@@ -1,11 +1,11 @@
 #include "scan/quarantine_screen_state.h"
 
+#include "platform/notices.h"
 #include "scan/native_path.h"
 #include "scan/quarantine_exception.h"
 #include "scan/quarantine_store.h"
 #include "scan/quarantine_texts.h"
 #include "scan/threat_reasons.h"
-#include "ui/snack_bar.h"
 
 #include <QCoro/QCoroFuture>
 #include <QLocale>
@@ -151,11 +151,11 @@ QCoro::Task<> QuarantineScreenState::restoreEntry(const QuarantineEntry entry) {
         const Outcome<QByteArray> restored = co_await runStore(action, m_folder);
         if (!self) co_return;
         if (restored.value) {
-            SnackBar::instance().show(tr("Restored to %1.").arg(scan::displayPath(*restored.value)));
+            Notices::instance().tell(tr("Restored to %1.").arg(scan::displayPath(*restored.value)));
             break;
         }
         if (restored.suggestion.isEmpty()) {
-            SnackBar::instance().showError(restored.refusal);
+            Notices::instance().tellFailure(restored.refusal);
             break;
         }
         // The place is taken: offer the free name beside it.
@@ -186,9 +186,9 @@ QCoro::Task<> QuarantineScreenState::deleteEntry(const QuarantineEntry entry) {
         const Outcome<bool> deleted = co_await runStore(action, m_folder);
         if (!self) co_return;
         if (deleted.value)
-            SnackBar::instance().show(tr("Deleted for ever."));
+            Notices::instance().tell(tr("Deleted for ever."));
         else
-            SnackBar::instance().showError(deleted.refusal);
+            Notices::instance().tellFailure(deleted.refusal);
     }
     co_await load();
     if (self) setBusy(false);

@@ -1,12 +1,12 @@
 #include "scan/threat_actions_state.h"
 
+#include "platform/notices.h"
 #include "scan/folder_reveal.h"
 #include "scan/quarantine_exception.h"
 #include "scan/quarantine_store.h"
 #include "scan/quarantine_texts.h"
 #include "scan/threat_file.h"
 #include "scan/threat_reasons.h"
-#include "ui/snack_bar.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -137,7 +137,7 @@ void ThreatActionsState::quarantineAll() {
 QCoro::Task<bool> ThreatActionsState::act(const std::function<void()>& action) {
     QPointer self = this;
     const std::optional<QString> refusal = co_await runCaught(action);
-    if (refusal) SnackBar::instance().showError(*refusal);
+    if (refusal) Notices::instance().tellFailure(*refusal);
     co_return self && !refusal;
 }
 
@@ -161,7 +161,7 @@ QCoro::Task<> ThreatActionsState::quarantineOne(int threat, int path) {
         if (!self || generation != m_generation) co_return;
         if (moved) {
             m_rows[threat].done[path] = Done::quarantined;
-            SnackBar::instance().show(tr("Moved into the quarantine."));
+            Notices::instance().tell(tr("Moved into the quarantine."));
         }
     }
     setBusy(false);
@@ -184,7 +184,7 @@ QCoro::Task<> ThreatActionsState::removeOne(int threat, int path) {
         if (!self || generation != m_generation) co_return;
         if (deleted) {
             m_rows[threat].done[path] = Done::deleted;
-            SnackBar::instance().show(tr("Deleted."));
+            Notices::instance().tell(tr("Deleted."));
         }
     }
     setBusy(false);
@@ -225,8 +225,8 @@ QCoro::Task<> ThreatActionsState::quarantineEvery() {
             }
         }
         if (moved > 0)
-            SnackBar::instance().show(moved == 1 ? tr("Moved into the quarantine.")
-                                                 : tr("%1 files moved into the quarantine.").arg(moved));
+            Notices::instance().tell(moved == 1 ? tr("Moved into the quarantine.")
+                                                : tr("%1 files moved into the quarantine.").arg(moved));
     }
     setBusy(false);
 }

@@ -2,10 +2,10 @@
 
 #include "platform/feedback.h"
 #include "platform/log_sink.h"
+#include "platform/notices.h"
 #include "platform/package_info.h"
 #include "platform/redaction.h"
 #include "platform/run_facts.h"
-#include "ui/snack_bar.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,5 +56,5 @@ QString DiagnosticsReport::copiedText() {
 void DiagnosticsReport::copy() {
     Feedback::instance().selectionClick();
     if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(compose(gather()));
-    SnackBar::instance().show(copiedText());
+    Notices::instance().tell(copiedText());
 }

@@ -2,8 +2,8 @@
 
 #include "navigation/navigator.h"
 #include "platform/feedback.h"
+#include "platform/notices.h"
 #include "threat/threat_blocking.h"
-#include "ui/snack_bar.h"
 #include "ui/theme.h"
 #include "vpn/kill_switch_setting.h"
 #include "vpn/kill_switch_toggle.h"
@@ -89,7 +89,7 @@ void ProductsScreenState::killSwitchTap() {
 
 void ProductsScreenState::comingSoonTap() {
     Feedback::instance().selectionClick();
-    SnackBar::instance().show(comingSoonText());
+    Notices::instance().tell(comingSoonText());
 }
 
 QString ProductsScreenState::comingSoonText() {

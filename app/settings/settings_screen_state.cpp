@@ -3,12 +3,12 @@
 #include "platform/app_settings.h"
 #include "platform/feedback.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "platform/package_info.h"
 #include "platform/settings_store.h"
 #include "platform/share.h"
 #include "platform/url_opener.h"
 #include "settings/update_prompts.h"
-#include "ui/snack_bar.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -78,7 +78,7 @@ QCoro::Task<> SettingsScreenState::runCheck() {
     if (!self) co_return;
     setChecking(false);
     if (status.kind == UpdateKind::none) {
-        SnackBar::instance().show(upToDateText());
+        Notices::instance().tell(upToDateText());
         co_return;
     }
     const std::optional<bool> answer = co_await Dialogs::instance().ask(updateQuestion(status));

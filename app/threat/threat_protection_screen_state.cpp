@@ -4,9 +4,9 @@
 #include "navigation/navigator.h"
 #include "platform/feedback.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "threat/call_protection.h"
 #include "threat/threat_status.h"
-#include "ui/snack_bar.h"
 #include "vpn/vpn_service.h"
 
 #include <QPointer>
@@ -124,7 +124,7 @@ QCoro::Task<> ThreatProtectionScreenState::save(bool value) {
         m_setting.setEnabled(!value);
         Brain::instance().logError(QStringLiteral("threat_protection"), QStringLiteral("toggle_failed"),
                                    *failure);
-        SnackBar::instance().showError(ThreatProtectionSetting::saveFailureText(*failure));
+        Notices::instance().tellFailure(ThreatProtectionSetting::saveFailureText(*failure));
     }
     setSaving(false);
 }

@@ -12,9 +12,13 @@ SnackBar::SnackBar() {
     m_timer.setSingleShot(true);
     m_timer.setInterval(UnitScale::snackBarMs);
     connect(&m_timer, &QTimer::timeout, this, &SnackBar::dismiss);
-    connect(&Notices::instance(), &Notices::posted, this, [this](const QString& text, Notices::Kind kind) {
-        show(text, kind == Notices::Kind::failure ? Error : Neutral);
-    });
+}
+
+QMetaObject::Connection SnackBar::showNotices(const QObject& owner) {
+    return connect(&Notices::instance(), &Notices::posted, &owner,
+                   [this](const QString& text, Notices::Kind kind) {
+                       show(text, kind == Notices::Kind::failure ? Error : Neutral);
+                   });
 }
 
 void SnackBar::show(const QString& text, Look look) {

@@ -1,7 +1,7 @@
 #pragma once
 // The window's snack bars: one shown at a time for a fixed time, later ones wait their turn.
-// Screens call show(), services and states post to Notices (platform/notices.h), which it shows;
-// the host in the app root (SnackBarHost.qml) draws the current one.
+// Screens call show(), services and states post to Notices (platform/notices.h); the app root has
+// them shown here (showNotices), and its host (SnackBarHost.qml) draws the current one.
 
 #include <QList>
 #include <QObject>
@@ -23,6 +23,9 @@ public:
 
     Q_INVOKABLE void show(const QString& text, SnackBar::Look look = Neutral);
     void showError(const QString& text) { show(text, Error); }
+    // Shows every notice posted while owner lives. The app root wires this once, so a notice is
+    // shown once however many hosts there are; a test window wires it only when it wants them.
+    QMetaObject::Connection showNotices(const QObject& owner);
     // Ends the current one early (a tap on it); the next waiting one follows.
     Q_INVOKABLE void dismiss();
 

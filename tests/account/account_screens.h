@@ -49,6 +49,9 @@ private:
 
 class ScreenHost {
 public:
+    // Its window shows what its screens post, as the app root's does.
+    ScreenHost() { SnackBar::instance().showNotices(m_noticesShown); }
+
     // The route as a page of its own over an empty first page.
     bool openPage(Route::Name route) {
         if (!fixture.loadInline(
@@ -212,6 +215,8 @@ public:
     QPointer<QQuickItem> screen;
 
 private:
+    QObject m_noticesShown;
+
     bool ready() {
         if (!screen) return false;
         window()->requestActivate();

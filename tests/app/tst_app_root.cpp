@@ -1,5 +1,6 @@
 #include "auth_gate_state.h"
 #include "backend/brain.h"
+#include "desktop/desktop_settings.h"
 #include "dev_server.h"
 #include "main_entry.h"
 #include "navigation/navigator.h"
@@ -13,6 +14,7 @@
 #include "support/qml_fixture.h"
 #include "support/screenshot.h"
 #include "support/wait_task.h"
+#include "ui/snack_bar.h"
 
 #include <QCoroTask>
 #include <QQmlApplicationEngine>
@@ -136,6 +138,36 @@ private slots:
         QMetaObject::invokeMethod(dialog, "reject");
         QTRY_VERIFY(done);
         QVERIFY(!picked.has_value());
+    }
+
+    // A service's notice reaches the app root's snack bar with no page open and no home loaded, once.
+    void aServiceNoticeShowsOnceInTheAppRoot() {
+        QVERIFY(m_window);
+        setSignedIn(false);
+        popToGate();
+        QTRY_VERIFY(!loaded("homeLoader"));
+        SnackBar& bar = SnackBar::instance();
+        while (bar.showing())
+            bar.dismiss();
+        QSignalSpy shown(&bar, &SnackBar::shown);
+        // Settings kept inside a plain file cannot be written, whoever runs the test.
+        QFile blocker(m_dir.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DesktopSettings settings(PreferencesFile(blocker.fileName() + QStringLiteral("/prefs.ini")));
+        settings.setKeepRunning(!settings.keepRunning());
+
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().at(0).toString().startsWith(QStringLiteral("Could not save: ")));
+        QCOMPARE(shown.first().at(1).value<SnackBar::Look>(), SnackBar::Error);
+        QCOMPARE(bar.waiting(), 0);
+        auto* item = m_window->findChild<QQuickItem*>(QStringLiteral("snackBar"));
+        QVERIFY(item);
+        QTRY_COMPARE(item->opacity(), 1.0);
+        QVERIFY(item->isVisible());
+        bar.dismiss();
+        QVERIFY(!bar.showing());
+        QCOMPARE(shown.size(), 1);
     }
 
     void pagesAnswerWhoeverWaits() {

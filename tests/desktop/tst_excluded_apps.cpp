@@ -151,6 +151,8 @@ void ExcludedAppsTest::refusalIsShown() {
                    .toUtf8());
     QFile::setPermissions(cli, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ExcludedApps apps{PreferencesFile(dir.filePath("prefs.ini")), {data}, cli};
+    const QObject wired;
+    SnackBar::instance().showNotices(wired);
     QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
     apps.launch(QStringLiteral("tool.desktop"));
     QVERIFY2(shown.wait(10000), "no snack bar");

@@ -83,6 +83,8 @@ private:
 
 void HomeScreenTest::initTestCase() {
     QVERIFY(m_dir.isValid());
+    // The test windows show what the home posts, as the app root's does.
+    SnackBar::instance().showNotices(*this);
     UrlOpener::instance().setLaunching(false);
     writeManifest({{"latest_build", 0}, {"min_build", 0}});
     const QString manifest = m_dir.filePath("version.json");

@@ -111,6 +111,8 @@ private slots:
         writeFile(paths[3], "the user's own program now\n");
         while (SnackBar::instance().showing())
             SnackBar::instance().dismiss();
+        const QObject wired;
+        SnackBar::instance().showNotices(wired);
         QSignalSpy snacks(&SnackBar::instance(), &SnackBar::shown);
         asker.answers = {true};
         state.remove(0, 3);

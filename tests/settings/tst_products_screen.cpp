@@ -78,6 +78,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
+        // The test windows show what the screens post, as the app root's does.
+        SnackBar::instance().showNotices(*this);
         qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("PELMORA_SESSION_STORE", "file");

@@ -79,6 +79,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
+        // The test windows show what the screens post, as the app root's does.
+        SnackBar::instance().showNotices(*this);
         qputenv("HOME", m_home.filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
         qputenv("PELMORA_SITE_URL", m_site.baseUrl().toUtf8());

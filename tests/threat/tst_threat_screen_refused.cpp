@@ -41,6 +41,8 @@ class ThreatScreenRefusedTest : public QObject {
 private slots:
     void initTestCase() {
         AppIdentity::apply();
+        // The test windows show what the screens post, as the app root's does.
+        SnackBar::instance().showNotices(*this);
         qputenv("PELMORA_SCREENSHOT_DIR", QByteArray(PELMORA_BINARY_DIR "/screenshots/threat"));
         m_server = new ScriptedServer(this);
         AppSettings::instance().setBackendOverride(m_server->baseUrl());

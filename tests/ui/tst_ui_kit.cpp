@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QRawFont>
 #include <QtTest>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -55,10 +56,18 @@ private slots:
         QCOMPARE(shown.count(), 3);
     }
 
-    // What services and states post as notices shows as a snack bar of its kind, in order.
+    // What services and states post as notices shows as a snack bar of its kind, in order, while
+    // whoever wired them lives; a window with a host alone shows none.
     void noticesShowAsSnackBars() {
         SnackBar& bar = SnackBar::instance();
         QSignalSpy shown(&bar, &SnackBar::shown);
+        testing::QmlFixture fixture;
+        QVERIFY(fixture.loadInline("Item { SnackBarHost {} }"));
+        Notices::instance().tell(QStringLiteral("nobody wired"));
+        QVERIFY(!bar.showing());
+
+        auto wired = std::make_unique<QObject>();
+        bar.showNotices(*wired);
         Notices::instance().tell(QStringLiteral("The kill switch is on"));
         Notices::instance().tellFailure(QStringLiteral("Could not save: offline"));
         QCOMPARE(bar.text(), QStringLiteral("The kill switch is on"));
@@ -67,6 +76,11 @@ private slots:
         QCOMPARE(bar.text(), QStringLiteral("Could not save: offline"));
         QCOMPARE(bar.look(), SnackBar::Error);
         bar.dismiss();
+        QCOMPARE(shown.size(), 2);
+
+        wired.reset();
+        Notices::instance().tell(QStringLiteral("after the wiring went"));
+        QVERIFY(!bar.showing());
         QCOMPARE(shown.size(), 2);
     }
 
