@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,8 @@ constexpr auto resolvConf = "/etc/resolv.conf";
 const QByteArray lanResolvConf =
     "# from the wired LAN\nnameserver 192.168.10.1\noptions timeout:1 attempts:1\n";
 const QStringList timings{"--stale-handshake", "2", "--reconnect-limit", "25"};
+// For cases that must not see a drop: a handshake goes stale only long after it.
+const QStringList steadyTimings{"--stale-handshake", "40", "--reconnect-limit", "25"};
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -120,18 +123,25 @@ private slots:
     void noIpv6BesideTheTunnel();
     void hundredStateChangesLeakNothing();
     void resumeHeals();
+    void exitRestartHandshakesAgain();
+    void deadExitReconnects_data();
+    void deadExitReconnects();
     void networkChangeHeals_data();
     void networkChangeHeals();
     void cleanup();
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<ServiceProcess> service() const;
+    std::unique_ptr<ServiceProcess> service(const QStringList& timing = timings) const;
     void connectWith(ServiceProcess& service, const QString& config, bool killSwitch) const;
     QString config(bool dns, bool ipv6) const;
     void connectQuietly(ServiceProcess& service, bool killSwitch) const;
     // Whether the exit has the client at this address within the time.
     bool exitSees(const QString& address, int timeoutMs) const;
+    // The exit peer made again with its key and its peers but none of its sessions.
+    void restartExit() const;
+    // Whether the exit has had a handshake with the client since it was made.
+    bool exitHandshaked() const;
     QString runDir() const { return m_dir.filePath(QStringLiteral("run")); }
 
     QTemporaryDir m_dir;
@@ -163,8 +173,8 @@ QString FieldLabTest::config(bool dns, bool ipv6) const {
     return text;
 }
 
-std::unique_ptr<ServiceProcess> FieldLabTest::service() const {
-    auto process = std::make_unique<ServiceProcess>(runDir(), m_interface, timings);
+std::unique_ptr<ServiceProcess> FieldLabTest::service(const QStringList& timing) const {
+    auto process = std::make_unique<ServiceProcess>(runDir(), m_interface, timing);
     if (!process->reported(QStringLiteral("disconnected"), 5000) &&
         !process->reported(QStringLiteral("connected"), 1))
         qWarning("the service reported no first stage");
@@ -223,8 +233,8 @@ void FieldLabTest::dnsGoesOnlyThroughTheTunnel() {
         QCOMPARE(m_lab->takeLeaks(), QStringList());
         // The service gives up and takes the tunnel down: the kill switch alone guards, and the
         // resolver is the LAN's again, which it keeps out of reach.
-        QVERIFY2(h->reported(QStringLiteral("no_connection"), 40000), qPrintable(h->stages().join(' ')));
-        QVERIFY(h->reaches(QStringLiteral("no_connection"), 1));
+        QVERIFY2(h->reaches(QStringLiteral("no_connection"), 40000), qPrintable(h->stages().join(' ')));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface));
         QCOMPARE(runCommand({"nft", "list", "table", "inet", "pelmora"}), 0);
         QCOMPARE(readAll(QString::fromLatin1(resolvConf)), lanResolvConf);
         m_lab->probe();
@@ -474,7 +484,7 @@ void FieldLabTest::resumeHeals() {
         signal << sleeping;
         QVERIFY(logind.send(signal));
     };
-    auto h = service();
+    auto h = service(steadyTimings);
     connectQuietly(*h, true);
     // One echo, answered before the sleep: no connection is left that would send again by itself.
     QCOMPARE(runCommand({"ping", "-c", "1", "-W", "2", m_lab->echoAddress(false)}), 0);
@@ -507,6 +517,120 @@ void FieldLabTest::resumeHeals() {
     QDBusConnection::disconnectFromBus(logind.name());
 }
 
+void FieldLabTest::restartExit() const {
+    const QStringList exec{"ip", "netns", "exec", m_net.exitNs};
+    QByteArray key;
+    QByteArray peers;
+    QCOMPARE(runCommand(exec + QStringList{"wg", "show", m_net.exitInterface, "private-key"}, &key), 0);
+    QCOMPARE(runCommand(exec + QStringList{"wg", "show", m_net.exitInterface, "allowed-ips"}, &peers), 0);
+    QCOMPARE(runCommand(exec + QStringList{"ip", "link", "delete", m_net.exitInterface}), 0);
+    if (QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
+        QCOMPARE(
+            runCommand(exec + QStringList{"ip", "link", "add", m_net.exitInterface, "type", "wireguard"}), 0);
+    } else {
+        qputenv("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD", "1");
+        QCOMPARE(runCommand(exec + QStringList{"wireguard-go", m_net.exitInterface}), 0);
+    }
+    QTemporaryDir keyDir;
+    QFile keyFile(keyDir.filePath(QStringLiteral("key")));
+    QVERIFY(keyFile.open(QIODevice::WriteOnly));
+    keyFile.write(key + '\n');
+    keyFile.close();
+    QCOMPARE(runCommand(exec + QStringList{"wg", "set", m_net.exitInterface, "listen-port", "51820",
+                                           "private-key", keyFile.fileName()}),
+             0);
+    for (const QByteArray& line : peers.split('\n'))
+        if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 2)
+            QCOMPARE(runCommand(exec + QStringList{"wg", "set", m_net.exitInterface, "peer",
+                                                   QString::fromLatin1(fields.at(0)), "allowed-ips",
+                                                   QString::fromLatin1(fields.at(1))}),
+                     0);
+    QCOMPARE(runCommand(exec + QStringList{"ip", "addr", "add", m_net.exitTunnelAddress + "/24", "dev",
+                                           m_net.exitInterface}),
+             0);
+    QCOMPARE(runCommand(exec + QStringList{"ip", "link", "set", m_net.exitInterface, "up"}), 0);
+}
+
+bool FieldLabTest::exitHandshaked() const {
+    QByteArray handshakes;
+    runCommand({"ip", "netns", "exec", m_net.exitNs, "wg", "show", m_net.exitInterface, "latest-handshakes"},
+               &handshakes);
+    for (const QByteArray& line : handshakes.split('\n'))
+        if (const QList<QByteArray> fields = line.split('\t');
+            fields.size() == 2 && fields.at(1).toLongLong() > 0)
+            return true;
+    return false;
+}
+
+void FieldLabTest::exitRestartHandshakesAgain() {
+    auto h = service(steadyTimings);
+    connectWith(*h, config(true, false), true);
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "2", m_lab->echoAddress(false)}), 0);
+    restartExit();
+    QVERIFY(!exitHandshaked());
+    h->clearStages();
+    QElapsedTimer clock;
+    clock.start();
+    // Traffic goes on as before, and nobody touches the tunnel: a new handshake comes before
+    // WireGuard's own timers (15 s of sending without an answer) would start one.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            runCommand({"ping", "-c", "1", "-W", "1", m_lab->echoAddress(false)});
+            return exitHandshaked();
+        },
+        10000));
+    qInfo("a new handshake with the restarted exit %lld ms after its restart", qlonglong(clock.elapsed()));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return runCommand({"ping", "-c", "1", "-W", "1", m_lab->echoAddress(false)}) == 0;
+        },
+        5000));
+    QVERIFY2(!h->stages().contains(QStringLiteral("no_connection")), qPrintable(h->stages().join(' ')));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+}
+
+void FieldLabTest::deadExitReconnects_data() {
+    QTest::addColumn<bool>("killSwitch");
+    QTest::newRow("kill switch off") << false;
+    QTest::newRow("kill switch on") << true;
+}
+
+void FieldLabTest::deadExitReconnects() {
+    QFETCH(bool, killSwitch);
+    auto h = service();
+    connectWith(*h, config(true, true), killSwitch);
+    m_lab->startCapture();
+    QCOMPARE(
+        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
+        0);
+    // The drop is reported once the handshake is stale, with the tunnel still there for the tries.
+    QVERIFY2(h->reaches(QStringLiteral("no_connection"), 15000), qPrintable(h->stages().join(' ')));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface));
+    h->clearStages();
+    const qsizetype logged = h->log().size();
+    QVERIFY2(h->reported(QStringLiteral("reconnect"), 5000), qPrintable(h->stages().join(' ')));
+    // Gone for a while: the tries wait longer each time (1, 2, 4 s), and none of them reads as a
+    // handshake.
+    QTest::qWait(8000);
+    m_lab->probe();
+    if (killSwitch) QCOMPARE(m_lab->takeLeaks(), QStringList());
+    QVERIFY2(!h->stages().contains(QStringLiteral("connected")), qPrintable(h->stages().join(' ')));
+    const qsizetype tries = h->log().mid(logged).count(QStringLiteral("reconnect try"));
+    QVERIFY2(tries >= 2 && tries <= 4, qPrintable(h->log().mid(logged)));
+    // Back: a try finds it, without anyone starting the tunnel again.
+    QCOMPARE(
+        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}), 0);
+    QVERIFY2(h->reaches(QStringLiteral("connected"), 15000), qPrintable(h->stages().join(' ')));
+    QVERIFY(m_lab->echoAnswers(false));
+    QCOMPARE(FieldLab::resolve(), m_lab->exitAnswer());
+    if (killSwitch) QCOMPARE(m_lab->takeLeaks(), QStringList());
+    qInfo("leak counter: %lld packets on the uplinks while the exit was gone and back",
+          qlonglong(m_lab->packetsSeen()));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+}
+
 void FieldLabTest::networkChangeHeals_data() {
     QTest::addColumn<bool>("killSwitch");
     QTest::newRow("kill switch off") << false;
@@ -515,7 +639,7 @@ void FieldLabTest::networkChangeHeals_data() {
 
 void FieldLabTest::networkChangeHeals() {
     QFETCH(bool, killSwitch);
-    auto h = service();
+    auto h = service(steadyTimings);
     connectQuietly(*h, killSwitch);
     QVERIFY(m_lab->echoAnswers(false));
     h->clearStages();
