@@ -96,6 +96,20 @@ E2eNetwork E2eNetwork::create() {
     return net;
 }
 
+void E2eNetwork::setExitReachable(bool reachable) const {
+    const QStringList nft{"ip", "netns", "exec", exitNs, "nft"};
+    runCommand(nft + QStringList{"delete", "table", "inet", "pelmora_exit_gone"});
+    if (reachable) return;
+    const QString port = exitEndpoint.section(':', -1);
+    const QString chain =
+        QStringLiteral("add chain inet pelmora_exit_gone in { type filter hook input priority 0; }");
+    if (runCommand(nft + QStringList{"add", "table", "inet", "pelmora_exit_gone"}) != 0 ||
+        runCommand(nft + QStringList{chain}) != 0 ||
+        runCommand(nft + QStringList{"add", "rule", "inet", "pelmora_exit_gone", "in", "udp", "dport", port,
+                                     "drop"}) != 0)
+        throw std::runtime_error("cannot cut the exit off");
+}
+
 void E2eNetwork::destroy() const {
     runCommand(inNs(exitNs, {"ip", "link", "delete", exitInterface}));
     // What still runs in the namespaces (a wireguard-go a failed case left up) is this run's own;

@@ -224,9 +224,7 @@ void FieldLabTest::dnsGoesOnlyThroughTheTunnel() {
 
     if (killSwitch) {
         // Blocked: the exit is gone, the table stays, and the LAN resolver is still out of reach.
-        QCOMPARE(runCommand(
-                     {"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
-                 0);
+        m_net.setExitReachable(false);
         QVERIFY2(h->reported(QStringLiteral("reconnect"), 10000), qPrintable(h->stages().join(' ')));
         QCOMPARE(FieldLab::query(m_lab->lanResolver(FieldLab::Wired)), QString());
         QCOMPARE(FieldLab::query(m_lab->exitResolver()), QString());
@@ -241,9 +239,7 @@ void FieldLabTest::dnsGoesOnlyThroughTheTunnel() {
         for (const FieldLab::Uplink uplink : {FieldLab::Wired, FieldLab::WiFi})
             QCOMPARE(FieldLab::query(m_lab->lanResolver(uplink)), QString());
         QCOMPARE(m_lab->takeLeaks(), QStringList());
-        QCOMPARE(
-            runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}),
-            0);
+        m_net.setExitReachable(true);
     }
     h->call(QStringLiteral("stop"), {});
     QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
@@ -601,9 +597,7 @@ void FieldLabTest::deadExitReconnects() {
     auto h = service();
     connectWith(*h, config(true, true), killSwitch);
     m_lab->startCapture();
-    QCOMPARE(
-        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
-        0);
+    m_net.setExitReachable(false);
     // The drop is reported once the handshake is stale, with the tunnel still there for the tries.
     QVERIFY2(h->reaches(QStringLiteral("no_connection"), 15000), qPrintable(h->stages().join(' ')));
     QVERIFY(QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface));
@@ -619,8 +613,7 @@ void FieldLabTest::deadExitReconnects() {
     const qsizetype tries = h->log().mid(logged).count(QStringLiteral("reconnect try"));
     QVERIFY2(tries >= 2 && tries <= 4, qPrintable(h->log().mid(logged)));
     // Back: a try finds it, without anyone starting the tunnel again.
-    QCOMPARE(
-        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}), 0);
+    m_net.setExitReachable(true);
     QVERIFY2(h->reaches(QStringLiteral("connected"), 15000), qPrintable(h->stages().join(' ')));
     QVERIFY(m_lab->echoAnswers(false));
     QCOMPARE(FieldLab::resolve(), m_lab->exitAnswer());
@@ -671,6 +664,7 @@ void FieldLabTest::cleanup() {
     writeAll(QString::fromLatin1(resolvConf), lanResolvConf);
     QDir(runDir()).removeRecursively();
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
+    m_net.setExitReachable(true);
     m_lab->preferUplink(FieldLab::Wired);
 }
 
