@@ -30,6 +30,9 @@ struct E2eNetwork {
     // The exit gone (nothing reaches its WireGuard port) or back. A link set down is not gone:
     // wireguard-go still answers handshakes on it.
     void setExitReachable(bool reachable) const;
+    // The exit made again with its key and its peers but none of its sessions, as a restart of
+    // it; throws std::runtime_error.
+    void restartExit() const;
     // True inside the client namespace of a network that runInClientNamespace built.
     static bool insideClientNamespace();
     // Builds the network, runs this program again inside the client namespace with the same

@@ -138,8 +138,6 @@ private:
     void connectQuietly(ServiceProcess& service, bool killSwitch) const;
     // Whether the exit has the client at this address within the time.
     bool exitSees(const QString& address, int timeoutMs) const;
-    // The exit peer made again with its key and its peers but none of its sessions.
-    void restartExit() const;
     // Whether the exit has had a handshake with the client since it was made.
     bool exitHandshaked() const;
     QString runDir() const { return m_dir.filePath(QStringLiteral("run")); }
@@ -513,40 +511,6 @@ void FieldLabTest::resumeHeals() {
     QDBusConnection::disconnectFromBus(logind.name());
 }
 
-void FieldLabTest::restartExit() const {
-    const QStringList exec{"ip", "netns", "exec", m_net.exitNs};
-    QByteArray key;
-    QByteArray peers;
-    QCOMPARE(runCommand(exec + QStringList{"wg", "show", m_net.exitInterface, "private-key"}, &key), 0);
-    QCOMPARE(runCommand(exec + QStringList{"wg", "show", m_net.exitInterface, "allowed-ips"}, &peers), 0);
-    QCOMPARE(runCommand(exec + QStringList{"ip", "link", "delete", m_net.exitInterface}), 0);
-    if (QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
-        QCOMPARE(
-            runCommand(exec + QStringList{"ip", "link", "add", m_net.exitInterface, "type", "wireguard"}), 0);
-    } else {
-        qputenv("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD", "1");
-        QCOMPARE(runCommand(exec + QStringList{"wireguard-go", m_net.exitInterface}), 0);
-    }
-    QTemporaryDir keyDir;
-    QFile keyFile(keyDir.filePath(QStringLiteral("key")));
-    QVERIFY(keyFile.open(QIODevice::WriteOnly));
-    keyFile.write(key + '\n');
-    keyFile.close();
-    QCOMPARE(runCommand(exec + QStringList{"wg", "set", m_net.exitInterface, "listen-port", "51820",
-                                           "private-key", keyFile.fileName()}),
-             0);
-    for (const QByteArray& line : peers.split('\n'))
-        if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 2)
-            QCOMPARE(runCommand(exec + QStringList{"wg", "set", m_net.exitInterface, "peer",
-                                                   QString::fromLatin1(fields.at(0)), "allowed-ips",
-                                                   QString::fromLatin1(fields.at(1))}),
-                     0);
-    QCOMPARE(runCommand(exec + QStringList{"ip", "addr", "add", m_net.exitTunnelAddress + "/24", "dev",
-                                           m_net.exitInterface}),
-             0);
-    QCOMPARE(runCommand(exec + QStringList{"ip", "link", "set", m_net.exitInterface, "up"}), 0);
-}
-
 bool FieldLabTest::exitHandshaked() const {
     QByteArray handshakes;
     runCommand({"ip", "netns", "exec", m_net.exitNs, "wg", "show", m_net.exitInterface, "latest-handshakes"},
@@ -562,7 +526,7 @@ void FieldLabTest::exitRestartHandshakesAgain() {
     auto h = service(steadyTimings);
     connectWith(*h, config(true, false), true);
     QCOMPARE(runCommand({"ping", "-c", "1", "-W", "2", m_lab->echoAddress(false)}), 0);
-    restartExit();
+    m_net.restartExit();
     QVERIFY(!exitHandshaked());
     h->clearStages();
     QElapsedTimer clock;
