@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -27,6 +28,12 @@ const QStringList systemBinDirs{"/usr/local/sbin", "/usr/local/bin", "/usr/sbin"
 // While idle, a tunnel that another process brings up is noticed; while up, the handshake age.
 constexpr auto idlePoll = 1000ms;
 constexpr auto upPoll = 1000ms;
+// Sent for this long without receiving anything counts as a stall; a renewal waits at least this
+// long after the last one.
+constexpr qint64 stallMs = 3000;
+constexpr qint64 renewGapMs = 5000;
+// More than an idle tunnel's keepalives, which the exit does not answer.
+constexpr qint64 unansweredBytes = 96;
 
 QString tool(const QString& name) {
     const QString path = QStandardPaths::findExecutable(name, systemBinDirs);
@@ -52,7 +59,8 @@ TunnelEngine::TunnelEngine(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_environment(QProcessEnvironment::systemEnvironment())
-    , m_handshakes(m_options.interfaceName) {
+    , m_handshakes(m_options.interfaceName)
+    , m_renewal(m_options.interfaceName, tool(QStringLiteral("wg"))) {
     m_environment.insert(QStringLiteral("PATH"), systemBinDirs.join(QLatin1Char(':')));
     if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
         m_environment.insert(QStringLiteral("WG_QUICK_USERSPACE_IMPLEMENTATION"),
@@ -175,7 +183,9 @@ void TunnelEngine::adopt(const TunnelRecord& record) {
     // Connected again only with a recent handshake: one that came up before is watched as coming
     // back, one that never had a handshake gets the start's time limit.
     m_phase = m_record.connectedAt ? Phase::Reconnect : Phase::Connecting;
+    resetWatch();
     m_reconnectSince = now;
+    m_nextTry = now.addSecs(m_backoffSecs);
     m_deadline = now.addMSecs(m_options.handshakeDeadline.count());
     startPolling(m_phase == Phase::Connecting ? m_options.handshakePoll : upPoll);
     watchHandshake();
@@ -310,6 +320,7 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
         co_return;
     }
     m_phase = Phase::Connecting;
+    resetWatch();
     startPolling(m_options.handshakePoll);
     watchHandshake();
 }
@@ -406,7 +417,15 @@ void TunnelEngine::poll() {
     watchHandshake();
 }
 
-void TunnelEngine::watchHandshake() {
+void TunnelEngine::resetWatch() {
+    m_answered = 0;
+    m_renewedAt = {};
+    m_backoffSecs = 1;
+    m_tries = 0;
+    m_received = -1;
+}
+
+qint64 TunnelEngine::answeredHandshake() {
     qint64 handshake = 0;
     try {
         handshake = m_handshakes.latestHandshake();
@@ -417,6 +436,33 @@ void TunnelEngine::watchHandshake() {
         if (why != m_readFailure) qCWarning(lcTunnel).noquote() << "cannot read the handshake:" << why;
         m_readFailure = why;
     }
+    if (handshake > 0 && (!m_renewedAt.isValid() || handshake >= m_renewedAt.toSecsSinceEpoch()))
+        m_answered = std::max(m_answered, handshake);
+    return m_answered;
+}
+
+bool TunnelEngine::stalled(const QDateTime& now) {
+    const std::optional<PeerRenewal::Transfer> transfer = m_renewal.transfer();
+    if (!transfer) return false;
+    if (transfer->received != m_received) {
+        m_received = transfer->received;
+        m_sentAtReceive = transfer->sent;
+        m_receivedAt = now;
+        return false;
+    }
+    return transfer->sent - m_sentAtReceive > unansweredBytes && m_receivedAt.msecsTo(now) >= stallMs &&
+           (!m_renewedAt.isValid() || m_renewedAt.msecsTo(now) >= renewGapMs);
+}
+
+void TunnelEngine::renewSessions(const QDateTime& now) {
+    m_renewedAt = now;
+    // Whatever was sent before is not waited for again.
+    m_received = -1;
+    if (!m_renewal.renew()) qCWarning(lcTunnel).noquote() << "the sessions could not be renewed";
+}
+
+void TunnelEngine::watchHandshake() {
+    const qint64 handshake = answeredHandshake();
     const QDateTime now = QDateTime::currentDateTime();
     const bool fresh =
         handshake > 0 && now.toSecsSinceEpoch() - handshake <= qint64(m_options.staleHandshake.count());
@@ -439,17 +485,32 @@ void TunnelEngine::watchHandshake() {
         break;
     case Phase::Connected:
         if (!fresh) {
+            // The drop is reported; the tries to get the exit back follow with growing waits.
             m_phase = Phase::Reconnect;
             m_reconnectSince = now;
-            setStage(QStringLiteral("reconnect"));
+            m_backoffSecs = 1;
+            m_tries = 0;
+            m_nextTry = now.addSecs(m_backoffSecs);
+            setStage(QStringLiteral("no_connection"));
+        } else if (stalled(now)) {
+            qCInfo(lcTunnel).noquote() << "sent without an answer: the sessions renewed for a new handshake";
+            renewSessions(now);
         }
         break;
     case Phase::Reconnect:
         if (fresh) {
             m_phase = Phase::Connected;
+            m_received = -1;
             setStage(QStringLiteral("connected"));
         } else if (m_reconnectSince.secsTo(now) >= qint64(m_options.reconnectLimit.count())) {
             fail(QStringLiteral("the tunnel did not recover"));
+        } else if (now >= m_nextTry) {
+            ++m_tries;
+            qCInfo(lcTunnel).noquote() << "reconnect try" << m_tries;
+            setStage(QStringLiteral("reconnect"));
+            renewSessions(now);
+            m_backoffSecs *= 2;
+            m_nextTry = now.addSecs(m_backoffSecs);
         }
         break;
     case Phase::Idle:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "handshake_reader.h"
+#include "peer_renewal.h"
 #include "platform/platform_exception.h"
 #include "tunnel_backend.h"
 #include "tunnel_config.h"
@@ -103,6 +104,13 @@ private:
     void adopt(const TunnelRecord& record);
     void poll();
     void watchHandshake();
+    // The newest handshake the exit answered: the kernel's, once it is not older than the last
+    // renewal (which leaves the kernel with none).
+    qint64 answeredHandshake();
+    // Sent without an answer for a while, as to an exit that restarted without its sessions.
+    bool stalled(const QDateTime& now);
+    void renewSessions(const QDateTime& now);
+    void resetWatch();
     void fail(const QString& why);
     QCoro::Task<bool> run(QString program, QStringList arguments);
     QString configPath() const;
@@ -132,5 +140,16 @@ private:
     // When a start without a handshake gives up; none for a patient one.
     QDateTime m_deadline;
     QDateTime m_reconnectSince;
+    PeerRenewal m_renewal;
+    qint64 m_answered = 0;
+    QDateTime m_renewedAt;
+    // The reconnect tries: when the next one is due and the wait after it.
+    QDateTime m_nextTry;
+    qint64 m_backoffSecs = 1;
+    int m_tries = 0;
+    // Where the transfer stood when something was last received, and since when.
+    qint64 m_received = -1;
+    qint64 m_sentAtReceive = 0;
+    QDateTime m_receivedAt;
     QTimer m_timer;
 };

@@ -1,6 +1,7 @@
 #include "e2e_network.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -98,6 +99,47 @@ E2eNetwork E2eNetwork::create() {
     must(inNs(net.exitNs, {"ip", "addr", "add", net.exitTunnelAddress + "/24", "dev", net.exitInterface}));
     must(inNs(net.exitNs, {"ip", "link", "set", net.exitInterface, "up"}));
     return net;
+}
+
+void E2eNetwork::setExitReachable(bool reachable) const {
+    const QStringList nft{"ip", "netns", "exec", exitNs, "nft"};
+    runCommand(nft + QStringList{"delete", "table", "inet", "pelmora_exit_gone"});
+    if (reachable) return;
+    const QString port = exitEndpoint.section(':', -1);
+    const QString chain =
+        QStringLiteral("add chain inet pelmora_exit_gone in { type filter hook input priority 0; }");
+    if (runCommand(nft + QStringList{"add", "table", "inet", "pelmora_exit_gone"}) != 0 ||
+        runCommand(nft + QStringList{chain}) != 0 ||
+        runCommand(nft + QStringList{"add", "rule", "inet", "pelmora_exit_gone", "in", "udp", "dport", port,
+                                     "drop"}) != 0)
+        throw std::runtime_error("cannot cut the exit off");
+}
+
+void E2eNetwork::restartExit() const {
+    QByteArray key;
+    QByteArray peers;
+    must(inNs(exitNs, {"wg", "show", exitInterface, "private-key"}), &key);
+    must(inNs(exitNs, {"wg", "show", exitInterface, "allowed-ips"}), &peers);
+    must(inNs(exitNs, {"ip", "link", "delete", exitInterface}));
+    if (QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
+        must(inNs(exitNs, {"ip", "link", "add", exitInterface, "type", "wireguard"}));
+    } else {
+        qputenv("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD", "1");
+        must(inNs(exitNs, {"wireguard-go", exitInterface}));
+    }
+    QTemporaryDir keyDir;
+    QFile keyFile(keyDir.filePath(QStringLiteral("key")));
+    if (!keyFile.open(QIODevice::WriteOnly) || keyFile.write(key) < 0)
+        throw std::runtime_error("cannot keep the exit's key");
+    keyFile.close();
+    must(inNs(exitNs, {"wg", "set", exitInterface, "listen-port", exitEndpoint.section(':', -1),
+                       "private-key", keyFile.fileName()}));
+    for (const QByteArray& line : peers.split('\n'))
+        if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 2)
+            must(inNs(exitNs, {"wg", "set", exitInterface, "peer", QString::fromLatin1(fields.at(0)),
+                               "allowed-ips", QString::fromLatin1(fields.at(1))}));
+    must(inNs(exitNs, {"ip", "addr", "add", exitTunnelAddress + "/24", "dev", exitInterface}));
+    must(inNs(exitNs, {"ip", "link", "set", exitInterface, "up"}));
 }
 
 void E2eNetwork::destroy() const {

@@ -27,6 +27,12 @@ struct E2eNetwork {
     // A new client key the exit peer accepts (tunnel address .2 of the pool), as wg-quick text
     // without DNS; throws std::runtime_error.
     QString addClient() const;
+    // The exit gone (nothing reaches its WireGuard port) or back. A link set down is not gone:
+    // wireguard-go still answers handshakes on it.
+    void setExitReachable(bool reachable) const;
+    // The exit made again with its key and its peers but none of its sessions, as a restart of
+    // it; throws std::runtime_error.
+    void restartExit() const;
     // True inside the client namespace of a network that runInClientNamespace built.
     static bool insideClientNamespace();
     // Builds the network, runs this program again inside the client namespace with the same

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,8 @@ constexpr auto resolvConf = "/etc/resolv.conf";
 const QByteArray lanResolvConf =
     "# from the wired LAN\nnameserver 192.168.10.1\noptions timeout:1 attempts:1\n";
 const QStringList timings{"--stale-handshake", "2", "--reconnect-limit", "25"};
+// For cases that must not see a drop: a handshake goes stale only long after it.
+const QStringList steadyTimings{"--stale-handshake", "40", "--reconnect-limit", "25"};
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -119,18 +122,23 @@ private slots:
     void noIpv6BesideTheTunnel();
     void hundredStateChangesLeakNothing();
     void resumeHeals();
+    void exitRestartHandshakesAgain();
+    void deadExitReconnects_data();
+    void deadExitReconnects();
     void networkChangeHeals_data();
     void networkChangeHeals();
     void cleanup();
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<ServiceProcess> service() const;
+    std::unique_ptr<ServiceProcess> service(const QStringList& timing = timings) const;
     void connectWith(ServiceProcess& service, const QString& config, bool killSwitch) const;
     QString config(bool dns, bool ipv6) const;
     void connectQuietly(ServiceProcess& service, bool killSwitch) const;
     // Whether the exit has the client at this address within the time.
     bool exitSees(const QString& address, int timeoutMs) const;
+    // Whether the exit has had a handshake with the client since it was made.
+    bool exitHandshaked() const;
     QString runDir() const { return m_dir.filePath(QStringLiteral("run")); }
 
     QTemporaryDir m_dir;
@@ -162,8 +170,8 @@ QString FieldLabTest::config(bool dns, bool ipv6) const {
     return text;
 }
 
-std::unique_ptr<ServiceProcess> FieldLabTest::service() const {
-    auto process = std::make_unique<ServiceProcess>(runDir(), m_interface, timings);
+std::unique_ptr<ServiceProcess> FieldLabTest::service(const QStringList& timing) const {
+    auto process = std::make_unique<ServiceProcess>(runDir(), m_interface, timing);
     if (!process->reported(QStringLiteral("disconnected"), 5000) &&
         !process->reported(QStringLiteral("connected"), 1))
         qWarning("the service reported no first stage");
@@ -213,26 +221,22 @@ void FieldLabTest::dnsGoesOnlyThroughTheTunnel() {
 
     if (killSwitch) {
         // Blocked: the exit is gone, the table stays, and the LAN resolver is still out of reach.
-        QCOMPARE(runCommand(
-                     {"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
-                 0);
+        m_net.setExitReachable(false);
         QVERIFY2(h->reported(QStringLiteral("reconnect"), 10000), qPrintable(h->stages().join(' ')));
         QCOMPARE(FieldLab::query(m_lab->lanResolver(FieldLab::Wired)), QString());
         QCOMPARE(FieldLab::query(m_lab->exitResolver()), QString());
         QCOMPARE(m_lab->takeLeaks(), QStringList());
         // The service gives up and takes the tunnel down: the kill switch alone guards, and the
         // resolver is the LAN's again, which it keeps out of reach.
-        QVERIFY2(h->reported(QStringLiteral("no_connection"), 40000), qPrintable(h->stages().join(' ')));
-        QVERIFY(h->reaches(QStringLiteral("no_connection"), 1));
+        QVERIFY2(h->reaches(QStringLiteral("no_connection"), 40000), qPrintable(h->stages().join(' ')));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface));
         QCOMPARE(runCommand({"nft", "list", "table", "inet", "pelmora"}), 0);
         QCOMPARE(readAll(QString::fromLatin1(resolvConf)), lanResolvConf);
         m_lab->probe();
         for (const FieldLab::Uplink uplink : {FieldLab::Wired, FieldLab::WiFi})
             QCOMPARE(FieldLab::query(m_lab->lanResolver(uplink)), QString());
         QCOMPARE(m_lab->takeLeaks(), QStringList());
-        QCOMPARE(
-            runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}),
-            0);
+        m_net.setExitReachable(true);
     }
     h->call(QStringLiteral("stop"), {});
     QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
@@ -473,7 +477,7 @@ void FieldLabTest::resumeHeals() {
         signal << sleeping;
         QVERIFY(logind.send(signal));
     };
-    auto h = service();
+    auto h = service(steadyTimings);
     connectQuietly(*h, true);
     // One echo, answered before the sleep: no connection is left that would send again by itself.
     QCOMPARE(runCommand({"ping", "-c", "1", "-W", "2", m_lab->echoAddress(false)}), 0);
@@ -506,6 +510,83 @@ void FieldLabTest::resumeHeals() {
     QDBusConnection::disconnectFromBus(logind.name());
 }
 
+bool FieldLabTest::exitHandshaked() const {
+    QByteArray handshakes;
+    runCommand({"ip", "netns", "exec", m_net.exitNs, "wg", "show", m_net.exitInterface, "latest-handshakes"},
+               &handshakes);
+    for (const QByteArray& line : handshakes.split('\n'))
+        if (const QList<QByteArray> fields = line.split('\t');
+            fields.size() == 2 && fields.at(1).toLongLong() > 0)
+            return true;
+    return false;
+}
+
+void FieldLabTest::exitRestartHandshakesAgain() {
+    auto h = service(steadyTimings);
+    connectWith(*h, config(true, false), true);
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "2", m_lab->echoAddress(false)}), 0);
+    m_net.restartExit();
+    QVERIFY(!exitHandshaked());
+    h->clearStages();
+    QElapsedTimer clock;
+    clock.start();
+    // Traffic goes on as before, and nobody touches the tunnel: a new handshake comes before
+    // WireGuard's own timers (15 s of sending without an answer) would start one.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            runCommand({"ping", "-c", "1", "-W", "1", m_lab->echoAddress(false)});
+            return exitHandshaked();
+        },
+        10000));
+    qInfo("a new handshake with the restarted exit %lld ms after its restart", qlonglong(clock.elapsed()));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return runCommand({"ping", "-c", "1", "-W", "1", m_lab->echoAddress(false)}) == 0;
+        },
+        5000));
+    QVERIFY2(!h->stages().contains(QStringLiteral("no_connection")), qPrintable(h->stages().join(' ')));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+}
+
+void FieldLabTest::deadExitReconnects_data() {
+    QTest::addColumn<bool>("killSwitch");
+    QTest::newRow("kill switch off") << false;
+    QTest::newRow("kill switch on") << true;
+}
+
+void FieldLabTest::deadExitReconnects() {
+    QFETCH(bool, killSwitch);
+    auto h = service();
+    connectWith(*h, config(true, true), killSwitch);
+    m_lab->startCapture();
+    m_net.setExitReachable(false);
+    // The drop is reported once the handshake is stale, with the tunnel still there for the tries.
+    QVERIFY2(h->reaches(QStringLiteral("no_connection"), 15000), qPrintable(h->stages().join(' ')));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface));
+    h->clearStages();
+    const qsizetype logged = h->log().size();
+    QVERIFY2(h->reported(QStringLiteral("reconnect"), 5000), qPrintable(h->stages().join(' ')));
+    // Gone for a while: the tries wait longer each time (1, 2, 4 s), and none of them reads as a
+    // handshake.
+    QTest::qWait(8000);
+    m_lab->probe();
+    if (killSwitch) QCOMPARE(m_lab->takeLeaks(), QStringList());
+    QVERIFY2(!h->stages().contains(QStringLiteral("connected")), qPrintable(h->stages().join(' ')));
+    const qsizetype tries = h->log().mid(logged).count(QStringLiteral("reconnect try"));
+    QVERIFY2(tries >= 2 && tries <= 4, qPrintable(h->log().mid(logged)));
+    // Back: a try finds it, without anyone starting the tunnel again.
+    m_net.setExitReachable(true);
+    QVERIFY2(h->reaches(QStringLiteral("connected"), 15000), qPrintable(h->stages().join(' ')));
+    QVERIFY(m_lab->echoAnswers(false));
+    QCOMPARE(FieldLab::resolve(), m_lab->exitAnswer());
+    if (killSwitch) QCOMPARE(m_lab->takeLeaks(), QStringList());
+    qInfo("leak counter: %lld packets on the uplinks while the exit was gone and back",
+          qlonglong(m_lab->packetsSeen()));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+}
+
 void FieldLabTest::networkChangeHeals_data() {
     QTest::addColumn<bool>("killSwitch");
     QTest::newRow("kill switch off") << false;
@@ -514,7 +595,7 @@ void FieldLabTest::networkChangeHeals_data() {
 
 void FieldLabTest::networkChangeHeals() {
     QFETCH(bool, killSwitch);
-    auto h = service();
+    auto h = service(steadyTimings);
     connectQuietly(*h, killSwitch);
     QVERIFY(m_lab->echoAnswers(false));
     h->clearStages();
@@ -546,6 +627,7 @@ void FieldLabTest::cleanup() {
     writeAll(QString::fromLatin1(resolvConf), lanResolvConf);
     QDir(runDir()).removeRecursively();
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
+    m_net.setExitReachable(true);
     m_lab->preferUplink(FieldLab::Wired);
 }
 

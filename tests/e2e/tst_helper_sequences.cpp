@@ -47,6 +47,8 @@ void HelperSequenceTest::lastCommandWins_data() {
     QTest::addColumn<bool>("fromReconnect");
     QTest::addColumn<QStringList>("timings");
     QTest::addColumn<QString>("finalStage");
+    // Once connected, the exit is cut off for good.
+    QTest::addColumn<bool>("exitGone");
 
     const QStringList plain;
     const QString connected = QStringLiteral("connected");
@@ -59,18 +61,21 @@ void HelperSequenceTest::lastCommandWins_data() {
     for (const int gap : {0, 40, 150}) {
         const QByteArray suffix =
             gap == 0 ? QByteArray(" in one write") : " " + QByteArray::number(gap) + " ms apart";
-        QTest::newRow("start;stop" + suffix) << startStop << gap << false << plain << disconnected;
-        QTest::newRow("start;start" + suffix) << startStart << gap << false << plain << connected;
-        QTest::newRow("stop;start" + suffix) << stopStart << gap << false << plain << connected;
-        QTest::newRow("start;stop;start" + suffix) << startStopStart << gap << false << plain << connected;
+        QTest::newRow("start;stop" + suffix) << startStop << gap << false << plain << disconnected << false;
+        QTest::newRow("start;start" + suffix) << startStart << gap << false << plain << connected << false;
+        QTest::newRow("stop;start" + suffix) << stopStart << gap << false << plain << connected << false;
+        QTest::newRow("start;stop;start" + suffix)
+            << startStopStart << gap << false << plain << connected << false;
     }
     const QStringList staleSoon{"--stale-handshake", "3", "--reconnect-limit", "600"};
-    QTest::newRow("start during reconnect") << QStringList{"start"} << 0 << true << staleSoon << connected;
-    QTest::newRow("stop during reconnect") << QStringList{"stop"} << 0 << true << staleSoon << disconnected;
+    QTest::newRow("start during reconnect")
+        << QStringList{"start"} << 0 << true << staleSoon << connected << false;
+    QTest::newRow("stop during reconnect")
+        << QStringList{"stop"} << 0 << true << staleSoon << disconnected << false;
     // No recovery within the reconnect limit: taken down.
-    const QStringList dropSoon{"--stale-handshake", "2", "--reconnect-limit", "2"};
+    const QStringList dropSoon{"--stale-handshake", "2", "--reconnect-limit", "4"};
     QTest::newRow("reconnect limit reached")
-        << QStringList{"start"} << 0 << false << dropSoon << QStringLiteral("no_connection");
+        << QStringList{"start"} << 0 << false << dropSoon << QStringLiteral("no_connection") << true;
 }
 
 void HelperSequenceTest::lastCommandWins() {
@@ -79,6 +84,7 @@ void HelperSequenceTest::lastCommandWins() {
     QFETCH(bool, fromReconnect);
     QFETCH(QStringList, timings);
     QFETCH(QString, finalStage);
+    QFETCH(bool, exitGone);
 
     ServiceProcess helper(m_dir.path(), m_interface, timings);
     QVERIFY2(helper.reaches(QStringLiteral("disconnected"), 5000),
@@ -94,6 +100,12 @@ void HelperSequenceTest::lastCommandWins() {
     QVERIFY2(helper.answered(ids, 30000), qPrintable(helper.stages().join(' ')));
     for (const qint64 id : ids)
         QVERIFY_THROWS_NO_EXCEPTION(helper.answer(id));
+    if (exitGone) {
+        QVERIFY2(helper.reaches(QStringLiteral("connected"), 10000), qPrintable(helper.stages().join(' ')));
+        m_net.setExitReachable(false);
+        // The drop, then the tries, which find nobody.
+        QVERIFY2(helper.reaches(QStringLiteral("reconnect"), 10000), qPrintable(helper.stages().join(' ')));
+    }
     QVERIFY2(helper.reaches(finalStage, 25000), qPrintable(helper.stages().join(' ')));
 
     QCOMPARE(helper.stageAnswer(), finalStage);
@@ -104,7 +116,8 @@ void HelperSequenceTest::lastCommandWins() {
 }
 
 void HelperSequenceTest::cleanup() {
-    // Each case starts from no tunnel, whatever the last one left.
+    // Each case starts from no tunnel and a reachable exit, whatever the last one left.
+    m_net.setExitReachable(true);
     if (TunnelPaths::interfacePresent(m_interface)) runCommand({"ip", "link", "delete", "dev", m_interface});
     QFile::remove(configPath());
     QFile::remove(TunnelPaths::recordPath(m_dir.path(), m_interface));

@@ -189,9 +189,7 @@ void KillSwitchE2eTest::guardsThroughDropsUntilDisconnect() {
     const QString endpointAddress = m_net.exitEndpoint.section(':', 0, 0);
     LeakCapture outer(m_outside->clientInterface());
     LeakCapture towardsPeer(exitVeth());
-    QCOMPARE(
-        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
-        0);
+    m_net.setExitReachable(false);
     h->clearStages();
     QVERIFY2(h->reported(QStringLiteral("reconnect"), 10000) ||
                  h->stageAnswer() == QLatin1String("reconnect"),
@@ -217,8 +215,7 @@ void KillSwitchE2eTest::guardsThroughDropsUntilDisconnect() {
     QCOMPARE(leaksOf(outer.take(), endpointAddress, 51820), QStringList());
 
     // The peer is back and the tunnel with it.
-    QCOMPARE(
-        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}), 0);
+    m_net.setExitReachable(true);
     h->clearStages();
     h->call(QStringLiteral("start"), startArguments(m_fullConfig));
     QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
@@ -678,6 +675,7 @@ void KillSwitchE2eTest::cleanup() {
     QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kill-switch.json"));
     QFile::remove(QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kept-tunnel.json"));
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
+    m_net.setExitReachable(true);
     runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set",
                 QStringLiteral("pve") + m_net.clientNs.section('-', -1), "up"});
 }

@@ -52,15 +52,16 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
                                         QStringLiteral("Folder of the tunnel files."), QStringLiteral("DIR"));
     const QCommandLineOption name(QStringLiteral("interface"), QStringLiteral("Interface name."),
                                   QStringLiteral("NAME"));
-    const QCommandLineOption stale(QStringLiteral("stale-handshake"),
-                                   QStringLiteral("Seconds after the last handshake until \"reconnect\"."),
-                                   QStringLiteral("S"));
+    const QCommandLineOption stale(
+        QStringLiteral("stale-handshake"),
+        QStringLiteral("Seconds after the last handshake until \"no_connection\" and the reconnect tries."),
+        QStringLiteral("S"));
     const QCommandLineOption deadline(QStringLiteral("handshake-deadline"),
                                       QStringLiteral("Seconds a start waits for its first handshake."),
                                       QStringLiteral("S"));
-    const QCommandLineOption limit(QStringLiteral("reconnect-limit"),
-                                   QStringLiteral("Seconds of \"reconnect\" until the tunnel is taken down."),
-                                   QStringLiteral("S"));
+    const QCommandLineOption limit(
+        QStringLiteral("reconnect-limit"),
+        QStringLiteral("Seconds of reconnect tries until the tunnel is taken down."), QStringLiteral("S"));
     const QCommandLineOption cleanUp(
         QStringLiteral("clean-up"),
         QStringLiteral("Take down the tunnel, remove the kill-switch table and the kept flags, then exit "
