@@ -10,13 +10,16 @@
 namespace ConnectionCheck {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ConnectionCheck", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("ConnectionCheck", text);
+}
 
 QJsonDocument parsed(const QByteArray& json, const char* what) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        throw std::runtime_error(std::string("unreadable ") + what + ": " + error.errorString().toStdString());
+        throw std::runtime_error(std::string("unreadable ") + what + ": " +
+                                 error.errorString().toStdString());
     return document;
 }
 
@@ -34,7 +37,9 @@ QJsonArray nftItems(const QByteArray& json) {
     return document.object().value(QLatin1String("nftables")).toArray();
 }
 
-bool isLoopback(const QString& address) { return QHostAddress(address).isLoopback(); }
+bool isLoopback(const QString& address) {
+    return QHostAddress(address).isLoopback();
+}
 
 // A set or a single value on the right of an nft match.
 bool rightHolds(const QJsonValue& right, const QJsonValue& wanted) {
@@ -51,7 +56,8 @@ QList<Link> parseLinks(const QByteArray& ipAddrJson) {
     QList<Link> links;
     for (const QJsonValue& value : parsedArray(ipAddrJson, "ip addr output")) {
         const QJsonObject link = value.toObject();
-        links.append({link.value(QLatin1String("ifindex")).toInt(), link.value(QLatin1String("ifname")).toString(),
+        links.append({link.value(QLatin1String("ifindex")).toInt(),
+                      link.value(QLatin1String("ifname")).toString(),
                       link.value(QLatin1String("flags")).toArray().contains(QLatin1String("UP"))});
     }
     return links;
@@ -64,7 +70,8 @@ QList<Route> parseRoutes(const QByteArray& ipRouteJson) {
         // Local, broadcast and multicast entries describe the link itself, not where traffic goes.
         const QString type = route.value(QLatin1String("type")).toString(QStringLiteral("unicast"));
         if (type != QLatin1String("unicast")) continue;
-        routes.append({route.value(QLatin1String("dst")).toString(), route.value(QLatin1String("dev")).toString(),
+        routes.append({route.value(QLatin1String("dst")).toString(),
+                       route.value(QLatin1String("dev")).toString(),
                        route.value(QLatin1String("table")).toString(QStringLiteral("main"))});
     }
     return routes;
@@ -86,7 +93,8 @@ QList<NftTable> parseNftTables(const QByteArray& nftJson) {
     for (const QJsonValue& item : nftItems(nftJson)) {
         const QJsonObject table = item.toObject().value(QLatin1String("table")).toObject();
         if (table.isEmpty()) continue;
-        tables.append({table.value(QLatin1String("family")).toString(), table.value(QLatin1String("name")).toString()});
+        tables.append(
+            {table.value(QLatin1String("family")).toString(), table.value(QLatin1String("name")).toString()});
     }
     return tables;
 }
@@ -109,7 +117,8 @@ Drops parseDrops(const QByteArray& nftTableJson) {
                     QLatin1String("dport") &&
                 rightHolds(right, 53))
                 dnsPort = true;
-            if (left.value(QLatin1String("meta")).toObject().value(QLatin1String("key")) == QLatin1String("nfproto") &&
+            if (left.value(QLatin1String("meta")).toObject().value(QLatin1String("key")) ==
+                    QLatin1String("nfproto") &&
                 rightHolds(right, QStringLiteral("ipv6")))
                 ipv6 = true;
         }
@@ -135,7 +144,8 @@ QList<DnsServer> parseResolvedDns(const QByteArray& busctlJson, const QList<Link
                                quint32(bytes.at(2).toInt()) << 8 | quint32(bytes.at(3).toInt()));
         } else if (family == 10 && bytes.size() == 16) {
             Q_IPV6ADDR raw;
-            for (int i = 0; i < 16; ++i) raw[i] = quint8(bytes.at(i).toInt());
+            for (int i = 0; i < 16; ++i)
+                raw[i] = quint8(bytes.at(i).toInt());
             address.setAddress(raw);
         } else {
             throw std::runtime_error("unreadable resolver list: an address of unknown family");
@@ -170,8 +180,10 @@ struct Servers {
 
 Servers serversOf(const SystemState& state) {
     if (!state.resolvedDns.trimmed().isEmpty())
-        return {QStringLiteral("systemd-resolved"), parseResolvedDns(state.resolvedDns, parseLinks(state.links))};
-    if (!state.resolvConf.isEmpty()) return {QStringLiteral("resolv.conf"), parseResolvConf(state.resolvConf)};
+        return {QStringLiteral("systemd-resolved"),
+                parseResolvedDns(state.resolvedDns, parseLinks(state.links))};
+    if (!state.resolvConf.isEmpty())
+        return {QStringLiteral("resolv.conf"), parseResolvConf(state.resolvConf)};
     return {};
 }
 
@@ -244,17 +256,24 @@ Result evaluate(const SystemState& state, const QString& interfaceName) {
 
 QString ipv6Name(Ipv6 state) {
     switch (state) {
-    case Ipv6::Tunnel: return QStringLiteral("tunnel");
-    case Ipv6::Blocked: return QStringLiteral("blocked");
-    case Ipv6::Off: return QStringLiteral("off");
-    case Ipv6::Outside: return QStringLiteral("outside");
-    case Ipv6::Unknown: break;
+    case Ipv6::Tunnel:
+        return QStringLiteral("tunnel");
+    case Ipv6::Blocked:
+        return QStringLiteral("blocked");
+    case Ipv6::Off:
+        return QStringLiteral("off");
+    case Ipv6::Outside:
+        return QStringLiteral("outside");
+    case Ipv6::Unknown:
+        break;
     }
     return QStringLiteral("unknown");
 }
 
 QJsonObject Result::toJson() const {
-    const auto inPlace = [this](bool present) { return firewallReadable ? QJsonValue(present) : QJsonValue(); };
+    const auto inPlace = [this](bool present) {
+        return firewallReadable ? QJsonValue(present) : QJsonValue();
+    };
     QJsonArray routes;
     for (const Route& route : tunnelRoutes)
         routes.append(QJsonObject{{QStringLiteral("destination"), route.destination},
@@ -282,9 +301,9 @@ QJsonObject Result::toJson() const {
         {QStringLiteral("dns"),
          QJsonObject{{QStringLiteral("source"), dnsSource.isEmpty() ? QJsonValue() : QJsonValue(dnsSource)},
                      {QStringLiteral("servers"), servers}}},
-        {QStringLiteral("ipv6"),
-         QJsonObject{{QStringLiteral("state"), ipv6Name(ipv6)},
-                     {QStringLiteral("device"), ipv6Device.isEmpty() ? QJsonValue() : QJsonValue(ipv6Device)}}},
+        {QStringLiteral("ipv6"), QJsonObject{{QStringLiteral("state"), ipv6Name(ipv6)},
+                                             {QStringLiteral("device"),
+                                              ipv6Device.isEmpty() ? QJsonValue() : QJsonValue(ipv6Device)}}},
         {QStringLiteral("firewallReadable"), firewallReadable},
         {QStringLiteral("killSwitch"),
          QJsonObject{{QStringLiteral("table"), QStringLiteral("inet %1").arg(QLatin1String(killSwitchTable))},
@@ -296,8 +315,8 @@ QJsonObject Result::toJson() const {
     };
 }
 
-QStringList Result::plainLines() const {
-    QStringList lines;
+QList<Result::Finding> Result::findings() const {
+    QList<Finding> lines;
     if (!tunnelPresent)
         lines << tr("Tunnel: not connected");
     else
@@ -319,7 +338,7 @@ QStringList Result::plainLines() const {
             outside = true;
     }
     if (!leaking.isEmpty())
-        lines << tr("DNS: outside the VPN, to %1").arg(leaking.join(QStringLiteral(", ")));
+        lines << Finding{tr("DNS: outside the VPN, to %1").arg(leaking.join(QStringLiteral(", "))), true};
     else if (outside)
         lines << tr("DNS: outside the VPN");
     else if (inside)
@@ -332,11 +351,21 @@ QStringList Result::plainLines() const {
         lines << tr("DNS: no server set");
 
     switch (ipv6) {
-    case Ipv6::Tunnel: lines << tr("IPv6: through the VPN"); break;
-    case Ipv6::Blocked: lines << tr("IPv6: blocked"); break;
-    case Ipv6::Off: lines << tr("IPv6: off"); break;
-    case Ipv6::Outside: lines << tr("IPv6: outside the VPN"); break;
-    case Ipv6::Unknown: lines << tr("IPv6: unknown"); break;
+    case Ipv6::Tunnel:
+        lines << tr("IPv6: through the VPN");
+        break;
+    case Ipv6::Blocked:
+        lines << tr("IPv6: blocked");
+        break;
+    case Ipv6::Off:
+        lines << tr("IPv6: off");
+        break;
+    case Ipv6::Outside:
+        lines << Finding{tr("IPv6: outside the VPN"), tunnelPresent};
+        break;
+    case Ipv6::Unknown:
+        lines << tr("IPv6: unknown");
+        break;
     }
     if (!firewallReadable)
         lines << tr("Kill switch: unknown (the firewall needs administrator rights to read)");
@@ -347,10 +376,17 @@ QStringList Result::plainLines() const {
                                                      : tr("Leaks: not known without administrator rights"));
     for (const Leak& leak : leaks) {
         if (leak.address.isEmpty())
-            lines << tr("Leak: IPv6 leaves through %1").arg(leak.device);
+            lines << Finding{tr("Leak: IPv6 leaves through %1").arg(leak.device), true};
         else
-            lines << tr("Leak: DNS to %1 leaves through %2").arg(leak.address, leak.device);
+            lines << Finding{tr("Leak: DNS to %1 leaves through %2").arg(leak.address, leak.device), true};
     }
+    return lines;
+}
+
+QStringList Result::plainLines() const {
+    QStringList lines;
+    for (const Finding& finding : findings())
+        lines << finding.text;
     return lines;
 }
 

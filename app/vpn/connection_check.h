@@ -78,12 +78,12 @@ struct DnsCheck {
     QString address;
     QString device; // where its queries leave; empty when there is no route
     bool insideTunnel = false;
-    bool local = false; // a stub on loopback: its upstream is not visible from here
+    bool local = false;          // a stub on loopback: its upstream is not visible from here
     std::optional<bool> blocked; // none when the firewall cannot be read
 };
 
 struct Leak {
-    QString name; // "dns-outside-tunnel", "ipv6-outside-tunnel"
+    QString name;    // "dns-outside-tunnel", "ipv6-outside-tunnel"
     QString address; // the DNS server; empty for IPv6
     QString device;  // where it leaves
 };
@@ -103,7 +103,17 @@ struct Result {
     QList<Leak> leaks;
 
     QJsonObject toJson() const;
-    // The check in plain words, one line each: "DNS: through the VPN", "IPv6: blocked", …
+    // The check in plain words, one line each: "DNS: through the VPN", "IPv6: blocked", …; a
+    // warning line is one that tells of a leak.
+    struct Finding {
+        // A plain line converts: most lines warn of nothing.
+        Finding(QString line, bool warns = false)
+            : text(std::move(line))
+            , warning(warns) {}
+        QString text;
+        bool warning;
+    };
+    QList<Finding> findings() const;
     QStringList plainLines() const;
 };
 

@@ -15,7 +15,8 @@ QCoro::Task<QByteArray> output(QString program, QStringList arguments) {
     // ip and nft live in sbin, which a user's PATH may leave out.
     QString found = QStandardPaths::findExecutable(program);
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        found =
+            QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (found.isEmpty()) co_return {};
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
@@ -30,7 +31,9 @@ QCoro::Task<QByteArray> output(QString program, QStringList arguments) {
     co_return process.readAllStandardOutput();
 }
 
-QStringList words(const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); }
+QStringList words(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '));
+}
 
 } // namespace
 
@@ -44,10 +47,10 @@ QCoro::Task<SystemState> readSystemState() {
     state.nftTables = co_await output(nft, words("-j list tables"));
     if (!state.nftTables.isEmpty())
         state.guardRules = co_await output(nft, words("-j list table inet") << QLatin1String(guardTable));
-    state.resolvedDns = co_await output(QStringLiteral("busctl"),
-                                        words("--system --json=short --auto-start=no get-property "
-                                              "org.freedesktop.resolve1 /org/freedesktop/resolve1 "
-                                              "org.freedesktop.resolve1.Manager DNS"));
+    state.resolvedDns =
+        co_await output(QStringLiteral("busctl"), words("--system --json=short --auto-start=no get-property "
+                                                        "org.freedesktop.resolve1 /org/freedesktop/resolve1 "
+                                                        "org.freedesktop.resolve1.Manager DNS"));
     QFile resolvConf(QStringLiteral("/etc/resolv.conf"));
     if (resolvConf.open(QIODevice::ReadOnly)) state.resolvConf = resolvConf.read(resolvConfLimit);
     for (const QString& address : routeGetAddresses(state)) {

@@ -17,10 +17,12 @@ QCoro::Task<QJsonObject> check(cli::CliContext& ctx) {
     try {
         result = co_await ConnectionCheck::check(TunnelPaths::interfaceName());
     } catch (const std::runtime_error& unreadable) {
-        failure = cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, QString::fromUtf8(unreadable.what()));
+        failure =
+            cli::CliFailure(QStringLiteral("unreadable"), std::nullopt, QString::fromUtf8(unreadable.what()));
     }
     if (failure) throw *failure;
-    for (const QString& line : result.plainLines()) ctx.say(line);
+    for (const QString& line : result.plainLines())
+        ctx.say(line);
     // A leak is a finding, not a failure of the command (1): scripts tell the two apart.
     if (!result.leaks.isEmpty()) ctx.setExitStatus(leakFoundStatus);
     co_return result.toJson();
