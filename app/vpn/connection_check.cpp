@@ -10,10 +10,6 @@
 namespace ConnectionCheck {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ConnectionCheck", text);
-}
-
 QJsonDocument parsed(const QByteArray& json, const char* what) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -318,9 +314,11 @@ QJsonObject Result::toJson() const {
 QList<Result::Finding> Result::findings() const {
     QList<Finding> lines;
     if (!tunnelPresent)
-        lines << tr("Tunnel: not connected");
+        lines << QCoreApplication::translate("ConnectionCheck", "Tunnel: not connected");
     else
-        lines << (tunnelUp ? tr("Tunnel: %1, up") : tr("Tunnel: %1, down")).arg(interfaceName);
+        lines << (tunnelUp ? QCoreApplication::translate("ConnectionCheck", "Tunnel: %1, up")
+                           : QCoreApplication::translate("ConnectionCheck", "Tunnel: %1, down"))
+                     .arg(interfaceName);
 
     QStringList leaking;
     bool inside = false;
@@ -338,47 +336,61 @@ QList<Result::Finding> Result::findings() const {
             outside = true;
     }
     if (!leaking.isEmpty())
-        lines << Finding{tr("DNS: outside the VPN, to %1").arg(leaking.join(QStringLiteral(", "))), true};
+        lines << Finding{QCoreApplication::translate("ConnectionCheck", "DNS: outside the VPN, to %1")
+                             .arg(leaking.join(QStringLiteral(", "))),
+                         true};
     else if (outside)
-        lines << tr("DNS: outside the VPN");
+        lines << QCoreApplication::translate("ConnectionCheck", "DNS: outside the VPN");
     else if (inside)
-        lines << (blocked ? tr("DNS: through the VPN, others blocked") : tr("DNS: through the VPN"));
+        lines << (blocked
+                      ? QCoreApplication::translate("ConnectionCheck", "DNS: through the VPN, others blocked")
+                      : QCoreApplication::translate("ConnectionCheck", "DNS: through the VPN"));
     else if (blocked)
-        lines << tr("DNS: blocked outside the VPN");
+        lines << QCoreApplication::translate("ConnectionCheck", "DNS: blocked outside the VPN");
     else if (!dns.isEmpty())
-        lines << tr("DNS: a resolver on this computer");
+        lines << QCoreApplication::translate("ConnectionCheck", "DNS: a resolver on this computer");
     else
-        lines << tr("DNS: no server set");
+        lines << QCoreApplication::translate("ConnectionCheck", "DNS: no server set");
 
     switch (ipv6) {
     case Ipv6::Tunnel:
-        lines << tr("IPv6: through the VPN");
+        lines << QCoreApplication::translate("ConnectionCheck", "IPv6: through the VPN");
         break;
     case Ipv6::Blocked:
-        lines << tr("IPv6: blocked");
+        lines << QCoreApplication::translate("ConnectionCheck", "IPv6: blocked");
         break;
     case Ipv6::Off:
-        lines << tr("IPv6: off");
+        lines << QCoreApplication::translate("ConnectionCheck", "IPv6: off");
         break;
     case Ipv6::Outside:
-        lines << Finding{tr("IPv6: outside the VPN"), tunnelPresent};
+        lines << Finding{QCoreApplication::translate("ConnectionCheck", "IPv6: outside the VPN"),
+                         tunnelPresent};
         break;
     case Ipv6::Unknown:
-        lines << tr("IPv6: unknown");
+        lines << QCoreApplication::translate("ConnectionCheck", "IPv6: unknown");
         break;
     }
     if (!firewallReadable)
-        lines << tr("Kill switch: unknown (the firewall needs administrator rights to read)");
+        lines << QCoreApplication::translate(
+            "ConnectionCheck", "Kill switch: unknown (the firewall needs administrator rights to read)");
     else
-        lines << (killSwitch ? tr("Kill switch: on") : tr("Kill switch: off"));
+        lines << (killSwitch ? QCoreApplication::translate("ConnectionCheck", "Kill switch: on")
+                             : QCoreApplication::translate("ConnectionCheck", "Kill switch: off"));
     if (leaks.isEmpty())
-        lines << (firewallReadable || !tunnelPresent ? tr("No leak found")
-                                                     : tr("Leaks: not known without administrator rights"));
+        lines << (firewallReadable || !tunnelPresent
+                      ? QCoreApplication::translate("ConnectionCheck", "No leak found")
+                      : QCoreApplication::translate("ConnectionCheck",
+                                                    "Leaks: not known without administrator rights"));
     for (const Leak& leak : leaks) {
         if (leak.address.isEmpty())
-            lines << Finding{tr("Leak: IPv6 leaves through %1").arg(leak.device), true};
+            lines << Finding{QCoreApplication::translate("ConnectionCheck", "Leak: IPv6 leaves through %1")
+                                 .arg(leak.device),
+                             true};
         else
-            lines << Finding{tr("Leak: DNS to %1 leaves through %2").arg(leak.address, leak.device), true};
+            lines << Finding{
+                QCoreApplication::translate("ConnectionCheck", "Leak: DNS to %1 leaves through %2")
+                    .arg(leak.address, leak.device),
+                true};
     }
     return lines;
 }

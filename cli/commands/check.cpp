@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int leakFoundStatus = 3;
-
 QCoro::Task<QJsonObject> check(cli::CliContext& ctx) {
     if (!ctx.args().isEmpty()) ctx.usageError(PelmoraCli::tr("check takes no arguments"));
     std::optional<cli::CliFailure> failure;
@@ -23,8 +21,7 @@ QCoro::Task<QJsonObject> check(cli::CliContext& ctx) {
     if (failure) throw *failure;
     for (const QString& line : result.plainLines())
         ctx.say(line);
-    // A leak is a finding, not a failure of the command (1): scripts tell the two apart.
-    if (!result.leaks.isEmpty()) ctx.setExitStatus(leakFoundStatus);
+    // A leak is a finding, not a failure of the command: it is in the output, the status stays 0.
     co_return result.toJson();
 }
 

@@ -365,7 +365,7 @@ void FieldLabTest::noIpv6BesideTheTunnel() {
 // no leak while the leak guard stands; the IPv6 leak, by name, once the guard is taken away - and
 // the echo host answering over IPv6 shows that leak is real.
 void FieldLabTest::connectionCheckFindsTheLeak() {
-    const auto check = [this](int wantedStatus) {
+    const auto check = [this] {
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PELMORA_TUNNEL_INTERFACE"), m_interface);
@@ -374,14 +374,15 @@ void FieldLabTest::connectionCheckFindsTheLeak() {
                   {QStringLiteral("--json"), QStringLiteral("check")});
         if (!cli.waitForFinished(30000)) qFatal("pelmora-cli check did not end");
         const QByteArray output = cli.readAllStandardOutput();
-        if (cli.exitCode() != wantedStatus)
-            qWarning("exit %d: %s %s", cli.exitCode(), output.constData(), cli.readAllStandardError().constData());
+        if (cli.exitCode() != 0)
+            qWarning("exit %d: %s %s", cli.exitCode(), output.constData(),
+                     cli.readAllStandardError().constData());
         return std::pair{cli.exitCode(), QJsonDocument::fromJson(output).object()};
     };
     auto h = service();
     connectWith(*h, config(true, false), false);
 
-    const auto [guardedStatus, guarded] = check(0);
+    const auto [guardedStatus, guarded] = check();
     QCOMPARE(guardedStatus, 0);
     const QJsonObject tunnel = guarded[QLatin1String("tunnel")].toObject();
     QCOMPARE(tunnel[QLatin1String("interface")].toString(), m_interface);
@@ -391,15 +392,16 @@ void FieldLabTest::connectionCheckFindsTheLeak() {
     QCOMPARE(servers.size(), 1);
     QCOMPARE(servers.first()[QLatin1String("address")].toString(), m_lab->exitResolver());
     QVERIFY(servers.first()[QLatin1String("insideTunnel")].toBool());
-    QCOMPARE(guarded[QLatin1String("ipv6")].toObject()[QLatin1String("state")].toString(), QStringLiteral("blocked"));
+    QCOMPARE(guarded[QLatin1String("ipv6")].toObject()[QLatin1String("state")].toString(),
+             QStringLiteral("blocked"));
     QCOMPARE(guarded[QLatin1String("leakGuard")].toObject()[QLatin1String("inPlace")], QJsonValue(true));
     QCOMPARE(guarded[QLatin1String("killSwitch")].toObject()[QLatin1String("inPlace")], QJsonValue(false));
     QCOMPARE(guarded[QLatin1String("leaks")].toArray(), QJsonArray());
     QVERIFY(!m_lab->echoAnswers(true));
 
     QCOMPARE(runCommand({"nft", "delete", "table", "inet", "pelmora_guard"}), 0);
-    const auto [unguardedStatus, unguarded] = check(3);
-    QCOMPARE(unguardedStatus, 3);
+    const auto [unguardedStatus, unguarded] = check();
+    QCOMPARE(unguardedStatus, 0);
     const QJsonArray leaks = unguarded[QLatin1String("leaks")].toArray();
     QCOMPARE(leaks.size(), 1);
     QCOMPARE(leaks.first()[QLatin1String("name")].toString(), QStringLiteral("ipv6-outside-tunnel"));
