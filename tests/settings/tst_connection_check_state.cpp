@@ -2,7 +2,9 @@
 // output it cannot read, and that a tap while a check runs starts no second one.
 #include "settings/connection_check_state.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVariantMap>
 
@@ -24,10 +26,20 @@ QCoro::Task<SystemState> recorded(SystemState state) {
     co_return state;
 }
 
-// Answers once gate is gone: a check that is still running until the test lets it end.
-QCoro::Task<SystemState> heldBack(QObject* gate, int* calls) {
+} // namespace
+
+// A check that is still running until the test opens the gate.
+class Gate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+namespace {
+
+QCoro::Task<SystemState> heldBack(Gate* gate, int* calls) {
     ++*calls;
-    co_await qCoro(gate, &QObject::destroyed);
+    co_await qCoro(gate, &Gate::opened);
     co_return leakingState();
 }
 
@@ -75,16 +87,20 @@ void ConnectionCheckStateTest::showsWhatTheCheckFound() {
 }
 
 void ConnectionCheckStateTest::oneCheckAtATime() {
-    auto* gate = new QObject;
+    Gate gate;
     int calls = 0;
-    ConnectionCheckState::setSource([gate, &calls] { return heldBack(gate, &calls); });
+    ConnectionCheckState::setSource([&gate, &calls] { return heldBack(&gate, &calls); });
     ConnectionCheckState check;
     check.run();
     QVERIFY(check.running());
     QCOMPARE(check.summary(), QStringLiteral("Checking…"));
     check.run();
     QCOMPARE(calls, 1);
-    delete gate;
+    QSignalSpy changed(&check, &ConnectionCheckState::changed);
+    emit gate.opened();
+    // The check resumes from the event loop, where the emission posted its resumption.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(changed.count(), 1);
     QVERIFY(!check.running());
     QVERIFY(check.leakFound());
 }
