@@ -271,6 +271,156 @@
     </message>
 </context>
 <context>
+    <name>ConnectionCheck</name>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="317"/>
+        <source>Tunnel: not connected</source>
+        <translation>Tunnel: nicht verbunden</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="319"/>
+        <source>Tunnel: %1, up</source>
+        <translation>Tunnel: %1, aktiv</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="320"/>
+        <source>Tunnel: %1, down</source>
+        <translation>Tunnel: %1, inaktiv</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="339"/>
+        <source>DNS: outside the VPN, to %1</source>
+        <translation>DNS: außerhalb des VPN, an %1</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="343"/>
+        <source>DNS: outside the VPN</source>
+        <translation>DNS: außerhalb des VPN</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="346"/>
+        <source>DNS: through the VPN, others blocked</source>
+        <translation>DNS: durch das VPN, andere gesperrt</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="347"/>
+        <source>DNS: through the VPN</source>
+        <translation>DNS: durch das VPN</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="349"/>
+        <source>DNS: blocked outside the VPN</source>
+        <translation>DNS: außerhalb des VPN gesperrt</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="351"/>
+        <source>DNS: a resolver on this computer</source>
+        <translation>DNS: ein Resolver auf diesem Computer</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="353"/>
+        <source>DNS: no server set</source>
+        <translation>DNS: kein Server eingestellt</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="357"/>
+        <source>IPv6: through the VPN</source>
+        <translation>IPv6: durch das VPN</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="360"/>
+        <source>IPv6: blocked</source>
+        <translation>IPv6: gesperrt</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="363"/>
+        <source>IPv6: off</source>
+        <translation>IPv6: aus</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="366"/>
+        <source>IPv6: outside the VPN</source>
+        <translation>IPv6: außerhalb des VPN</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="370"/>
+        <source>IPv6: unknown</source>
+        <translation>IPv6: unbekannt</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="374"/>
+        <source>Kill switch: unknown (the firewall needs administrator rights to read)</source>
+        <translation>Kill Switch: unbekannt (die Firewall lässt sich nur mit Administratorrechten lesen)</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="377"/>
+        <source>Kill switch: on</source>
+        <translation>Kill Switch: ein</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="378"/>
+        <source>Kill switch: off</source>
+        <translation>Kill Switch: aus</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="381"/>
+        <source>No leak found</source>
+        <translation>Kein Leck gefunden</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="382"/>
+        <source>Leaks: not known without administrator rights</source>
+        <translation>Lecks: ohne Administratorrechte nicht feststellbar</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="386"/>
+        <source>Leak: IPv6 leaves through %1</source>
+        <translation>Leck: IPv6 geht über %1 hinaus</translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="391"/>
+        <source>Leak: DNS to %1 leaves through %2</source>
+        <translation>Leck: DNS an %1 geht über %2 hinaus</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionCheckSection</name>
+    <message>
+        <location filename="../settings/ConnectionCheckSection.qml" line="9"/>
+        <location filename="../settings/ConnectionCheckSection.qml" line="17"/>
+        <source>Connection check</source>
+        <translation>Verbindungsprüfung</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionCheckState</name>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="59"/>
+        <source>Checking…</source>
+        <translation>Wird geprüft …</translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="60"/>
+        <source>See whether DNS and IPv6 stay inside the VPN.</source>
+        <translation>Prüfen, ob DNS und IPv6 im VPN bleiben.</translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="61"/>
+        <source>The system&apos;s network state could not be read.</source>
+        <translation>Der Netzwerkzustand des Systems konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="62"/>
+        <source>A leak was found beside the VPN.</source>
+        <translation>Neben dem VPN wurde ein Leck gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="62"/>
+        <source>No leak found.</source>
+        <translation>Kein Leck gefunden.</translation>
+    </message>
+</context>
+<context>
     <name>Countries</name>
     <message>
         <location filename="../vpn/countries.h" line="23"/>
@@ -1534,6 +1684,11 @@ Was er tut, steht in pelmora-cli(1).
         <source>quarantine takes list, add PATH, restore ID [--as PATH] or delete ID</source>
         <translation>quarantine nimmt list, add PFAD, restore ID [--as PFAD] oder delete ID</translation>
     </message>
+    <message>
+        <location filename="../../cli/commands/check.cpp" line="12"/>
+        <source>check takes no arguments</source>
+        <translation>check nimmt keine Argumente</translation>
+    </message>
 </context>
 <context>
     <name>ProductsScreen</name>
@@ -2421,77 +2576,77 @@ Was er tut, steht in pelmora-cli(1).
         <translation>Behält die Sperre des Kill Switch bei, nachdem Sie Pelmora VPN beendet oder den Computer neu gestartet haben, bis Sie sie ausschalten.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="123"/>
+        <location filename="../settings/SettingsScreen.qml" line="125"/>
         <source>Spread the word</source>
         <translation>Weitersagen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="127"/>
+        <location filename="../settings/SettingsScreen.qml" line="129"/>
         <source>Tell a friend</source>
         <translation>Einem Freund empfehlen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="128"/>
+        <location filename="../settings/SettingsScreen.qml" line="130"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation>Teilen Sie Pelmora VPN mit den Menschen, die Ihnen wichtig sind.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="140"/>
+        <location filename="../settings/SettingsScreen.qml" line="142"/>
         <source>Rate Pelmora VPN</source>
         <translation>Pelmora VPN bewerten</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <location filename="../settings/SettingsScreen.qml" line="153"/>
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="155"/>
+        <location filename="../settings/SettingsScreen.qml" line="157"/>
         <source>Contact support</source>
         <translation>Support kontaktieren</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="168"/>
+        <location filename="../settings/SettingsScreen.qml" line="170"/>
         <source>Privacy Policy</source>
         <translation>Datenschutzerklärung</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="169"/>
+        <location filename="../settings/SettingsScreen.qml" line="171"/>
         <source>How we handle your data.</source>
         <translation>Wie wir mit Ihren Daten umgehen.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="179"/>
+        <location filename="../settings/SettingsScreen.qml" line="181"/>
         <source>Terms of Service</source>
         <translation>Nutzungsbedingungen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="180"/>
+        <location filename="../settings/SettingsScreen.qml" line="182"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation>Die Regeln für die Nutzung von Pelmora VPN.</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="201"/>
+        <location filename="../settings/SettingsScreen.qml" line="203"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="205"/>
+        <location filename="../settings/SettingsScreen.qml" line="207"/>
         <source>Check for updates</source>
         <translation>Nach Updates suchen</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="232"/>
+        <location filename="../settings/SettingsScreen.qml" line="234"/>
         <source>Pelmora VPN</source>
         <translation>Pelmora VPN</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="190"/>
+        <location filename="../settings/SettingsScreen.qml" line="192"/>
         <source>Copy diagnostics</source>
         <translation>Diagnosedaten kopieren</translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="191"/>
+        <location filename="../settings/SettingsScreen.qml" line="193"/>
         <source>Version, desktop, tunnel and this run&apos;s log, without secrets.</source>
         <translation>Version, Desktop, Tunnel und das Protokoll dieses Laufs, ohne Geheimnisse.</translation>
     </message>

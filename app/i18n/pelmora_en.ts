@@ -271,6 +271,156 @@
     </message>
 </context>
 <context>
+    <name>ConnectionCheck</name>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="317"/>
+        <source>Tunnel: not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="319"/>
+        <source>Tunnel: %1, up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="320"/>
+        <source>Tunnel: %1, down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="339"/>
+        <source>DNS: outside the VPN, to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="343"/>
+        <source>DNS: outside the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="346"/>
+        <source>DNS: through the VPN, others blocked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="347"/>
+        <source>DNS: through the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="349"/>
+        <source>DNS: blocked outside the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="351"/>
+        <source>DNS: a resolver on this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="353"/>
+        <source>DNS: no server set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="357"/>
+        <source>IPv6: through the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="360"/>
+        <source>IPv6: blocked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="363"/>
+        <source>IPv6: off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="366"/>
+        <source>IPv6: outside the VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="370"/>
+        <source>IPv6: unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="374"/>
+        <source>Kill switch: unknown (the firewall needs administrator rights to read)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="377"/>
+        <source>Kill switch: on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="378"/>
+        <source>Kill switch: off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="381"/>
+        <source>No leak found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="382"/>
+        <source>Leaks: not known without administrator rights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="386"/>
+        <source>Leak: IPv6 leaves through %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="391"/>
+        <source>Leak: DNS to %1 leaves through %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionCheckSection</name>
+    <message>
+        <location filename="../settings/ConnectionCheckSection.qml" line="9"/>
+        <location filename="../settings/ConnectionCheckSection.qml" line="17"/>
+        <source>Connection check</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionCheckState</name>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="59"/>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="60"/>
+        <source>See whether DNS and IPv6 stay inside the VPN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="61"/>
+        <source>The system&apos;s network state could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="62"/>
+        <source>A leak was found beside the VPN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/connection_check_state.cpp" line="62"/>
+        <source>No leak found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Countries</name>
     <message>
         <location filename="../vpn/countries.h" line="23"/>
@@ -1532,6 +1682,11 @@ See pelmora-cli(1) for what it does.
         <source>quarantine takes list, add PATH, restore ID [--as PATH] or delete ID</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../../cli/commands/check.cpp" line="12"/>
+        <source>check takes no arguments</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProductsScreen</name>
@@ -2419,77 +2574,77 @@ See pelmora-cli(1) for what it does.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="123"/>
+        <location filename="../settings/SettingsScreen.qml" line="125"/>
         <source>Spread the word</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="127"/>
+        <location filename="../settings/SettingsScreen.qml" line="129"/>
         <source>Tell a friend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="128"/>
+        <location filename="../settings/SettingsScreen.qml" line="130"/>
         <source>Share Pelmora VPN with the people you care about.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="140"/>
+        <location filename="../settings/SettingsScreen.qml" line="142"/>
         <source>Rate Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="151"/>
+        <location filename="../settings/SettingsScreen.qml" line="153"/>
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="155"/>
+        <location filename="../settings/SettingsScreen.qml" line="157"/>
         <source>Contact support</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="168"/>
+        <location filename="../settings/SettingsScreen.qml" line="170"/>
         <source>Privacy Policy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="169"/>
+        <location filename="../settings/SettingsScreen.qml" line="171"/>
         <source>How we handle your data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="179"/>
+        <location filename="../settings/SettingsScreen.qml" line="181"/>
         <source>Terms of Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="180"/>
+        <location filename="../settings/SettingsScreen.qml" line="182"/>
         <source>The rules of using Pelmora VPN.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="201"/>
+        <location filename="../settings/SettingsScreen.qml" line="203"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="205"/>
+        <location filename="../settings/SettingsScreen.qml" line="207"/>
         <source>Check for updates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="232"/>
+        <location filename="../settings/SettingsScreen.qml" line="234"/>
         <source>Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="190"/>
+        <location filename="../settings/SettingsScreen.qml" line="192"/>
         <source>Copy diagnostics</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/SettingsScreen.qml" line="191"/>
+        <location filename="../settings/SettingsScreen.qml" line="193"/>
         <source>Version, desktop, tunnel and this run&apos;s log, without secrets.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -113,6 +113,8 @@ FocusScope {
                 }
             }
 
+            ConnectionCheckSection {}
+
             DesktopSettingsSection {}
 
             QuarantineSettingsSection {}

@@ -2,7 +2,9 @@
 // internet, the exit behind it): with a full tunnel that names DNS every query reaches only the
 // exit's resolver, whichever way the system's resolver is set, and the resolver is put back
 // exactly, also after a crash of the service; a tunnel without IPv6 lets no IPv6 out beside it.
-// Every case counts what leaves the uplinks outside the tunnel.
+// Every case counts what leaves the uplinks outside the tunnel; the connection check finds the
+// same leak from the system's state.
+#include "build_config.h"
 #include "e2e_network.h"
 #include "field_lab.h"
 #include "service_process.h"
@@ -16,6 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +126,7 @@ private slots:
     void resolverOutlivesACrash();
     void noIpv6BesideTheTunnel_data();
     void noIpv6BesideTheTunnel();
+    void connectionCheckFindsTheLeak();
     void hundredStateChangesLeakNothing();
     void resumeHeals();
     void exitRestartHandshakesAgain();
@@ -355,6 +362,56 @@ void FieldLabTest::noIpv6BesideTheTunnel() {
     qInfo("leak counter: %lld packets on the uplinks while guarded, 0 leaks",
           qlonglong(m_lab->packetsSeen()));
     QVERIFY(m_lab->echoAnswers(true));
+}
+
+// pelmora-cli check in the client namespace, connected with an IPv4-only tunnel that names DNS:
+// no leak while the leak guard stands; the IPv6 leak, by name, once the guard is taken away - and
+// the echo host answering over IPv6 shows that leak is real.
+void FieldLabTest::connectionCheckFindsTheLeak() {
+    const auto check = [this] {
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PELMORA_TUNNEL_INTERFACE"), m_interface);
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli"),
+                  {QStringLiteral("--json"), QStringLiteral("check")});
+        if (!cli.waitForFinished(30000)) qFatal("pelmora-cli check did not end");
+        const QByteArray output = cli.readAllStandardOutput();
+        if (cli.exitCode() != 0)
+            qWarning("exit %d: %s %s", cli.exitCode(), output.constData(),
+                     cli.readAllStandardError().constData());
+        return std::pair{cli.exitCode(), QJsonDocument::fromJson(output).object()};
+    };
+    auto h = service();
+    connectWith(*h, config(true, false), false);
+
+    const auto [guardedStatus, guarded] = check();
+    QCOMPARE(guardedStatus, 0);
+    const QJsonObject tunnel = guarded[QLatin1String("tunnel")].toObject();
+    QCOMPARE(tunnel[QLatin1String("interface")].toString(), m_interface);
+    QVERIFY(tunnel[QLatin1String("present")].toBool() && tunnel[QLatin1String("up")].toBool());
+    QVERIFY(!guarded[QLatin1String("routes")].toArray().isEmpty());
+    const QJsonArray servers = guarded[QLatin1String("dns")].toObject()[QLatin1String("servers")].toArray();
+    QCOMPARE(servers.size(), 1);
+    QCOMPARE(servers.first()[QLatin1String("address")].toString(), m_lab->exitResolver());
+    QVERIFY(servers.first()[QLatin1String("insideTunnel")].toBool());
+    QCOMPARE(guarded[QLatin1String("ipv6")].toObject()[QLatin1String("state")].toString(),
+             QStringLiteral("blocked"));
+    QCOMPARE(guarded[QLatin1String("leakGuard")].toObject()[QLatin1String("inPlace")], QJsonValue(true));
+    QCOMPARE(guarded[QLatin1String("killSwitch")].toObject()[QLatin1String("inPlace")], QJsonValue(false));
+    QCOMPARE(guarded[QLatin1String("leaks")].toArray(), QJsonArray());
+    QVERIFY(!m_lab->echoAnswers(true));
+
+    QCOMPARE(runCommand({"nft", "delete", "table", "inet", "pelmora_guard"}), 0);
+    const auto [unguardedStatus, unguarded] = check();
+    QCOMPARE(unguardedStatus, 0);
+    const QJsonArray leaks = unguarded[QLatin1String("leaks")].toArray();
+    QCOMPARE(leaks.size(), 1);
+    QCOMPARE(leaks.first()[QLatin1String("name")].toString(), QStringLiteral("ipv6-outside-tunnel"));
+    QCOMPARE(leaks.first()[QLatin1String("device")].toString(), m_lab->uplinkInterface(FieldLab::Wired));
+    QVERIFY(m_lab->echoAnswers(true));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
 }
 
 void FieldLabTest::hundredStateChangesLeakNothing() {

@@ -1,0 +1,68 @@
+#include "vpn/connection_check_reader.h"
+
+#include <QCoroProcess>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace ConnectionCheck {
+namespace {
+
+constexpr qint64 resolvConfLimit = 64 * 1024;
+
+// Standard output of a successful run, else nothing.
+QCoro::Task<QByteArray> output(QString program, QStringList arguments) {
+    // ip and nft live in sbin, which a user's PATH may leave out.
+    QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty())
+        found =
+            QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (found.isEmpty()) co_return {};
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    auto wrapped = qCoro(process);
+    co_await wrapped.start(found, arguments);
+    const bool finished = co_await wrapped.waitForFinished(std::chrono::milliseconds(10000));
+    if (!finished) {
+        process.kill();
+        co_return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) co_return {};
+    co_return process.readAllStandardOutput();
+}
+
+QStringList words(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '));
+}
+
+} // namespace
+
+QCoro::Task<SystemState> readSystemState() {
+    SystemState state;
+    const QString ip = QStringLiteral("ip");
+    const QString nft = QStringLiteral("nft");
+    state.links = co_await output(ip, words("-j addr"));
+    state.routes = co_await output(ip, words("-j route show table all"));
+    state.routes6 = co_await output(ip, words("-j -6 route show table all"));
+    state.nftTables = co_await output(nft, words("-j list tables"));
+    if (!state.nftTables.isEmpty())
+        state.guardRules = co_await output(nft, words("-j list table inet") << QLatin1String(guardTable));
+    state.resolvedDns =
+        co_await output(QStringLiteral("busctl"), words("--system --json=short --auto-start=no get-property "
+                                                        "org.freedesktop.resolve1 /org/freedesktop/resolve1 "
+                                                        "org.freedesktop.resolve1.Manager DNS"));
+    QFile resolvConf(QStringLiteral("/etc/resolv.conf"));
+    if (resolvConf.open(QIODevice::ReadOnly)) state.resolvConf = resolvConf.read(resolvConfLimit);
+    for (const QString& address : routeGetAddresses(state)) {
+        const char* family = address.contains(QLatin1Char(':')) ? "-j -6 route get" : "-j route get";
+        state.routeGet.insert(address, co_await output(ip, words(family) << address));
+    }
+    co_return state;
+}
+
+QCoro::Task<Result> check(QString interfaceName) {
+    const SystemState state = co_await readSystemState();
+    co_return evaluate(state, interfaceName);
+}
+
+} // namespace ConnectionCheck
