@@ -834,17 +834,17 @@
 <context>
     <name>DownloadWatch</name>
     <message>
-        <location filename="../scan/download_watch.cpp" line="58"/>
+        <location filename="../scan/download_watch.cpp" line="68"/>
         <source>Malware in your downloads</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/download_watch.cpp" line="62"/>
+        <location filename="../scan/download_watch.cpp" line="72"/>
         <source>Quarantine</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../scan/download_watch.cpp" line="66"/>
+        <location filename="../scan/download_watch.cpp" line="76"/>
         <source>Show in folder</source>
         <translation type="unfinished"></translation>
     </message>
