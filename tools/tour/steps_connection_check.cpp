@@ -59,25 +59,12 @@ template <typename State> State* openPage(Route::Name route) {
     return state;
 }
 
-// Scrolls the settings list so that the check's row is at the top.
-void revealSection(tour::Tour& tour) {
-    QQuickItem* row = tour.item(QStringLiteral("connectionCheckRow"));
-    QQuickItem* list = row->parentItem();
-    while (list && !list->inherits("QQuickFlickable"))
-        list = list->parentItem();
-    if (!list) throw tour::TourError("the settings list does not scroll");
-    auto* content = list->property("contentItem").value<QQuickItem*>();
-    const qreal top = row->mapToItem(content, QPointF(0, 0)).y() - row->height();
-    const qreal end = list->property("contentHeight").toReal() - list->height();
-    list->setProperty("contentY", qBound(0.0, top, qMax(0.0, end)));
-}
-
 QCoro::Task<> shootBothSizes(tour::Tour& tour, const QString& name) {
     for (const auto& [size, suffix] :
          {std::pair{tour::Tour::desktopSize, "desktop"}, {tour::Tour::phoneSize, "phone"}}) {
         co_await tour.resize(size);
         co_await tour.settle();
-        revealSection(tour);
+        tour.scrollIntoView(QStringLiteral("connectionCheckRow"));
         co_await tour.settle(100);
         co_await tour.shotAsIs(name + QLatin1Char('-') + QLatin1String(suffix));
     }

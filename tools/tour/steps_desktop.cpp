@@ -23,19 +23,6 @@ HomeScreenState* home(tour::Tour& tour) {
     return state;
 }
 
-// Scrolls the settings list so that the desktop section's first row is at the top.
-void revealDesktopSection(tour::Tour& tour) {
-    QQuickItem* row = tour.item(QStringLiteral("keepRunningRow"));
-    QQuickItem* list = row->parentItem();
-    while (list && !list->inherits("QQuickFlickable"))
-        list = list->parentItem();
-    if (!list) throw tour::TourError("the settings list does not scroll");
-    auto* content = list->property("contentItem").value<QQuickItem*>();
-    const qreal top = row->mapToItem(content, QPointF(0, 0)).y() - row->height();
-    const qreal end = list->property("contentHeight").toReal() - list->height();
-    list->setProperty("contentY", qBound(0.0, top, qMax(0.0, end)));
-}
-
 } // namespace
 
 PELMORA_TOUR_STEP(900, "desktop.settings", [](tour::Tour& tour) -> QCoro::Task<> {
@@ -47,7 +34,7 @@ PELMORA_TOUR_STEP(900, "desktop.settings", [](tour::Tour& tour) -> QCoro::Task<>
          {std::pair{tour::Tour::desktopSize, "desktop"}, {tour::Tour::phoneSize, "phone"}}) {
         co_await tour.resize(size);
         co_await tour.settle();
-        revealDesktopSection(tour);
+        tour.scrollIntoView(QStringLiteral("keepRunningRow"));
         co_await tour.shotAsIs(QStringLiteral("settings-desktop-section-") + QLatin1String(suffix));
     }
     co_await tour.resize(tour::Tour::desktopSize);

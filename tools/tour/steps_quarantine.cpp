@@ -60,20 +60,6 @@ QCoro::Task<> snackBarsGone(tour::Tour& tour) {
     co_await tour.settle();
 }
 
-// Scrolls the page so that the item is near its top (or the page's end is reached).
-void reveal(tour::Tour& tour, const QString& objectName) {
-    QQuickItem* item = tour.item(objectName);
-    QQuickItem* list = item->parentItem();
-    while (list && !list->inherits("QQuickFlickable"))
-        list = list->parentItem();
-    if (!list) throw tour::TourError("the page does not scroll");
-    auto* content = list->property("contentItem").value<QQuickItem*>();
-    // Room above it for a section's heading.
-    const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 40;
-    const qreal end = list->property("contentHeight").toReal() - list->height();
-    list->setProperty("contentY", qBound(0.0, top, qMax(0.0, end)));
-}
-
 // At the three sizes, each with the item scrolled into view.
 QCoro::Task<> shotOf(tour::Tour& tour, QString name, QString objectName) {
     static constexpr QSize sizes[] = {tour::Tour::desktopSize, tour::Tour::minimumSize,
@@ -85,7 +71,8 @@ QCoro::Task<> shotOf(tour::Tour& tour, QString name, QString objectName) {
         const QString picture = name + QLatin1String(suffixes[i]);
         co_await tour.resize(size);
         co_await tour.settle(150);
-        reveal(tour, objectName);
+        // Room above it for a section's heading.
+        tour.scrollIntoView(objectName, 40);
         co_await tour.shotAsIs(picture);
     }
     const QSize desktop = tour::Tour::desktopSize;

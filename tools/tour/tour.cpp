@@ -61,6 +61,18 @@ QQuickItem* Tour::item(const QString& objectName) const {
     return found;
 }
 
+void Tour::scrollIntoView(const QString& objectName, std::optional<qreal> headroom) const {
+    QQuickItem* found = item(objectName);
+    QQuickItem* list = found->parentItem();
+    while (list && !list->inherits("QQuickFlickable"))
+        list = list->parentItem();
+    if (!list) throw TourError("the page that holds " + objectName.toStdString() + " does not scroll");
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    const qreal top = found->mapToItem(content, QPointF(0, 0)).y() - headroom.value_or(found->height());
+    const qreal end = list->property("contentHeight").toReal() - list->height();
+    list->setProperty("contentY", qBound(0.0, top, qMax(0.0, end)));
+}
+
 QQuickItem* Tour::homeScreen() const {
     auto* gate = item(QStringLiteral("authGate"));
     auto* screen = gate->property("homeScreen").value<QQuickItem*>();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
 
     // The first item below the window with this objectName; throws TourError when there is none.
     QQuickItem* item(const QString& objectName) const;
+    // Scrolls the list that holds the named item so that the item sits HEADROOM below its top (by
+    // default one of its own heights, room for a section's heading), or the list's end is reached.
+    void scrollIntoView(const QString& objectName, std::optional<qreal> headroom = std::nullopt) const;
     // The home screen the gate shows and its state object; throw when signed out.
     QQuickItem* homeScreen() const;
     QObject* homeState() const;
