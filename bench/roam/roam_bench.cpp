@@ -5,9 +5,9 @@
 // waits for WireGuard's own timers; alternating, ROUNDS each.
 #include "e2e_network.h"
 #include "field_lab.h"
+#include "lab/lab_bench.h"
 #include "service_process.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,17 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 class RoamBench {
 public:
@@ -135,48 +127,8 @@ private:
     QString m_config;
 };
 
-int measure(int rounds) {
-    const E2eNetwork net = E2eNetwork::fromEnvironment();
-    FieldLab lab(net);
-    QTemporaryDir dir;
-    RoamBench bench(net, lab, dir);
-    QList<double> service;
-    QList<double> bare;
-    for (int round = 0; round < rounds; ++round) {
-        service << bench.throughService();
-        bare << bench.bare();
-        std::printf("round %d: service %.0f ms, bare wg-quick %.0f ms\n", round + 1, service.last(),
-                    bare.last());
-        std::fflush(stdout);
-    }
-    std::printf("median over %d rounds: pelmora-tunneld %.0f ms, bare wg-quick %.0f ms\n", rounds,
-                median(service), median(bare));
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10;
-    if (rounds <= 0) {
-        std::fputs("usage: pelmora-roam-bench [ROUNDS]\n", stderr);
-        return 2;
-    }
-    if (!E2eNetwork::insideClientNamespace()) {
-        if (QString reason = E2eNetwork::unavailableReason();
-            !reason.isEmpty() || !(reason = FieldLab::unavailableReason()).isEmpty()) {
-            std::fprintf(stderr, "pelmora-roam-bench: %s\n", qPrintable(reason));
-            return 1;
-        }
-        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 1200000);
-        FieldLab::removeNamespaces(QString::number(QCoreApplication::applicationPid() % 100000));
-        return result;
-    }
-    try {
-        return measure(rounds);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "pelmora-roam-bench: %s\n", failure.what());
-        return 1;
-    }
+    return labbench::run<RoamBench>(argc, argv, "pelmora-roam-bench");
 }
