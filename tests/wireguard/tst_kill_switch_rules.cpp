@@ -4,9 +4,9 @@
 #include "endpoint_pin.h"
 #include "kill_switch.h"
 #include "kill_switch_rules.h"
+#include "support/nft_check.h"
 #include "tunnel_config.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,26 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// nft's verdict on the text, or why it could not be asked.
-struct Check {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-Check nftCheck(const QString& text) {
-    QProcess nft;
-    nft.setProcessChannelMode(QProcess::MergedChannels);
-    nft.start(QStringLiteral("unshare"), {QStringLiteral("--net"), QStringLiteral("nft"),
-                                          QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("-")});
-    nft.write(text.toUtf8());
-    nft.closeWriteChannel();
-    if (!nft.waitForFinished(10000)) {
-        nft.kill();
-        return {-1, "nft did not finish"};
-    }
-    return {nft.exitStatus() == QProcess::NormalExit ? nft.exitCode() : -1, nft.readAll()};
-}
 
 // Every IPv4 address but those of 10.1.2.0/24, as the 24 prefixes that make up the rest.
 QString allIpv4ButOne24() {
@@ -119,7 +99,7 @@ void KillSwitchRulesTest::tableIsValid() {
 
     const KillSwitchRules rules{endpoint, 51820, QStringLiteral("pel.tun-0"), local, ipv6};
     const QString text = rules.text();
-    const Check check = nftCheck(text);
+    const NftCheck check = nftCheck(text);
     QVERIFY2(check.exitCode == 0, qPrintable(QString::fromUtf8(check.output) + QLatin1Char('\n') + text));
     // Both directions drop by default; the inbound half mirrors the outbound one.
     QCOMPARE(text.count(QStringLiteral("policy drop;")), 2);

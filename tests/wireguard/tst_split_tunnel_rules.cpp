@@ -5,10 +5,10 @@
 #include "cgroup_mount.h"
 #include "kill_switch_rules.h"
 #include "split_tunnel_rules.h"
+#include "support/nft_check.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -25,25 +25,6 @@ const QByteArray mixed = "36 27 0:32 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs 
 const QByteArray v1Only = "37 36 0:33 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n";
 const QByteArray elsewhere = "50 1 0:50 / /mnt/cg\\040two rw shared:1 - cgroup2 none rw\n";
 const QByteArray boundRoot = "60 1 0:26 /system.slice /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n";
-
-struct Check {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-Check nftCheck(const QString& text) {
-    QProcess nft;
-    nft.setProcessChannelMode(QProcess::MergedChannels);
-    nft.start(QStringLiteral("unshare"), {QStringLiteral("--net"), QStringLiteral("nft"),
-                                          QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("-")});
-    nft.write(text.toUtf8());
-    nft.closeWriteChannel();
-    if (!nft.waitForFinished(10000)) {
-        nft.kill();
-        return {-1, "nft did not finish"};
-    }
-    return {nft.exitStatus() == QProcess::NormalExit ? nft.exitCode() : -1, nft.readAll()};
-}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -145,7 +126,7 @@ void SplitTunnelRulesTest::nftTakesTheTable() {
     const SplitTunnelRules rules{mount->nftPathOf(group), CgroupMount::level(group),
                                  QStringLiteral("pel.tun-0")};
     const QString text = rules.text();
-    const Check check = nftCheck(text);
+    const NftCheck check = nftCheck(text);
     QVERIFY2(check.exitCode == 0, check.output.constData());
     for (const QString& line : {QStringLiteral("type route hook output priority mangle;"),
                                 QStringLiteral("socket cgroupv2 level %1 \"%2\" ct mark set 0x706c6d")
