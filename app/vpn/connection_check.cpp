@@ -1,5 +1,7 @@
 #include "vpn/connection_check.h"
 
+#include "platform/tunnel_bus_address.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -37,6 +39,43 @@ bool isLoopback(const QString& address) {
     return QHostAddress(address).isLoopback();
 }
 
+// The private, link-local and unique local ranges: the networks a kill switch may let through.
+bool isLocalNetwork(const QString& address) {
+    const QHostAddress host(address);
+    for (const char* network :
+         {"10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16", "169.254.0.0/16", "fe80::/10", "fc00::/7"})
+        if (host.isInSubnet(QHostAddress::parseSubnet(QLatin1String(network)))) return true;
+    return false;
+}
+
+// An address the internet routes: not loopback, shared, multicast, reserved or this network.
+bool isPublic(const QHostAddress& address) {
+    for (const char* network : {"0.0.0.0/8", "127.0.0.0/8", "100.64.0.0/10", "224.0.0.0/3"})
+        if (address.isInSubnet(QHostAddress::parseSubnet(QLatin1String(network)))) return false;
+    return address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+// "default", "192.0.2.0/24" or a host "192.0.2.7" as ip prints a destination.
+std::pair<QHostAddress, int> networkOf(const QString& destination) {
+    if (destination == QLatin1String("default")) return {QHostAddress(QStringLiteral("0.0.0.0")), 0};
+    if (!destination.contains(QLatin1Char('/'))) return {QHostAddress(destination), 32};
+    return QHostAddress::parseSubnet(destination);
+}
+
+// The prefix length of a tunnel's routes that together cover every IPv4 address (0 for a default
+// route, 1 for the two halves), or -1 when they do not.
+int fullTunnelPrefix(const QList<Route>& ipv4Routes, const QString& interfaceName) {
+    bool lower = false;
+    bool upper = false;
+    for (const Route& route : ipv4Routes) {
+        if (route.device != interfaceName) continue;
+        const auto [network, prefix] = networkOf(route.destination);
+        if (prefix == 0) return 0;
+        if (prefix == 1) (network.toIPv4Address() == 0 ? lower : upper) = true;
+    }
+    return lower && upper ? 1 : -1;
+}
+
 // A set or a single value on the right of an nft match.
 bool rightHolds(const QJsonValue& right, const QJsonValue& wanted) {
     if (right.isObject()) {
@@ -68,7 +107,8 @@ QList<Route> parseRoutes(const QByteArray& ipRouteJson) {
         if (type != QLatin1String("unicast")) continue;
         routes.append({route.value(QLatin1String("dst")).toString(),
                        route.value(QLatin1String("dev")).toString(),
-                       route.value(QLatin1String("table")).toString(QStringLiteral("main"))});
+                       route.value(QLatin1String("table")).toString(QStringLiteral("main")),
+                       route.value(QLatin1String("gateway")).toString()});
     }
     return routes;
 }
@@ -122,6 +162,99 @@ Drops parseDrops(const QByteArray& nftTableJson) {
         drops.ipv6 = drops.ipv6 || (ipv6 && expressions.size() == 2);
     }
     return drops;
+}
+
+namespace {
+
+QJsonArray rulesOf(const QJsonArray& items, const QString& chain) {
+    QJsonArray rules;
+    for (const QJsonValue& item : items) {
+        const QJsonObject rule = item.toObject().value(QLatin1String("rule")).toObject();
+        if (rule.value(QLatin1String("chain")).toString() == chain)
+            rules.append(rule.value(QLatin1String("expr")));
+    }
+    return rules;
+}
+
+bool endsWith(const QJsonArray& expressions, const char* verdict) {
+    return !expressions.isEmpty() && expressions.last().toObject().contains(QLatin1String(verdict));
+}
+
+bool matchesDnsPort(const QJsonArray& expressions) {
+    for (const QJsonValue& expression : expressions) {
+        const QJsonObject match = expression.toObject().value(QLatin1String("match")).toObject();
+        const QJsonObject payload =
+            match.value(QLatin1String("left")).toObject().value(QLatin1String("payload")).toObject();
+        if (match.value(QLatin1String("op")).toString() == QLatin1String("==") &&
+            payload.value(QLatin1String("field")) == QLatin1String("dport") &&
+            rightHolds(match.value(QLatin1String("right")), 53))
+            return true;
+    }
+    return false;
+}
+
+// A match on the destination against a set of networks: the local networks' accept.
+bool matchesNetworks(const QJsonArray& expressions) {
+    for (const QJsonValue& expression : expressions) {
+        const QJsonObject match = expression.toObject().value(QLatin1String("match")).toObject();
+        const QJsonObject payload =
+            match.value(QLatin1String("left")).toObject().value(QLatin1String("payload")).toObject();
+        if (payload.value(QLatin1String("field")) != QLatin1String("daddr")) continue;
+        for (const QJsonValue& element :
+             match.value(QLatin1String("right")).toObject().value(QLatin1String("set")).toArray())
+            if (element.toObject().contains(QLatin1String("prefix"))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+KillSwitchTable parseKillSwitch(const QByteArray& nftTableJson) {
+    KillSwitchTable table;
+    if (nftTableJson.trimmed().isEmpty()) return table;
+    const QJsonArray items = nftItems(nftTableJson);
+    for (const QJsonValue& item : items) {
+        const QJsonObject chain = item.toObject().value(QLatin1String("chain")).toObject();
+        if (chain.value(QLatin1String("hook")) != QLatin1String("output") ||
+            chain.value(QLatin1String("policy")) != QLatin1String("drop"))
+            continue;
+        bool acceptsAll = false;
+        bool dnsDropped = false;
+        bool localAccepted = false;
+        for (const QJsonValue& value : rulesOf(items, chain.value(QLatin1String("name")).toString())) {
+            const QJsonArray expressions = value.toArray();
+            if (expressions.size() == 1 && endsWith(expressions, "accept")) acceptsAll = true;
+            if (endsWith(expressions, "drop") && matchesDnsPort(expressions) && !localAccepted)
+                dnsDropped = true;
+            if (endsWith(expressions, "accept") && matchesNetworks(expressions)) localAccepted = true;
+        }
+        if (acceptsAll) continue;
+        table.blocks = true;
+        table.dropsDns = dnsDropped;
+        table.acceptsLocal = localAccepted;
+    }
+    return table;
+}
+
+ServiceFirewall parseServiceFirewall(const QByteArray& busctlJson) {
+    const QJsonObject reply = parsed(busctlJson, "tunnel service's firewall").object();
+    if (reply.value(QLatin1String("type")).toString() != QLatin1String("a{sv}"))
+        throw std::runtime_error("unreadable tunnel service's firewall: not a{sv}");
+    const QJsonObject entries = reply.value(QLatin1String("data")).toArray().first().toObject();
+    const auto text = [&entries](const char* key) {
+        const QJsonObject variant = entries.value(QLatin1String(key)).toObject();
+        if (!variant.isEmpty() && variant.value(QLatin1String("type")) != QLatin1String("s"))
+            throw std::runtime_error(std::string("unreadable tunnel service's firewall: ") + key +
+                                     " is not a string");
+        return variant.value(QLatin1String("data")).toString();
+    };
+    ServiceFirewall firewall{
+        text(TunnelBusAddress::killSwitchKey).toUtf8(), text(TunnelBusAddress::leakGuardKey).toUtf8(), {}};
+    // "192.0.2.1:51820" or "[2001:db8::1]:51820"
+    const QString endpoint = text(TunnelBusAddress::endpointKey);
+    const QString host = endpoint.section(QLatin1Char(':'), 0, -2);
+    firewall.endpoint = host.startsWith(QLatin1Char('[')) ? host.mid(1, host.size() - 2) : host;
+    return firewall;
 }
 
 QList<DnsServer> parseResolvedDns(const QByteArray& busctlJson, const QList<Link>& links) {
@@ -203,25 +336,40 @@ Result evaluate(const SystemState& state, const QString& interfaceName) {
     for (const Route& route : parseRoutes(state.routes) + parseRoutes(state.routes6))
         if (route.device == interfaceName) result.tunnelRoutes.append(route);
 
-    Drops drops;
-    if (!state.nftTables.trimmed().isEmpty()) {
+    ServiceFirewall firewall;
+    if (!state.serviceFirewall.trimmed().isEmpty()) {
+        result.firewallReadable = true;
+        firewall = parseServiceFirewall(state.serviceFirewall);
+        result.killSwitch = !firewall.killSwitchRules.trimmed().isEmpty();
+        result.guard = !firewall.guardRules.trimmed().isEmpty();
+    } else if (!state.nftTables.trimmed().isEmpty()) {
         result.firewallReadable = true;
         for (const NftTable& table : parseNftTables(state.nftTables)) {
             if (table.family != QLatin1String("inet")) continue;
             result.killSwitch = result.killSwitch || table.name == QLatin1String(killSwitchTable);
             result.guard = result.guard || table.name == QLatin1String(guardTable);
         }
-        if (result.guard) drops = parseDrops(state.guardRules);
+        firewall.killSwitchRules = state.killSwitchRules;
+        firewall.guardRules = state.guardRules;
     }
-    // The kill switch lets nothing but the tunnel's flow and the local networks (without their
-    // DNS) leave beside the tunnel.
-    const std::optional<bool> dnsBlocked =
-        result.firewallReadable ? std::optional<bool>(result.killSwitch || drops.dns) : std::nullopt;
+    const KillSwitchTable killSwitch =
+        result.killSwitch ? parseKillSwitch(firewall.killSwitchRules) : KillSwitchTable{};
+    result.killSwitchBlocks = killSwitch.blocks;
+    const Drops drops = result.guard ? parseDrops(firewall.guardRules) : Drops{};
+    // The kill switch lets nothing but the tunnel's flow and the local networks leave beside the
+    // tunnel, and of the local networks not their DNS.
+    const auto dnsBlocked = [&](const QString& address) -> std::optional<bool> {
+        if (!result.firewallReadable) return std::nullopt;
+        if (drops.dns) return true;
+        if (!killSwitch.blocks) return false;
+        return killSwitch.dropsDns || !killSwitch.acceptsLocal || !isLocalNetwork(address);
+    };
 
     const Servers servers = serversOf(state);
     result.dnsSource = servers.source;
     for (const DnsServer& server : servers.list) {
-        DnsCheck check{server.address, server.link, false, isLoopback(server.address), dnsBlocked};
+        DnsCheck check{server.address, server.link, false, isLoopback(server.address),
+                       dnsBlocked(server.address)};
         if (check.local)
             check.device = QStringLiteral("lo");
         else if (check.device.isEmpty())
@@ -241,12 +389,30 @@ Result evaluate(const SystemState& state, const QString& interfaceName) {
         result.ipv6 = Ipv6::Tunnel;
     else if (!result.firewallReadable)
         result.ipv6 = Ipv6::Unknown;
-    else if (result.killSwitch || drops.ipv6)
+    else if (killSwitch.blocks || drops.ipv6)
         result.ipv6 = Ipv6::Blocked;
     else
         result.ipv6 = Ipv6::Outside;
     if (result.tunnelPresent && result.ipv6 == Ipv6::Outside)
         result.leaks.append({QStringLiteral("ipv6-outside-tunnel"), {}, result.ipv6Device});
+
+    // A full tunnel's routes lose to any narrower one: a public network routed beside the tunnel
+    // takes its traffic out on the uplink. The endpoint's own route and the local networks are the
+    // tunnel's way out; a blocking kill switch drops the rest.
+    const QList<Route> routes = parseRoutes(state.routes);
+    const int tunnelPrefix = fullTunnelPrefix(routes, interfaceName);
+    if (result.tunnelPresent && tunnelPrefix >= 0 && !killSwitch.blocks)
+        for (const Route& route : routes) {
+            if (route.device == interfaceName || route.gateway.isEmpty() ||
+                route.table != QLatin1String("main"))
+                continue;
+            const auto [network, prefix] = networkOf(route.destination);
+            if (prefix <= tunnelPrefix || isLocalNetwork(network.toString()) || !isPublic(network)) continue;
+            // Without the endpoint a host route may be its: only wider routes are judged then.
+            if (prefix == 32 && (firewall.endpoint.isEmpty() || network == QHostAddress(firewall.endpoint)))
+                continue;
+            result.leaks.append({QLatin1String(routeLeak), route.destination, route.device});
+        }
     return result;
 }
 
@@ -303,7 +469,8 @@ QJsonObject Result::toJson() const {
         {QStringLiteral("firewallReadable"), firewallReadable},
         {QStringLiteral("killSwitch"),
          QJsonObject{{QStringLiteral("table"), QStringLiteral("inet %1").arg(QLatin1String(killSwitchTable))},
-                     {QStringLiteral("inPlace"), inPlace(killSwitch)}}},
+                     {QStringLiteral("inPlace"), inPlace(killSwitch)},
+                     {QStringLiteral("blocks"), inPlace(killSwitchBlocks)}}},
         {QStringLiteral("leakGuard"),
          QJsonObject{{QStringLiteral("table"), QStringLiteral("inet %1").arg(QLatin1String(guardTable))},
                      {QStringLiteral("inPlace"), inPlace(guard)}}},
@@ -373,9 +540,13 @@ QList<Result::Finding> Result::findings() const {
     if (!firewallReadable)
         lines << QCoreApplication::translate(
             "ConnectionCheck", "Kill switch: unknown (the firewall needs administrator rights to read)");
+    else if (killSwitchBlocks)
+        lines << QCoreApplication::translate("ConnectionCheck", "Kill switch: on");
+    else if (killSwitch)
+        lines << Finding{
+            QCoreApplication::translate("ConnectionCheck", "Kill switch: in place but not blocking"), true};
     else
-        lines << (killSwitch ? QCoreApplication::translate("ConnectionCheck", "Kill switch: on")
-                             : QCoreApplication::translate("ConnectionCheck", "Kill switch: off"));
+        lines << QCoreApplication::translate("ConnectionCheck", "Kill switch: off");
     if (leaks.isEmpty())
         lines << (firewallReadable || !tunnelPresent
                       ? QCoreApplication::translate("ConnectionCheck", "No leak found")
@@ -386,6 +557,11 @@ QList<Result::Finding> Result::findings() const {
             lines << Finding{QCoreApplication::translate("ConnectionCheck", "Leak: IPv6 leaves through %1")
                                  .arg(leak.device),
                              true};
+        else if (leak.name == QLatin1String(routeLeak))
+            lines << Finding{
+                QCoreApplication::translate("ConnectionCheck", "Leak: traffic to %1 is routed through %2")
+                    .arg(leak.address, leak.device),
+                true};
         else
             lines << Finding{
                 QCoreApplication::translate("ConnectionCheck", "Leak: DNS to %1 leaves through %2")

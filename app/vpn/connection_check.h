@@ -17,14 +17,20 @@ inline constexpr auto killSwitchTable = "pelmora";
 inline constexpr auto guardTable = "pelmora_guard";
 // A global unicast address whose route tells where IPv6 to the internet goes; nothing is sent.
 inline constexpr auto ipv6Probe = "2000::1";
+// A public network routed beside a full tunnel.
+inline constexpr auto routeLeak = "ipv4-route-outside-tunnel";
 
 // The tools' output, as read. An empty field means the tool gave nothing (not there, refused).
 struct SystemState {
-    QByteArray links;       // ip -j addr
-    QByteArray routes;      // ip -j route show table all
-    QByteArray routes6;     // ip -j -6 route show table all
-    QByteArray nftTables;   // nft -j list tables
-    QByteArray guardRules;  // nft -j list table inet pelmora_guard
+    QByteArray links;           // ip -j addr
+    QByteArray routes;          // ip -j route show table all
+    QByteArray routes6;         // ip -j -6 route show table all
+    QByteArray nftTables;       // nft -j list tables
+    QByteArray killSwitchRules; // nft -j list table inet pelmora
+    QByteArray guardRules;      // nft -j list table inet pelmora_guard
+    // busctl --json=short call … Firewall: the same tables as the tunnel service reads them, and
+    // the tunnel's endpoint; when given, it stands for the three above.
+    QByteArray serviceFirewall;
     QByteArray resolvedDns; // busctl --json=short get-property … resolve1.Manager DNS
     QByteArray resolvConf;  // /etc/resolv.conf
     // ip -j route get ADDRESS for each DNS server and the IPv6 probe; empty when unreachable.
@@ -41,7 +47,8 @@ QList<Link> parseLinks(const QByteArray& ipAddrJson);
 struct Route {
     QString destination; // "default", "0.0.0.0/1", "::/0"
     QString device;
-    QString table; // "main" when ip leaves it out
+    QString table;   // "main" when ip leaves it out
+    QString gateway; // empty for a route on the link itself
 };
 QList<Route> parseRoutes(const QByteArray& ipRouteJson);
 // The device ip route get names, or empty when there is no route.
@@ -59,6 +66,21 @@ struct Drops {
     bool ipv6 = false;
 };
 Drops parseDrops(const QByteArray& nftTableJson);
+// Whether the kill switch's table still does its work: an output chain that drops whatever no rule
+// accepts, with no rule accepting everything; and which exceptions it makes.
+struct KillSwitchTable {
+    bool blocks = false;
+    bool dropsDns = false;     // DNS beside the tunnel dropped before the local networks' accept
+    bool acceptsLocal = false; // the local networks let through
+};
+KillSwitchTable parseKillSwitch(const QByteArray& nftTableJson);
+// The tunnel service's reading as busctl prints its a{sv} reply; throws std::runtime_error.
+struct ServiceFirewall {
+    QByteArray killSwitchRules; // empty when the table is not in place
+    QByteArray guardRules;
+    QString endpoint; // the peer's address without its port; empty without a tunnel
+};
+ServiceFirewall parseServiceFirewall(const QByteArray& busctlJson);
 
 struct DnsServer {
     QString address;
@@ -83,8 +105,8 @@ struct DnsCheck {
 };
 
 struct Leak {
-    QString name;    // "dns-outside-tunnel", "ipv6-outside-tunnel"
-    QString address; // the DNS server; empty for IPv6
+    QString name;    // "dns-outside-tunnel", "ipv6-outside-tunnel", "ipv4-route-outside-tunnel"
+    QString address; // the DNS server, or the route's destination; empty for IPv6
     QString device;  // where it leaves
 };
 
@@ -98,7 +120,8 @@ struct Result {
     Ipv6 ipv6 = Ipv6::Unknown;
     QString ipv6Device;
     bool firewallReadable = false;
-    bool killSwitch = false;
+    bool killSwitch = false;       // its table in place
+    bool killSwitchBlocks = false; // and its rules block what they should
     bool guard = false;
     QList<Leak> leaks;
 

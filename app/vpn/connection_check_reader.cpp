@@ -1,5 +1,7 @@
 #include "vpn/connection_check_reader.h"
 
+#include "platform/tunnel_bus_address.h"
+
 #include <QCoroProcess>
 #include <QFile>
 #include <QProcess>
@@ -35,6 +37,14 @@ QStringList words(const char* text) {
     return QString::fromLatin1(text).split(QLatin1Char(' '));
 }
 
+// The tunnel service's reading of the firewall, without starting the service for it.
+QStringList serviceCall() {
+    return words("--system --json=short --auto-start=no --timeout=10 call")
+           << QLatin1String(TunnelBusAddress::serviceName) << QLatin1String(TunnelBusAddress::objectPath)
+           << QLatin1String(TunnelBusAddress::interfaceName)
+           << QLatin1String(TunnelBusAddress::firewallMethod);
+}
+
 } // namespace
 
 QCoro::Task<SystemState> readSystemState() {
@@ -44,9 +54,17 @@ QCoro::Task<SystemState> readSystemState() {
     state.links = co_await output(ip, words("-j addr"));
     state.routes = co_await output(ip, words("-j route show table all"));
     state.routes6 = co_await output(ip, words("-j -6 route show table all"));
-    state.nftTables = co_await output(nft, words("-j list tables"));
-    if (!state.nftTables.isEmpty())
-        state.guardRules = co_await output(nft, words("-j list table inet") << QLatin1String(guardTable));
+    // The service's reading first: it gives every user the same answer, the endpoint with it.
+    const QStringList firewallCall = serviceCall();
+    state.serviceFirewall = co_await output(QStringLiteral("busctl"), firewallCall);
+    if (state.serviceFirewall.isEmpty()) state.nftTables = co_await output(nft, words("-j list tables"));
+    if (!state.nftTables.isEmpty()) {
+        const QStringList killSwitch = words("-j list table inet") << QLatin1String(killSwitchTable);
+        const QStringList guard = words("-j list table inet") << QLatin1String(guardTable);
+        // A table that is not there makes nft fail: its part stays empty.
+        state.killSwitchRules = co_await output(nft, killSwitch);
+        state.guardRules = co_await output(nft, guard);
+    }
     state.resolvedDns =
         co_await output(QStringLiteral("busctl"), words("--system --json=short --auto-start=no get-property "
                                                         "org.freedesktop.resolve1 /org/freedesktop/resolve1 "

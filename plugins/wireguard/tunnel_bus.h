@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/tunnel_bus_address.h"
+
 // The tunnel service's place on the system bus and what it asks polkit. The service, its clients,
 // the bus policy and the polkit actions all name these.
 namespace TunnelBus {
 
-inline constexpr auto serviceName = "com.brantlow.dovuvevude.Tunnel";
-inline constexpr auto objectPath = "/com/brantlow/dovuvevude/Tunnel";
-inline constexpr auto interfaceName = "com.brantlow.dovuvevude.Tunnel1";
+inline constexpr auto serviceName = TunnelBusAddress::serviceName;
+inline constexpr auto objectPath = TunnelBusAddress::objectPath;
+inline constexpr auto interfaceName = TunnelBusAddress::interfaceName;
 inline constexpr auto stateSignal = "StateChanged";
 
 // Connect, disconnect and switch of location.

@@ -2,7 +2,8 @@
 // authority that answers as polkit would for an active local session (allowed, no prompt) or for
 // a caller without one (refused). Callers are busctl run as root and as a second uid (setpriv);
 // the authority must be asked the right action for the calling bus name, and the service must do
-// what it answers: connect, or refuse with the text the app and the CLI show.
+// what it answers: connect, or refuse with the text the app and the CLI show. Reading the firewall
+// asks nobody: the second uid gets the pelmora tables and nothing else, within the reply's limit.
 #include "e2e_network.h"
 #include "service_process.h"
 #include "support/private_system_bus.h"
@@ -13,6 +14,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
@@ -97,11 +101,13 @@ private slots:
     void initTestCase();
     void serviceDoesWhatTheAuthorityAnswers_data();
     void serviceDoesWhatTheAuthorityAnswers();
+    void anyoneReadsThePelmoraTables();
     void cleanup();
 
 private:
-    // busctl calling the service as uid; answers its exit code and its error output.
-    int busctl(uint uid, const QStringList& call, QByteArray* errors);
+    // busctl calling the service as uid; answers its exit code and its error output, and its
+    // output in JSON when asked.
+    int busctl(uint uid, const QStringList& call, QByteArray* errors, QByteArray* output = nullptr);
 
     QTemporaryDir m_dir;
     E2eNetwork m_net;
@@ -134,15 +140,16 @@ void TunnelAuthorizationTest::initTestCase() {
     QVERIFY2(m_service->reported(QStringLiteral("disconnected"), 5000), qPrintable(m_service->log()));
 }
 
-int TunnelAuthorizationTest::busctl(uint uid, const QStringList& call, QByteArray* errors) {
+int TunnelAuthorizationTest::busctl(uint uid, const QStringList& call, QByteArray* errors,
+                                    QByteArray* output) {
     QStringList command;
     if (uid != 0)
         command << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(uid)
                 << QStringLiteral("--regid=%1").arg(uid) << QStringLiteral("--clear-groups");
     command << QStringLiteral("busctl") << QStringLiteral("--address=") + PrivateSystemBus::shared().address()
-            << QStringLiteral("call") << QString::fromLatin1(TunnelBus::serviceName)
-            << QString::fromLatin1(TunnelBus::objectPath) << QString::fromLatin1(TunnelBus::interfaceName)
-            << call;
+            << QStringLiteral("--json=short") << QStringLiteral("call")
+            << QString::fromLatin1(TunnelBus::serviceName) << QString::fromLatin1(TunnelBus::objectPath)
+            << QString::fromLatin1(TunnelBus::interfaceName) << call;
     QProcess process;
     process.start(command.takeFirst(), command);
     if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)) {
@@ -151,6 +158,7 @@ int TunnelAuthorizationTest::busctl(uint uid, const QStringList& call, QByteArra
         return -1;
     }
     *errors = process.readAllStandardError();
+    if (output) *output = process.readAllStandardOutput();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -212,6 +220,54 @@ void TunnelAuthorizationTest::serviceDoesWhatTheAuthorityAnswers() {
     } else {
         QCOMPARE(m_service->state().value(QStringLiteral("killSwitch")).toBool(), enable);
     }
+}
+
+// Tables of the test's own in its namespace: the two the service reads, a stranger's it must not.
+void TunnelAuthorizationTest::anyoneReadsThePelmoraTables() {
+    QProcess nft;
+    const auto load = [&nft](const QByteArray& text) {
+        nft.start(QStringLiteral("nft"), {QStringLiteral("-f"), QStringLiteral("-")});
+        nft.write(text);
+        nft.closeWriteChannel();
+        return nft.waitForFinished(10000) && nft.exitCode() == 0;
+    };
+    QVERIFY(load(
+        "table inet pelmora {\n chain output {\n type filter hook output priority filter; policy accept;\n"
+        " }\n}\ntable inet pelmora_guard {\n}\ntable inet stranger {\n chain secret_chain {\n }\n}\n"));
+    m_authority->clear();
+    QByteArray errors;
+    QByteArray output;
+    QCOMPARE(busctl(otherUid, {QStringLiteral("Firewall")}, &errors, &output), 0);
+    QVERIFY(m_authority->questions().isEmpty());
+    const QJsonObject reply = QJsonDocument::fromJson(output).object();
+    QCOMPARE(reply[QLatin1String("type")].toString(), QStringLiteral("a{sv}"));
+    const QJsonObject tables = reply[QLatin1String("data")].toArray().first().toObject();
+    QCOMPARE(tables.keys(), (QStringList{"killSwitch", "leakGuard"}));
+    for (const auto& [key, name] :
+         {std::pair{"killSwitch", "pelmora"}, std::pair{"leakGuard", "pelmora_guard"}}) {
+        const QJsonObject table =
+            QJsonDocument::fromJson(
+                tables[QLatin1String(key)].toObject()[QLatin1String("data")].toString().toUtf8())
+                .object();
+        const QJsonArray items = table[QLatin1String("nftables")].toArray();
+        QVERIFY(items.size() >= 2);
+        QCOMPARE(items.at(1).toObject()[QLatin1String("table")].toObject()[QLatin1String("name")].toString(),
+                 QLatin1String(name));
+    }
+    QVERIFY(!output.contains("stranger") && !output.contains("secret_chain"));
+
+    // Past its limit the reading is refused, not cut.
+    QByteArray elements;
+    for (int i = 0; i < 8000; ++i)
+        elements += QByteArray::number(i / 250) + '.' + QByteArray::number(i % 250) + ".0.1,";
+    QVERIFY(load("add set inet pelmora_guard wide { type ipv4_addr; elements = { " + elements.chopped(1) +
+                 " }; }\n"));
+    QVERIFY(busctl(otherUid, {QStringLiteral("Firewall")}, &errors, &output) != 0);
+    QVERIFY2(errors.contains("too large"), errors.constData());
+    QVERIFY(load("delete table inet pelmora\ndelete table inet pelmora_guard\ndelete table inet stranger\n"));
+    QCOMPARE(busctl(otherUid, {QStringLiteral("Firewall")}, &errors, &output), 0);
+    QCOMPARE(QJsonDocument::fromJson(output).object()[QLatin1String("data")].toArray().first().toObject(),
+             QJsonObject());
 }
 
 void TunnelAuthorizationTest::cleanup() {

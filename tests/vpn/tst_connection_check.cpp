@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace ConnectionCheck;
@@ -26,6 +27,12 @@ class ConnectionCheckTest : public QObject {
 private slots:
     void judgement_data();
     void judgement();
+    void killSwitchRules_data();
+    void killSwitchRules();
+    void serviceReading_data();
+    void serviceReading();
+    void routesBesideTheTunnel_data();
+    void routesBesideTheTunnel();
     void json();
     void resolvedServersOnTheirLinks();
     void unreadableOutput_data();
@@ -197,6 +204,8 @@ void ConnectionCheckTest::judgement() {
     state.routes = fixture(QStringLiteral("route_connected.json"));
     state.routes6 = fixture(QStringLiteral("route6_connected.json"));
     state.nftTables = fixture(tables);
+    // The kill switch's rules as it makes them, read only where the list has its table.
+    state.killSwitchRules = fixture(QStringLiteral("nft_kill_switch_rules.json"));
     state.guardRules = fixture(guardRules);
     state.resolvConf = fixture(resolvConf);
     state.resolvedDns = fixture(resolved);
@@ -213,6 +222,190 @@ void ConnectionCheckTest::judgement() {
     for (const Leak& leak : result.leaks)
         names << leak.name;
     QCOMPARE(names, leaks);
+}
+
+namespace {
+
+// Connected, the home router as resolver and IPv6 leaving on the uplink unless a table stops it.
+SystemState lanState() {
+    SystemState state;
+    state.links = fixture(QStringLiteral("addr_connected.json"));
+    state.routes = fixture(QStringLiteral("route_connected.json"));
+    state.routes6 = fixture(QStringLiteral("route6_connected.json"));
+    state.resolvConf = fixture(QStringLiteral("resolv_lan.conf"));
+    state.routeGet.insert(QStringLiteral("192.168.1.1"), fixture(QStringLiteral("get_lan.json")));
+    state.routeGet.insert(QString::fromLatin1(ipv6Probe), fixture(QStringLiteral("get6_uplink.json")));
+    return state;
+}
+
+QStringList leakNames(const Result& result) {
+    QStringList names;
+    for (const Leak& leak : result.leaks)
+        names << leak.name;
+    return names;
+}
+
+// busctl's JSON of the service's a{sv} answer.
+QByteArray serviceAnswer(const QJsonObject& entries) {
+    QJsonObject variants;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        variants.insert(it.key(), QJsonObject{{"type", "s"}, {"data", it.value()}});
+    return QJsonDocument(QJsonObject{{"type", "a{sv}"}, {"data", QJsonArray{variants}}}).toJson();
+}
+
+} // namespace
+
+// The kill switch's table judged by its rules: one emptied or opened reads as not blocking, and
+// what leaves beside the tunnel is then a leak again.
+void ConnectionCheckTest::killSwitchRules_data() {
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("leaks");
+    const QString up = QStringLiteral("Tunnel: dovuvevude, up");
+    const QString notBlocking = QStringLiteral("Kill switch: in place but not blocking");
+    const QStringList bothLeak{"dns-outside-tunnel", "ipv6-outside-tunnel"};
+    const QStringList leaking{
+        up,          "DNS: outside the VPN, to 192.168.1.1",         "IPv6: outside the VPN",
+        notBlocking, "Leak: DNS to 192.168.1.1 leaves through eth0", "Leak: IPv6 leaves through eth0"};
+    QTest::newRow("as the kill switch makes it")
+        << "nft_kill_switch_rules.json"
+        << QStringList{up, "DNS: blocked outside the VPN", "IPv6: blocked", "Kill switch: on",
+                       "No leak found"}
+        << QStringList{};
+    // Flushed, its chains still drop everything, the tunnel included: nothing leaks.
+    QTest::newRow("rules flushed, chains left")
+        << "nft_kill_switch_flushed.json"
+        << QStringList{up, "DNS: blocked outside the VPN", "IPv6: blocked", "Kill switch: on",
+                       "No leak found"}
+        << QStringList{};
+    QTest::newRow("table emptied") << "nft_kill_switch_empty.json" << leaking << bothLeak;
+    QTest::newRow("accept-all rule added") << "nft_kill_switch_accept_all.json" << leaking << bothLeak;
+    QTest::newRow("output policy accept") << "nft_kill_switch_policy_accept.json" << leaking << bothLeak;
+    // Without the DNS drop the local networks' accept lets the router's DNS through.
+    QTest::newRow("DNS drop taken out")
+        << "nft_kill_switch_no_dns_drop.json"
+        << QStringList{up, "DNS: outside the VPN, to 192.168.1.1", "IPv6: blocked", "Kill switch: on",
+                       "Leak: DNS to 192.168.1.1 leaves through eth0"}
+        << QStringList{"dns-outside-tunnel"};
+}
+
+void ConnectionCheckTest::killSwitchRules() {
+    QFETCH(QString, rules);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, leaks);
+    SystemState state = lanState();
+    state.nftTables = fixture(QStringLiteral("nft_tables_kill_switch.json"));
+    state.killSwitchRules = fixture(rules);
+    const Result result = evaluate(state, tunnel);
+    QCOMPARE(result.plainLines(), lines);
+    QCOMPARE(leakNames(result), leaks);
+    QCOMPARE(result.toJson()[QLatin1String("killSwitch")].toObject()[QLatin1String("blocks")].toBool(),
+             lines.contains(QStringLiteral("Kill switch: on")));
+}
+
+// The tunnel service's reading stands for nft's, which a user may not run: the same judgement.
+void ConnectionCheckTest::serviceReading_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("endpoint");
+    const QString up = QStringLiteral("Tunnel: dovuvevude, up");
+    QTest::newRow("kill switch and guard")
+        << serviceAnswer({{"killSwitch", QString::fromUtf8(fixture("nft_kill_switch_rules.json"))},
+                          {"leakGuard", QString::fromUtf8(fixture("nft_guard_rules.json"))},
+                          {"endpoint", "198.51.100.7:51820"}})
+        << QStringList{up, "DNS: blocked outside the VPN", "IPv6: blocked", "Kill switch: on",
+                       "No leak found"}
+        << "198.51.100.7";
+    QTest::newRow("guard only, IPv6 endpoint")
+        << serviceAnswer({{"leakGuard", QString::fromUtf8(fixture("nft_guard_rules.json"))},
+                          {"endpoint", "[2001:db8::7]:51820"}})
+        << QStringList{up, "DNS: blocked outside the VPN", "IPv6: blocked", "Kill switch: off",
+                       "No leak found"}
+        << "2001:db8::7";
+    QTest::newRow("no table in place") << serviceAnswer({})
+                                       << QStringList{up,
+                                                      "DNS: outside the VPN, to 192.168.1.1",
+                                                      "IPv6: outside the VPN",
+                                                      "Kill switch: off",
+                                                      "Leak: DNS to 192.168.1.1 leaves through eth0",
+                                                      "Leak: IPv6 leaves through eth0"}
+                                       << "";
+}
+
+void ConnectionCheckTest::serviceReading() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, endpoint);
+    SystemState state = lanState();
+    state.serviceFirewall = answer;
+    QCOMPARE(evaluate(state, tunnel).plainLines(), lines);
+    QCOMPARE(parseServiceFirewall(answer).endpoint, endpoint);
+}
+
+// A full tunnel loses to any narrower route: a public network routed beside it is a leak by name;
+// the endpoint's own route, the local networks and a link's own subnet are not.
+void ConnectionCheckTest::routesBesideTheTunnel_data() {
+    QTest::addColumn<QByteArray>("routes");
+    QTest::addColumn<bool>("endpointKnown");
+    QTest::addColumn<bool>("killSwitch");
+    QTest::addColumn<QStringList>("leaked");
+    const QByteArray halves = R"({"dst": "0.0.0.0/1", "dev": "dovuvevude"},
+        {"dst": "128.0.0.0/1", "dev": "dovuvevude"}, {"dst": "default", "gateway": "192.168.1.1", "dev": "eth0"},
+        {"dst": "192.168.1.0/24", "dev": "eth0", "scope": "link"})";
+    const QByteArray wgQuick = R"({"dst": "default", "dev": "dovuvevude", "table": "51820"},
+        {"dst": "default", "gateway": "192.168.1.1", "dev": "eth0"})";
+    const QByteArray publicNet = R"(, {"dst": "203.0.113.0/24", "gateway": "192.168.1.1", "dev": "eth0"})";
+    const QByteArray endpointRoute = R"(, {"dst": "198.51.100.7", "gateway": "192.168.1.1", "dev": "eth0"})";
+    const QByteArray publicHost = R"(, {"dst": "203.0.113.9", "gateway": "192.168.1.1", "dev": "eth0"})";
+    QTest::newRow("halves, a public network beside")
+        << halves + publicNet << true << false << QStringList{"203.0.113.0/24"};
+    QTest::newRow("wg-quick's table, a public network beside")
+        << wgQuick + publicNet << true << false << QStringList{"203.0.113.0/24"};
+    QTest::newRow("the endpoint's host route") << halves + endpointRoute << true << false << QStringList{};
+    QTest::newRow("another host beside")
+        << halves + endpointRoute + publicHost << true << false << QStringList{"203.0.113.9"};
+    // Without the endpoint a host route may be its own.
+    QTest::newRow("host routes, endpoint unknown")
+        << halves + endpointRoute + publicHost << false << false << QStringList{};
+    QTest::newRow("private network via the router")
+        << halves + R"(, {"dst": "10.20.0.0/16", "gateway": "192.168.1.1", "dev": "eth0"})" << true << false
+        << QStringList{};
+    QTest::newRow("a link's own public subnet")
+        << halves + R"(, {"dst": "198.18.5.0/24", "dev": "eth1", "scope": "link"})" << true << false
+        << QStringList{};
+    QTest::newRow("another table's route")
+        << halves + R"(, {"dst": "203.0.113.0/24", "gateway": "192.168.1.1", "dev": "eth0", "table": "7"})"
+        << true << false << QStringList{};
+    QTest::newRow("kill switch drops it") << halves + publicNet << true << true << QStringList{};
+    QTest::newRow("split tunnel") << QByteArray(R"({"dst": "10.64.0.0/16", "dev": "dovuvevude"},
+            {"dst": "default", "gateway": "192.168.1.1", "dev": "eth0"})") +
+                                         publicNet
+                                  << true << false << QStringList{};
+}
+
+void ConnectionCheckTest::routesBesideTheTunnel() {
+    QFETCH(QByteArray, routes);
+    QFETCH(bool, endpointKnown);
+    QFETCH(bool, killSwitch);
+    QFETCH(QStringList, leaked);
+    SystemState state;
+    state.links = fixture(QStringLiteral("addr_connected.json"));
+    state.routes = "[" + routes + "]";
+    QJsonObject entries;
+    if (endpointKnown) entries.insert("endpoint", "198.51.100.7:51820");
+    if (killSwitch) entries.insert("killSwitch", QString::fromUtf8(fixture("nft_kill_switch_rules.json")));
+    state.serviceFirewall = serviceAnswer(entries);
+    const Result result = evaluate(state, tunnel);
+    QStringList found;
+    for (const Leak& leak : result.leaks) {
+        QCOMPARE(leak.name, QString::fromLatin1(routeLeak));
+        QCOMPARE(leak.device, QStringLiteral("eth0"));
+        found << leak.address;
+    }
+    QCOMPARE(found, leaked);
+    for (const QString& address : leaked)
+        QVERIFY(result.plainLines().contains(
+            QStringLiteral("Leak: traffic to %1 is routed through eth0").arg(address)));
 }
 
 void ConnectionCheckTest::json() {
@@ -272,6 +465,9 @@ void ConnectionCheckTest::unreadableOutput_data() {
     QTest::newRow("ip addr not JSON") << 0 << QByteArray("1: lo: <LOOPBACK,UP>");
     QTest::newRow("ip addr an object") << 0 << QByteArray("{}");
     QTest::newRow("nft without its list") << 1 << QByteArray("{\"tables\": []}");
+    QTest::newRow("service answer of another type") << 3 << QByteArray("{\"type\":\"as\",\"data\":[[]]}");
+    QTest::newRow("service table not a string")
+        << 3 << QByteArray("{\"type\":\"a{sv}\",\"data\":[{\"killSwitch\":{\"type\":\"u\",\"data\":1}}]}");
     QTest::newRow("resolver list of another type") << 2 << QByteArray("{\"type\":\"as\",\"data\":[\"x\"]}");
     QTest::newRow("resolver address of no family")
         << 2 << QByteArray("{\"type\":\"a(iiay)\",\"data\":[[1,7,[1]]]}");
@@ -282,7 +478,10 @@ void ConnectionCheckTest::unreadableOutput() {
     QFETCH(QByteArray, text);
     SystemState state;
     state.links = fixture(QStringLiteral("addr_connected.json"));
-    (field == 0 ? state.links : field == 1 ? state.nftTables : state.resolvedDns) = text;
+    (field == 0   ? state.links
+     : field == 1 ? state.nftTables
+     : field == 2 ? state.resolvedDns
+                  : state.serviceFirewall) = text;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, evaluate(state, tunnel));
 }
 

@@ -1,5 +1,6 @@
 #include "tunnel_service.h"
 
+#include "firewall_reading.h"
 #include "kept_tunnel.h"
 #include "platform/platform_exception.h"
 #include "platform/tunnel_coverage.h"
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSaveFile>
+
+#include <utility>
 
 namespace {
 
@@ -138,6 +141,36 @@ void TunnelService::publish() {
 
 QVariantMap TunnelService::State() {
     return state();
+}
+
+QVariantMap TunnelService::Firewall() {
+    setDelayedReply(true);
+    m_firewallCalls.append(message());
+    if (m_firewallCalls.size() == 1) readFirewall(connection());
+    return {};
+}
+
+QCoro::Task<> TunnelService::readFirewall(QDBusConnection bus) {
+    QPointer self = this;
+    std::optional<QVariantMap> reading;
+    QString failure;
+    try {
+        reading = co_await FirewallReading::read();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self) co_return;
+    if (reading) {
+        if (const std::optional<TunnelConfig> config = m_engine.currentConfig())
+            reading->insert(QLatin1String(TunnelBusAddress::endpointKey), config->peerEndpoint);
+    } else {
+        qCWarning(lcTunnel).noquote() << "the firewall could not be read:" << failure;
+    }
+    for (const QDBusMessage& call : std::exchange(m_firewallCalls, {}))
+        bus.send(reading ? call.createReply(QVariant(*reading))
+                         : call.createErrorReply(QLatin1String(TunnelBus::errorPrefix) +
+                                                     QStringLiteral("firewall_unreadable"),
+                                                 failure));
 }
 
 QVariantMap TunnelService::Initialize(const QVariantMap& flags) {

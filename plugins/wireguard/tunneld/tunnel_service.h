@@ -40,6 +40,9 @@ public:
 public slots:
     // Anyone may read the state.
     QVariantMap State();
+    // Anyone may read the pelmora tables as nft shows them (FirewallReading) and the tunnel's
+    // endpoint, for the connection check. Calls that come while nft is being read share its answer.
+    QVariantMap Firewall();
     // The kill-switch flags ("killSwitch", "tunnelWanted", "allowLocalNetworks", "persistent"); answers
     // "killSwitchActive" and, with a tunnel there, "fullTunnel". Without flags it only answers.
     QVariantMap Initialize(const QVariantMap& flags);
@@ -59,6 +62,7 @@ private:
     QCoro::Task<> control(QDBusConnection bus, QDBusMessage call, std::function<QCoro::Task<>()> change);
     // Whether the call's sender may; a refusal is answered here.
     QCoro::Task<bool> permitted(QDBusConnection bus, QDBusMessage call, QString action);
+    QCoro::Task<> readFirewall(QDBusConnection bus);
     void fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure);
     void publish();
     void saveFlags() const;
@@ -75,4 +79,6 @@ private:
     std::optional<KillSwitch::Flags> m_flags;
     QDateTime m_stageSince = QDateTime::currentDateTime();
     CallOrder m_order;
+    // The Firewall calls waiting for the reading under way; empty while none is.
+    QList<QDBusMessage> m_firewallCalls;
 };
