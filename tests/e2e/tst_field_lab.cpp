@@ -34,6 +34,8 @@
 
 namespace {
 
+// A user who may not read the firewall, as a desktop session runs the check.
+constexpr uint otherUid = 65534;
 constexpr auto resolvConf = "/etc/resolv.conf";
 // What DHCP on the wired LAN would have written: its router as resolver.
 const QByteArray lanResolvConf =
@@ -365,16 +367,24 @@ void FieldLabTest::noIpv6BesideTheTunnel() {
 }
 
 // pelmora-cli check in the client namespace, connected with an IPv4-only tunnel that names DNS:
-// no leak while the leak guard stands; the IPv6 leak, by name, once the guard is taken away - and
-// the echo host answering over IPv6 shows that leak is real.
+// no leak while the leak guard stands, read alike by root and by a user who may not run nft (the
+// tunnel service reads the tables for them); a public host routed beside the tunnel, and the IPv6
+// leak once the guard is taken away, each by name - and the echo host answering shows each leak is
+// real. With the kill switch on and a dual-stack tunnel the same route leaks nothing, until a rule
+// that accepts everything opens the switch's table.
 void FieldLabTest::connectionCheckFindsTheLeak() {
-    const auto check = [this] {
+    const auto check = [this](uint uid) {
+        QStringList command;
+        if (uid != 0)
+            command << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(uid)
+                    << QStringLiteral("--regid=%1").arg(uid) << QStringLiteral("--clear-groups");
+        command << QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli") << QStringLiteral("--json")
+                << QStringLiteral("check");
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PELMORA_TUNNEL_INTERFACE"), m_interface);
         cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(PELMORA_BINARY_DIR "/cli/pelmora-cli"),
-                  {QStringLiteral("--json"), QStringLiteral("check")});
+        cli.start(command.takeFirst(), command);
         if (!cli.waitForFinished(30000)) qFatal("pelmora-cli check did not end");
         const QByteArray output = cli.readAllStandardOutput();
         if (cli.exitCode() != 0)
@@ -382,10 +392,15 @@ void FieldLabTest::connectionCheckFindsTheLeak() {
                      cli.readAllStandardError().constData());
         return std::pair{cli.exitCode(), QJsonDocument::fromJson(output).object()};
     };
+    const QString wired = m_lab->uplinkInterface(FieldLab::Wired);
+    const QString echo = m_lab->echoAddress(false);
+    const QStringList aside{"ip",  "route", "add", echo, "via", m_lab->lanResolver(FieldLab::Wired),
+                            "dev", wired};
+    const QStringList back{"ip", "route", "del", echo};
     auto h = service();
     connectWith(*h, config(true, false), false);
 
-    const auto [guardedStatus, guarded] = check();
+    const auto [guardedStatus, guarded] = check(0);
     QCOMPARE(guardedStatus, 0);
     const QJsonObject tunnel = guarded[QLatin1String("tunnel")].toObject();
     QCOMPARE(tunnel[QLatin1String("interface")].toString(), m_interface);
@@ -401,15 +416,57 @@ void FieldLabTest::connectionCheckFindsTheLeak() {
     QCOMPARE(guarded[QLatin1String("killSwitch")].toObject()[QLatin1String("inPlace")], QJsonValue(false));
     QCOMPARE(guarded[QLatin1String("leaks")].toArray(), QJsonArray());
     QVERIFY(!m_lab->echoAnswers(true));
+    const auto [userStatus, asUser] = check(otherUid);
+    QCOMPARE(userStatus, 0);
+    QCOMPARE(asUser, guarded);
+
+    QCOMPARE(runCommand(aside), 0);
+    const auto [routedStatus, routed] = check(otherUid);
+    QCOMPARE(routedStatus, 0);
+    QCOMPARE(routed[QLatin1String("leaks")].toArray(),
+             (QJsonArray{
+                 QJsonObject{{"name", "ipv4-route-outside-tunnel"}, {"address", echo}, {"device", wired}}}));
+    m_lab->startCapture();
+    QVERIFY(m_lab->echoAnswers(false));
+    QVERIFY(!m_lab->takeLeaks().filter(echo).isEmpty());
+    QCOMPARE(runCommand(back), 0);
 
     QCOMPARE(runCommand({"nft", "delete", "table", "inet", "pelmora_guard"}), 0);
-    const auto [unguardedStatus, unguarded] = check();
+    const auto [unguardedStatus, unguarded] = check(otherUid);
     QCOMPARE(unguardedStatus, 0);
     const QJsonArray leaks = unguarded[QLatin1String("leaks")].toArray();
     QCOMPARE(leaks.size(), 1);
     QCOMPARE(leaks.first()[QLatin1String("name")].toString(), QStringLiteral("ipv6-outside-tunnel"));
-    QCOMPARE(leaks.first()[QLatin1String("device")].toString(), m_lab->uplinkInterface(FieldLab::Wired));
+    QCOMPARE(leaks.first()[QLatin1String("device")].toString(), wired);
     QVERIFY(m_lab->echoAnswers(true));
+    h->call(QStringLiteral("stop"), {});
+    QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+
+    h->clearStages();
+    connectWith(*h, config(true, true), true);
+    QCOMPARE(runCommand(aside), 0);
+    const auto [switchedStatus, switched] = check(otherUid);
+    QCOMPARE(switchedStatus, 0);
+    QCOMPARE(switched[QLatin1String("killSwitch")].toObject(),
+             (QJsonObject{{"table", "inet pelmora"}, {"inPlace", true}, {"blocks", true}}));
+    QCOMPARE(switched[QLatin1String("ipv6")].toObject()[QLatin1String("state")].toString(),
+             QStringLiteral("tunnel"));
+    QCOMPARE(switched[QLatin1String("leaks")].toArray(), QJsonArray());
+    // The kill switch drops what the route sends aside: nothing for the echo host on the uplink.
+    m_lab->startCapture();
+    QVERIFY(!m_lab->echoAnswers(false));
+    QCOMPARE(m_lab->takeLeaks().filter(echo), QStringList());
+    // Its table opened by a rule that accepts everything, the route leaks again.
+    QCOMPARE(runCommand({"nft", "add", "rule", "inet", "pelmora", "output", "accept"}), 0);
+    const auto [openedStatus, opened] = check(otherUid);
+    QCOMPARE(openedStatus, 0);
+    QCOMPARE(opened[QLatin1String("killSwitch")].toObject()[QLatin1String("blocks")], QJsonValue(false));
+    QCOMPARE(opened[QLatin1String("leaks")].toArray(), routed[QLatin1String("leaks")].toArray());
+    // What goes out leaves on the uplink (the input chain still drops the answer).
+    m_lab->startCapture();
+    m_lab->echoAnswers(false);
+    QVERIFY(!m_lab->takeLeaks().filter(echo).isEmpty());
+    QCOMPARE(runCommand(back), 0);
     h->call(QStringLiteral("stop"), {});
     QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
 }
