@@ -273,112 +273,122 @@
 <context>
     <name>ConnectionCheck</name>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="317"/>
+        <location filename="../vpn/connection_check.cpp" line="484"/>
         <source>Tunnel: not connected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="319"/>
+        <location filename="../vpn/connection_check.cpp" line="486"/>
         <source>Tunnel: %1, up</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="320"/>
+        <location filename="../vpn/connection_check.cpp" line="487"/>
         <source>Tunnel: %1, down</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="339"/>
+        <location filename="../vpn/connection_check.cpp" line="506"/>
         <source>DNS: outside the VPN, to %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="343"/>
+        <location filename="../vpn/connection_check.cpp" line="510"/>
         <source>DNS: outside the VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="346"/>
+        <location filename="../vpn/connection_check.cpp" line="513"/>
         <source>DNS: through the VPN, others blocked</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="347"/>
+        <location filename="../vpn/connection_check.cpp" line="514"/>
         <source>DNS: through the VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="349"/>
+        <location filename="../vpn/connection_check.cpp" line="516"/>
         <source>DNS: blocked outside the VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="351"/>
+        <location filename="../vpn/connection_check.cpp" line="518"/>
         <source>DNS: a resolver on this computer</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="353"/>
+        <location filename="../vpn/connection_check.cpp" line="520"/>
         <source>DNS: no server set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="357"/>
+        <location filename="../vpn/connection_check.cpp" line="524"/>
         <source>IPv6: through the VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="360"/>
+        <location filename="../vpn/connection_check.cpp" line="527"/>
         <source>IPv6: blocked</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="363"/>
+        <location filename="../vpn/connection_check.cpp" line="530"/>
         <source>IPv6: off</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="366"/>
+        <location filename="../vpn/connection_check.cpp" line="533"/>
         <source>IPv6: outside the VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="370"/>
+        <location filename="../vpn/connection_check.cpp" line="537"/>
         <source>IPv6: unknown</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="374"/>
+        <location filename="../vpn/connection_check.cpp" line="541"/>
         <source>Kill switch: unknown (the firewall needs administrator rights to read)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="377"/>
+        <location filename="../vpn/connection_check.cpp" line="544"/>
         <source>Kill switch: on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="378"/>
+        <location filename="../vpn/connection_check.cpp" line="547"/>
+        <source>Kill switch: in place but not blocking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="549"/>
         <source>Kill switch: off</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="381"/>
+        <location filename="../vpn/connection_check.cpp" line="552"/>
         <source>No leak found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="382"/>
+        <location filename="../vpn/connection_check.cpp" line="553"/>
         <source>Leaks: not known without administrator rights</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="386"/>
+        <location filename="../vpn/connection_check.cpp" line="557"/>
         <source>Leak: IPv6 leaves through %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="391"/>
+        <location filename="../vpn/connection_check.cpp" line="562"/>
+        <source>Leak: traffic to %1 is routed through %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../vpn/connection_check.cpp" line="567"/>
         <source>Leak: DNS to %1 leaves through %2</source>
         <translation type="unfinished"></translation>
     </message>
