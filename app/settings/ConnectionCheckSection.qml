@@ -51,7 +51,7 @@ LabelledBlock {
             BlockRow {
                 objectName: "connectionCheckFinding:" + findingEntry.index
                 title: findingEntry.modelData.text
-                titleTone: findingEntry.modelData.warning ? Theme.statusBad : Theme.textPrimary
+                alarm: findingEntry.modelData.warning
                 glyph: findingEntry.modelData.warning ? Icons.warning : Icons.checkCircle
             }
         }

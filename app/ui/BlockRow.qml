@@ -1,8 +1,9 @@
 import QtQuick
 import Pelmora
 
-// One row of a block: an optional icon in a blue-tinted square, the title with an optional
-// subtitle under it, and whatever the screen puts at its end (a chevron, a switch, a spinner).
+// One row of a block: an optional icon in a blue-tinted square (red in the alarm look), the title
+// with an optional subtitle under it, and whatever the screen puts at its end (a chevron, a switch,
+// a spinner).
 // With `actionable` the whole row is one tap target with a hand pointer; otherwise it is text.
 FocusScope {
     id: root
@@ -15,6 +16,8 @@ FocusScope {
     // A picture in the square instead of the glyph (an application's icon); none when empty.
     property string image
     property color titleTone: Theme.textPrimary
+    // The alarm look: the square, its glyph and the title in the alarm colour.
+    property bool alarm: false
     property bool actionable: false
     // A row with a switch at its end is one check box for a reader and one Tab stop; the switch
     // then sets `partOfRow`.
@@ -63,7 +66,7 @@ FocusScope {
         anchors.leftMargin: 18
         anchors.verticalCenter: parent.verticalCenter
         radius: Units.radiusSmall
-        color: Theme.withOpacity(Theme.primary, 0.16)
+        color: Theme.withOpacity(root.alarm ? Theme.statusBad : Theme.primary, 0.16)
 
         Image {
             anchors.centerIn: parent
@@ -82,7 +85,7 @@ FocusScope {
             visible: root.image.length === 0
             glyph: root.glyph
             size: Units.fontSubhead
-            tone: Theme.secondaryBlue
+            tone: root.alarm ? Theme.statusBad : Theme.secondaryBlue
         }
     }
 
@@ -98,7 +101,7 @@ FocusScope {
         Text {
             width: parent.width
             text: root.title
-            color: root.enabled ? root.titleTone : Theme.textMuted
+            color: !root.enabled ? Theme.textMuted : root.alarm ? Theme.statusBad : root.titleTone
             font.family: Theme.fontFamily
             font.pixelSize: Units.fontBody
             font.weight: Font.DemiBold
