@@ -240,7 +240,10 @@ ServiceFirewall parseServiceFirewall(const QByteArray& busctlJson) {
     const QJsonObject reply = parsed(busctlJson, "tunnel service's firewall").object();
     if (reply.value(QLatin1String("type")).toString() != QLatin1String("a{sv}"))
         throw std::runtime_error("unreadable tunnel service's firewall: not a{sv}");
-    const QJsonObject entries = reply.value(QLatin1String("data")).toArray().first().toObject();
+    const QJsonArray data = reply.value(QLatin1String("data")).toArray();
+    if (data.size() != 1 || !data.at(0).isObject())
+        throw std::runtime_error("unreadable tunnel service's firewall: not one map");
+    const QJsonObject entries = data.at(0).toObject();
     const auto text = [&entries](const char* key) {
         const QJsonObject variant = entries.value(QLatin1String(key)).toObject();
         if (!variant.isEmpty() && variant.value(QLatin1String("type")) != QLatin1String("s"))

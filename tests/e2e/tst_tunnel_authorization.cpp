@@ -241,7 +241,7 @@ void TunnelAuthorizationTest::anyoneReadsThePelmoraTables() {
     QVERIFY(m_authority->questions().isEmpty());
     const QJsonObject reply = QJsonDocument::fromJson(output).object();
     QCOMPARE(reply[QLatin1String("type")].toString(), QStringLiteral("a{sv}"));
-    const QJsonObject tables = reply[QLatin1String("data")].toArray().first().toObject();
+    const QJsonObject tables = reply[QLatin1String("data")].toArray().at(0).toObject();
     QCOMPARE(tables.keys(), (QStringList{"killSwitch", "leakGuard"}));
     for (const auto& [key, name] :
          {std::pair{"killSwitch", "pelmora"}, std::pair{"leakGuard", "pelmora_guard"}}) {
@@ -266,7 +266,7 @@ void TunnelAuthorizationTest::anyoneReadsThePelmoraTables() {
     QVERIFY2(errors.contains("too large"), errors.constData());
     QVERIFY(load("delete table inet pelmora\ndelete table inet pelmora_guard\ndelete table inet stranger\n"));
     QCOMPARE(busctl(otherUid, {QStringLiteral("Firewall")}, &errors, &output), 0);
-    QCOMPARE(QJsonDocument::fromJson(output).object()[QLatin1String("data")].toArray().first().toObject(),
+    QCOMPARE(QJsonDocument::fromJson(output).object()[QLatin1String("data")].toArray().at(0).toObject(),
              QJsonObject());
 }
 

@@ -466,6 +466,7 @@ void ConnectionCheckTest::unreadableOutput_data() {
     QTest::newRow("ip addr an object") << 0 << QByteArray("{}");
     QTest::newRow("nft without its list") << 1 << QByteArray("{\"tables\": []}");
     QTest::newRow("service answer of another type") << 3 << QByteArray("{\"type\":\"as\",\"data\":[[]]}");
+    QTest::newRow("service answer without its map") << 3 << QByteArray("{\"type\":\"a{sv}\",\"data\":[]}");
     QTest::newRow("service table not a string")
         << 3 << QByteArray("{\"type\":\"a{sv}\",\"data\":[{\"killSwitch\":{\"type\":\"u\",\"data\":1}}]}");
     QTest::newRow("resolver list of another type") << 2 << QByteArray("{\"type\":\"as\",\"data\":[\"x\"]}");
