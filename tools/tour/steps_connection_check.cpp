@@ -1,5 +1,6 @@
 // The settings' connection check before a check, with the tunnel guarded (no leak), and after the
-// leak guard went away with the home router as resolver (two leaks). The tour has no tunnel, so
+// leak guard went away with the home router as resolver (two leaks), and with the kill switch's
+// table opened beside a public route, read through the tunnel service. The tour has no tunnel, so
 // the check reads recorded output of ip and nft instead of the system's.
 #include "navigation/navigator.h"
 #include "settings/connection_check_state.h"
@@ -8,6 +9,9 @@
 #include "vpn/connection_check.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -45,6 +49,33 @@ SystemState leaking() {
     state.resolvConf = "nameserver 192.168.1.1\n";
     state.routeGet.insert(QStringLiteral("192.168.1.1"), R"([{"dst":"192.168.1.1","dev":"eth0"}])");
     state.routeGet.insert(QString::fromLatin1(ConnectionCheck::ipv6Probe), uplinkIpv6);
+    return state;
+}
+
+// Read through the tunnel service, as a user's check reads it: the leak guard in place, the kill
+// switch's table opened (its output chain accepts), and a public network routed beside the tunnel.
+SystemState opened() {
+    SystemState state = guarded();
+    state.routes = R"([{"dst":"0.0.0.0/1","dev":"dovuvevude"},{"dst":"128.0.0.0/1","dev":"dovuvevude"},)"
+                   R"({"dst":"default","gateway":"192.168.1.1","dev":"eth0"},)"
+                   R"({"dst":"203.0.113.0/24","gateway":"192.168.1.1","dev":"eth0"}])";
+    const QByteArray killSwitch =
+        QByteArray(R"({"nftables":[)") + nftHeader +
+        R"(,{"table":{"family":"inet","name":"pelmora","handle":2}},)"
+        R"({"chain":{"family":"inet","table":"pelmora","name":"output","handle":1,"type":"filter",)"
+        R"("hook":"output","prio":0,"policy":"accept"}}]})";
+    const auto text = [](const QByteArray& json) {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("s")},
+                           {QStringLiteral("data"), QString::fromUtf8(json)}};
+    };
+    const QJsonObject entries{{QStringLiteral("killSwitch"), text(killSwitch)},
+                              {QStringLiteral("leakGuard"), text(state.guardRules)},
+                              {QStringLiteral("endpoint"), text("198.51.100.7:51820")}};
+    state.serviceFirewall = QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("a{sv}")},
+                                                      {QStringLiteral("data"), QJsonArray{entries}}})
+                                .toJson(QJsonDocument::Compact);
+    state.nftTables.clear();
+    state.guardRules.clear();
     return state;
 }
 
@@ -94,6 +125,8 @@ PELMORA_TOUR_STEP(720, "settings.connection-check", [](tour::Tour& tour) -> QCor
     co_await shootBothSizes(tour, QStringLiteral("settings-connection-check-no-leak"));
     co_await runCheck(tour, leaking(), 6);
     co_await shootBothSizes(tour, QStringLiteral("settings-connection-check-leaks"));
+    co_await runCheck(tour, opened(), 5);
+    co_await shootBothSizes(tour, QStringLiteral("settings-connection-check-kill-switch-opened"));
     ConnectionCheckState::setSource({});
     Navigator::instance().popToRoot();
     co_await tour.settle();
