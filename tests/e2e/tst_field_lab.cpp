@@ -373,7 +373,8 @@ void FieldLabTest::noIpv6BesideTheTunnel() {
 // real. With the kill switch on and a dual-stack tunnel the same route leaks nothing, until a rule
 // that accepts everything opens the switch's table.
 void FieldLabTest::connectionCheckFindsTheLeak() {
-    const auto check = [this](uint uid) {
+    // busAddress: the system bus the check calls the service on; empty for the lab's own.
+    const auto check = [this](uint uid, const QString& busAddress = {}) {
         QStringList command;
         if (uid != 0)
             command << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(uid)
@@ -383,6 +384,7 @@ void FieldLabTest::connectionCheckFindsTheLeak() {
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PELMORA_TUNNEL_INTERFACE"), m_interface);
+        if (!busAddress.isEmpty()) environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
         cli.setProcessEnvironment(environment);
         cli.start(command.takeFirst(), command);
         if (!cli.waitForFinished(30000)) qFatal("pelmora-cli check did not end");
@@ -419,6 +421,11 @@ void FieldLabTest::connectionCheckFindsTheLeak() {
     const auto [userStatus, asUser] = check(otherUid);
     QCOMPARE(userStatus, 0);
     QCOMPARE(asUser, guarded);
+    // Without the service root reads nft itself, to the same result.
+    const QString noBus = QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-bus"));
+    const auto [unservedStatus, unserved] = check(0, noBus);
+    QCOMPARE(unservedStatus, 0);
+    QCOMPARE(unserved, guarded);
 
     QCOMPARE(runCommand(aside), 0);
     const auto [routedStatus, routed] = check(otherUid);
