@@ -85,6 +85,13 @@ bool rightHolds(const QJsonValue& right, const QJsonValue& wanted) {
     return right == wanted;
 }
 
+// A multipath route names its gateways and devices per next hop.
+QString nextHopValue(const QJsonObject& route, const char* key) {
+    if (route.contains(QLatin1String(key))) return route.value(QLatin1String(key)).toString();
+    const QJsonObject first = route.value(QLatin1String("nexthops")).toArray().at(0).toObject();
+    return first.value(QLatin1String(key)).toString();
+}
+
 } // namespace
 
 QList<Link> parseLinks(const QByteArray& ipAddrJson) {
@@ -105,10 +112,9 @@ QList<Route> parseRoutes(const QByteArray& ipRouteJson) {
         // Local, broadcast and multicast entries describe the link itself, not where traffic goes.
         const QString type = route.value(QLatin1String("type")).toString(QStringLiteral("unicast"));
         if (type != QLatin1String("unicast")) continue;
-        routes.append({route.value(QLatin1String("dst")).toString(),
-                       route.value(QLatin1String("dev")).toString(),
+        routes.append({route.value(QLatin1String("dst")).toString(), nextHopValue(route, "dev"),
                        route.value(QLatin1String("table")).toString(QStringLiteral("main")),
-                       route.value(QLatin1String("gateway")).toString()});
+                       nextHopValue(route, "gateway")});
     }
     return routes;
 }

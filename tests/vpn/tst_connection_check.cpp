@@ -361,6 +361,9 @@ void ConnectionCheckTest::routesBesideTheTunnel_data() {
         << halves + publicNet << true << false << QStringList{"203.0.113.0/24"};
     QTest::newRow("wg-quick's table, a public network beside")
         << wgQuick + publicNet << true << false << QStringList{"203.0.113.0/24"};
+    QTest::newRow("multipath to a public network") << halves + R"(, {"dst": "203.0.113.0/24",
+            "nexthops": [{"gateway": "192.168.1.1", "dev": "eth0"}, {"gateway": "192.168.1.2", "dev": "eth0"}]})"
+                                                   << true << false << QStringList{"203.0.113.0/24"};
     QTest::newRow("the endpoint's host route") << halves + endpointRoute << true << false << QStringList{};
     QTest::newRow("another host beside")
         << halves + endpointRoute + publicHost << true << false << QStringList{"203.0.113.9"};
