@@ -37,7 +37,7 @@ QCoro::Task<> ConnectionCheckState::check() {
         if (source())
             state = co_await source()();
         else
-            state = co_await ConnectionCheck::readSystemState();
+            state = co_await ConnectionCheck::readSystemState(QString::fromLatin1(VpnService::tunnelName));
         result = ConnectionCheck::evaluate(state, QString::fromLatin1(VpnService::tunnelName));
     } catch (const std::runtime_error&) {
         result.reset();

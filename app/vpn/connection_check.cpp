@@ -85,6 +85,13 @@ bool rightHolds(const QJsonValue& right, const QJsonValue& wanted) {
     return right == wanted;
 }
 
+// "192.0.2.1:51820" or "[2001:db8::1]:51820" without its port; "(none)" and the like give nothing.
+QString hostOf(const QString& endpoint) {
+    const QString host = endpoint.section(QLatin1Char(':'), 0, -2);
+    const QString bare = host.startsWith(QLatin1Char('[')) ? host.mid(1, host.size() - 2) : host;
+    return QHostAddress(bare).isNull() ? QString() : bare;
+}
+
 // A multipath route names its gateways and devices per next hop.
 QString nextHopValue(const QJsonObject& route, const char* key) {
     if (route.contains(QLatin1String(key))) return route.value(QLatin1String(key)).toString();
@@ -259,11 +266,14 @@ ServiceFirewall parseServiceFirewall(const QByteArray& busctlJson) {
     };
     ServiceFirewall firewall{
         text(TunnelBusAddress::killSwitchKey).toUtf8(), text(TunnelBusAddress::leakGuardKey).toUtf8(), {}};
-    // "192.0.2.1:51820" or "[2001:db8::1]:51820"
     const QString endpoint = text(TunnelBusAddress::endpointKey);
-    const QString host = endpoint.section(QLatin1Char(':'), 0, -2);
-    firewall.endpoint = host.startsWith(QLatin1Char('[')) ? host.mid(1, host.size() - 2) : host;
+    firewall.endpoint = hostOf(endpoint);
     return firewall;
+}
+
+QString parseWgEndpoint(const QByteArray& text) {
+    const QList<QByteArray> fields = text.left(text.indexOf('\n')).split('\t');
+    return fields.size() == 2 ? hostOf(QString::fromLatin1(fields.at(1).trimmed())) : QString();
 }
 
 QList<DnsServer> parseResolvedDns(const QByteArray& busctlJson, const QList<Link>& links) {
@@ -360,6 +370,7 @@ Result evaluate(const SystemState& state, const QString& interfaceName) {
         }
         firewall.killSwitchRules = state.killSwitchRules;
         firewall.guardRules = state.guardRules;
+        firewall.endpoint = parseWgEndpoint(state.wgEndpoints);
     }
     const KillSwitchTable killSwitch =
         result.killSwitch ? parseKillSwitch(firewall.killSwitchRules) : KillSwitchTable{};

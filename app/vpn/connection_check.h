@@ -28,6 +28,7 @@ struct SystemState {
     QByteArray nftTables;       // nft -j list tables
     QByteArray killSwitchRules; // nft -j list table inet pelmora
     QByteArray guardRules;      // nft -j list table inet pelmora_guard
+    QByteArray wgEndpoints;     // wg show IFACE endpoints, beside the three above
     // busctl --json=short call … Firewall: the same tables as the tunnel service reads them, and
     // the tunnel's endpoint; when given, it stands for the three above.
     QByteArray serviceFirewall;
@@ -81,6 +82,9 @@ struct ServiceFirewall {
     QString endpoint; // the peer's address without its port; empty without a tunnel
 };
 ServiceFirewall parseServiceFirewall(const QByteArray& busctlJson);
+// The first peer's address in wg show IFACE endpoints ("KEY\tADDRESS:PORT" a line); empty when
+// there is none.
+QString parseWgEndpoint(const QByteArray& text);
 
 struct DnsServer {
     QString address;

@@ -47,7 +47,7 @@ QStringList serviceCall() {
 
 } // namespace
 
-QCoro::Task<SystemState> readSystemState() {
+QCoro::Task<SystemState> readSystemState(QString interfaceName) {
     SystemState state;
     const QString ip = QStringLiteral("ip");
     const QString nft = QStringLiteral("nft");
@@ -64,6 +64,9 @@ QCoro::Task<SystemState> readSystemState() {
         // A table that is not there makes nft fail: its part stays empty.
         state.killSwitchRules = co_await output(nft, killSwitch);
         state.guardRules = co_await output(nft, guard);
+        const QStringList endpoints =
+            QStringList{QStringLiteral("show"), interfaceName, QStringLiteral("endpoints")};
+        state.wgEndpoints = co_await output(QStringLiteral("wg"), endpoints);
     }
     state.resolvedDns =
         co_await output(QStringLiteral("busctl"), words("--system --json=short --auto-start=no get-property "
@@ -79,7 +82,7 @@ QCoro::Task<SystemState> readSystemState() {
 }
 
 QCoro::Task<Result> check(QString interfaceName) {
-    const SystemState state = co_await readSystemState();
+    const SystemState state = co_await readSystemState(interfaceName);
     co_return evaluate(state, interfaceName);
 }
 

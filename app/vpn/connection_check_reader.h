@@ -10,7 +10,8 @@
 // without administrator rights) leaves its part empty; the check then says what it cannot know.
 namespace ConnectionCheck {
 
-QCoro::Task<SystemState> readSystemState();
+// interfaceName: the tunnel whose endpoint WireGuard is asked for where the firewall is read here.
+QCoro::Task<SystemState> readSystemState(QString interfaceName);
 // Reads and judges; throws std::runtime_error when a tool prints what it should not.
 QCoro::Task<Result> check(QString interfaceName);
 

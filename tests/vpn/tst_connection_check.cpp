@@ -346,7 +346,8 @@ void ConnectionCheckTest::serviceReading() {
 // the endpoint's own route, the local networks and a link's own subnet are not.
 void ConnectionCheckTest::routesBesideTheTunnel_data() {
     QTest::addColumn<QByteArray>("routes");
-    QTest::addColumn<bool>("endpointKnown");
+    // Who names the endpoint: the tunnel service, WireGuard (the firewall read here) or nobody.
+    QTest::addColumn<QString>("endpointFrom");
     QTest::addColumn<bool>("killSwitch");
     QTest::addColumn<QStringList>("leaked");
     const QByteArray halves = R"({"dst": "0.0.0.0/1", "dev": "dovuvevude"},
@@ -358,46 +359,54 @@ void ConnectionCheckTest::routesBesideTheTunnel_data() {
     const QByteArray endpointRoute = R"(, {"dst": "198.51.100.7", "gateway": "192.168.1.1", "dev": "eth0"})";
     const QByteArray publicHost = R"(, {"dst": "203.0.113.9", "gateway": "192.168.1.1", "dev": "eth0"})";
     QTest::newRow("halves, a public network beside")
-        << halves + publicNet << true << false << QStringList{"203.0.113.0/24"};
+        << halves + publicNet << "service" << false << QStringList{"203.0.113.0/24"};
     QTest::newRow("wg-quick's table, a public network beside")
-        << wgQuick + publicNet << true << false << QStringList{"203.0.113.0/24"};
+        << wgQuick + publicNet << "service" << false << QStringList{"203.0.113.0/24"};
     QTest::newRow("multipath to a public network") << halves + R"(, {"dst": "203.0.113.0/24",
             "nexthops": [{"gateway": "192.168.1.1", "dev": "eth0"}, {"gateway": "192.168.1.2", "dev": "eth0"}]})"
-                                                   << true << false << QStringList{"203.0.113.0/24"};
-    QTest::newRow("the endpoint's host route") << halves + endpointRoute << true << false << QStringList{};
+                                                   << "service" << false << QStringList{"203.0.113.0/24"};
+    QTest::newRow("the endpoint's host route")
+        << halves + endpointRoute << "service" << false << QStringList{};
     QTest::newRow("another host beside")
-        << halves + endpointRoute + publicHost << true << false << QStringList{"203.0.113.9"};
+        << halves + endpointRoute + publicHost << "service" << false << QStringList{"203.0.113.9"};
     // Without the endpoint a host route may be its own.
     QTest::newRow("host routes, endpoint unknown")
-        << halves + endpointRoute + publicHost << false << false << QStringList{};
+        << halves + endpointRoute + publicHost << "nobody" << false << QStringList{};
+    QTest::newRow("host routes, endpoint from WireGuard")
+        << halves + endpointRoute + publicHost << "wireguard" << false << QStringList{"203.0.113.9"};
     QTest::newRow("private network via the router")
-        << halves + R"(, {"dst": "10.20.0.0/16", "gateway": "192.168.1.1", "dev": "eth0"})" << true << false
-        << QStringList{};
+        << halves + R"(, {"dst": "10.20.0.0/16", "gateway": "192.168.1.1", "dev": "eth0"})"
+        << "service" << false << QStringList{};
     QTest::newRow("a link's own public subnet")
-        << halves + R"(, {"dst": "198.18.5.0/24", "dev": "eth1", "scope": "link"})" << true << false
-        << QStringList{};
+        << halves + R"(, {"dst": "198.18.5.0/24", "dev": "eth1", "scope": "link"})"
+        << "service" << false << QStringList{};
     QTest::newRow("another table's route")
         << halves + R"(, {"dst": "203.0.113.0/24", "gateway": "192.168.1.1", "dev": "eth0", "table": "7"})"
-        << true << false << QStringList{};
-    QTest::newRow("kill switch drops it") << halves + publicNet << true << true << QStringList{};
+        << "service" << false << QStringList{};
+    QTest::newRow("kill switch drops it") << halves + publicNet << "service" << true << QStringList{};
     QTest::newRow("split tunnel") << QByteArray(R"({"dst": "10.64.0.0/16", "dev": "dovuvevude"},
             {"dst": "default", "gateway": "192.168.1.1", "dev": "eth0"})") +
                                          publicNet
-                                  << true << false << QStringList{};
+                                  << "service" << false << QStringList{};
 }
 
 void ConnectionCheckTest::routesBesideTheTunnel() {
     QFETCH(QByteArray, routes);
-    QFETCH(bool, endpointKnown);
+    QFETCH(QString, endpointFrom);
     QFETCH(bool, killSwitch);
     QFETCH(QStringList, leaked);
     SystemState state;
     state.links = fixture(QStringLiteral("addr_connected.json"));
     state.routes = "[" + routes + "]";
     QJsonObject entries;
-    if (endpointKnown) entries.insert("endpoint", "198.51.100.7:51820");
+    if (endpointFrom == QLatin1String("service")) entries.insert("endpoint", "198.51.100.7:51820");
     if (killSwitch) entries.insert("killSwitch", QString::fromUtf8(fixture("nft_kill_switch_rules.json")));
-    state.serviceFirewall = serviceAnswer(entries);
+    if (endpointFrom == QLatin1String("wireguard")) {
+        state.nftTables = fixture(QStringLiteral("nft_tables_none.json"));
+        state.wgEndpoints = "bWFkZS11cC1rZXk=\t198.51.100.7:51820\n";
+    } else {
+        state.serviceFirewall = serviceAnswer(entries);
+    }
     const Result result = evaluate(state, tunnel);
     QStringList found;
     for (const Leak& leak : result.leaks) {
