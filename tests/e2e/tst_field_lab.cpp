@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <net/if.h>
@@ -370,8 +371,8 @@ void FieldLabTest::noIpv6BesideTheTunnel() {
 // no leak while the leak guard stands, read alike by root and by a user who may not run nft (the
 // tunnel service reads the tables for them); a public host routed beside the tunnel, and the IPv6
 // leak once the guard is taken away, each by name - and the echo host answering shows each leak is
-// real. With the kill switch on and a dual-stack tunnel the same route leaks nothing, until a rule
-// that accepts everything opens the switch's table.
+// real. With the kill switch on, and with a dual-stack tunnel, nothing leaks; with both the same
+// route leaks nothing, until a rule that accepts everything opens the switch's table.
 void FieldLabTest::connectionCheckFindsTheLeak() {
     // busAddress: the system bus the check calls the service on; empty for the lab's own.
     const auto check = [this](uint uid, const QString& busAddress = {}) {
@@ -448,6 +449,27 @@ void FieldLabTest::connectionCheckFindsTheLeak() {
     QVERIFY(m_lab->echoAnswers(true));
     h->call(QStringLiteral("stop"), {});
     QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+
+    // The kill switch asked for over an IPv4-only tunnel (it guards full tunnels only: the check
+    // reads no table, the leak guard blocks IPv6), and a dual-stack tunnel without it.
+    for (const auto& [ipv6, killSwitch, blocks, ipv6State] :
+         {std::tuple{false, true, false, "blocked"}, std::tuple{true, false, false, "tunnel"}}) {
+        h->clearStages();
+        connectWith(*h, config(true, ipv6), killSwitch);
+        const auto [status, found] = check(otherUid);
+        QCOMPARE(status, 0);
+        QCOMPARE(found[QLatin1String("killSwitch")].toObject()[QLatin1String("blocks")], QJsonValue(blocks));
+        QCOMPARE(found[QLatin1String("ipv6")].toObject()[QLatin1String("state")].toString(),
+                 QLatin1String(ipv6State));
+        QVERIFY(found[QLatin1String("dns")]
+                    .toObject()[QLatin1String("servers")]
+                    .toArray()
+                    .at(0)[QLatin1String("insideTunnel")]
+                    .toBool());
+        QCOMPARE(found[QLatin1String("leaks")].toArray(), QJsonArray());
+        h->call(QStringLiteral("stop"), {});
+        QVERIFY(h->reaches(QStringLiteral("disconnected"), 15000));
+    }
 
     h->clearStages();
     connectWith(*h, config(true, true), true);
