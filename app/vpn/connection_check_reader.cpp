@@ -45,18 +45,24 @@ QStringList serviceCall() {
            << QLatin1String(TunnelBusAddress::firewallMethod);
 }
 
+QStringList endpointsCall(const QString& interfaceName) {
+    return {QStringLiteral("show"), interfaceName, QStringLiteral("endpoints")};
+}
+
 } // namespace
 
 QCoro::Task<SystemState> readSystemState(QString interfaceName) {
     SystemState state;
     const QString ip = QStringLiteral("ip");
     const QString nft = QStringLiteral("nft");
+    const QString busctl = QStringLiteral("busctl");
+    const QString wg = QStringLiteral("wg");
     state.links = co_await output(ip, words("-j addr"));
     state.routes = co_await output(ip, words("-j route show table all"));
     state.routes6 = co_await output(ip, words("-j -6 route show table all"));
     // The service's reading first: it gives every user the same answer, the endpoint with it.
     const QStringList firewallCall = serviceCall();
-    state.serviceFirewall = co_await output(QStringLiteral("busctl"), firewallCall);
+    state.serviceFirewall = co_await output(busctl, firewallCall);
     if (state.serviceFirewall.isEmpty()) state.nftTables = co_await output(nft, words("-j list tables"));
     if (!state.nftTables.isEmpty()) {
         const QStringList killSwitch = words("-j list table inet") << QLatin1String(killSwitchTable);
@@ -64,14 +70,12 @@ QCoro::Task<SystemState> readSystemState(QString interfaceName) {
         // A table that is not there makes nft fail: its part stays empty.
         state.killSwitchRules = co_await output(nft, killSwitch);
         state.guardRules = co_await output(nft, guard);
-        const QStringList endpoints =
-            QStringList{QStringLiteral("show"), interfaceName, QStringLiteral("endpoints")};
-        state.wgEndpoints = co_await output(QStringLiteral("wg"), endpoints);
+        const QStringList endpoints = endpointsCall(interfaceName);
+        state.wgEndpoints = co_await output(wg, endpoints);
     }
-    state.resolvedDns =
-        co_await output(QStringLiteral("busctl"), words("--system --json=short --auto-start=no get-property "
-                                                        "org.freedesktop.resolve1 /org/freedesktop/resolve1 "
-                                                        "org.freedesktop.resolve1.Manager DNS"));
+    state.resolvedDns = co_await output(busctl, words("--system --json=short --auto-start=no get-property "
+                                                      "org.freedesktop.resolve1 /org/freedesktop/resolve1 "
+                                                      "org.freedesktop.resolve1.Manager DNS"));
     QFile resolvConf(QStringLiteral("/etc/resolv.conf"));
     if (resolvConf.open(QIODevice::ReadOnly)) state.resolvConf = resolvConf.read(resolvConfLimit);
     for (const QString& address : routeGetAddresses(state)) {
