@@ -273,122 +273,122 @@
 <context>
     <name>ConnectionCheck</name>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="487"/>
+        <location filename="../vpn/connection_check.cpp" line="504"/>
         <source>Tunnel: not connected</source>
         <translation>Tunnel: nicht verbunden</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="489"/>
+        <location filename="../vpn/connection_check.cpp" line="506"/>
         <source>Tunnel: %1, up</source>
         <translation>Tunnel: %1, aktiv</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="490"/>
+        <location filename="../vpn/connection_check.cpp" line="507"/>
         <source>Tunnel: %1, down</source>
         <translation>Tunnel: %1, inaktiv</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="509"/>
+        <location filename="../vpn/connection_check.cpp" line="526"/>
         <source>DNS: outside the VPN, to %1</source>
         <translation>DNS: außerhalb des VPN, an %1</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="513"/>
+        <location filename="../vpn/connection_check.cpp" line="530"/>
         <source>DNS: outside the VPN</source>
         <translation>DNS: außerhalb des VPN</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="516"/>
+        <location filename="../vpn/connection_check.cpp" line="533"/>
         <source>DNS: through the VPN, others blocked</source>
         <translation>DNS: durch das VPN, andere gesperrt</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="517"/>
+        <location filename="../vpn/connection_check.cpp" line="534"/>
         <source>DNS: through the VPN</source>
         <translation>DNS: durch das VPN</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="519"/>
+        <location filename="../vpn/connection_check.cpp" line="536"/>
         <source>DNS: blocked outside the VPN</source>
         <translation>DNS: außerhalb des VPN gesperrt</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="521"/>
+        <location filename="../vpn/connection_check.cpp" line="538"/>
         <source>DNS: a resolver on this computer</source>
         <translation>DNS: ein Resolver auf diesem Computer</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="523"/>
+        <location filename="../vpn/connection_check.cpp" line="540"/>
         <source>DNS: no server set</source>
         <translation>DNS: kein Server eingestellt</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="527"/>
+        <location filename="../vpn/connection_check.cpp" line="544"/>
         <source>IPv6: through the VPN</source>
         <translation>IPv6: durch das VPN</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="530"/>
+        <location filename="../vpn/connection_check.cpp" line="547"/>
         <source>IPv6: blocked</source>
         <translation>IPv6: gesperrt</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="533"/>
+        <location filename="../vpn/connection_check.cpp" line="550"/>
         <source>IPv6: off</source>
         <translation>IPv6: aus</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="536"/>
+        <location filename="../vpn/connection_check.cpp" line="553"/>
         <source>IPv6: outside the VPN</source>
         <translation>IPv6: außerhalb des VPN</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="540"/>
+        <location filename="../vpn/connection_check.cpp" line="557"/>
         <source>IPv6: unknown</source>
         <translation>IPv6: unbekannt</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="544"/>
+        <location filename="../vpn/connection_check.cpp" line="561"/>
         <source>Kill switch: unknown (the firewall needs administrator rights to read)</source>
         <translation>Kill Switch: unbekannt (die Firewall lässt sich nur mit Administratorrechten lesen)</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="547"/>
+        <location filename="../vpn/connection_check.cpp" line="564"/>
         <source>Kill switch: on</source>
         <translation>Kill Switch: ein</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="550"/>
+        <location filename="../vpn/connection_check.cpp" line="567"/>
         <source>Kill switch: in place but not blocking</source>
         <translation>Kill Switch: vorhanden, sperrt aber nicht</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="552"/>
+        <location filename="../vpn/connection_check.cpp" line="569"/>
         <source>Kill switch: off</source>
         <translation>Kill Switch: aus</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="555"/>
+        <location filename="../vpn/connection_check.cpp" line="572"/>
         <source>No leak found</source>
         <translation>Kein Leck gefunden</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="556"/>
+        <location filename="../vpn/connection_check.cpp" line="573"/>
         <source>Leaks: not known without administrator rights</source>
         <translation>Lecks: ohne Administratorrechte nicht feststellbar</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="560"/>
+        <location filename="../vpn/connection_check.cpp" line="577"/>
         <source>Leak: IPv6 leaves through %1</source>
         <translation>Leck: IPv6 geht über %1 hinaus</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="565"/>
+        <location filename="../vpn/connection_check.cpp" line="582"/>
         <source>Leak: traffic to %1 is routed through %2</source>
         <translation>Leck: Verkehr an %1 wird über %2 geleitet</translation>
     </message>
     <message>
-        <location filename="../vpn/connection_check.cpp" line="570"/>
+        <location filename="../vpn/connection_check.cpp" line="587"/>
         <source>Leak: DNS to %1 leaves through %2</source>
         <translation>Leck: DNS an %1 geht über %2 hinaus</translation>
     </message>
