@@ -3,6 +3,7 @@
 #include "backend/brain.h"
 #include "home/home_screen_state.h"
 #include "platform/messenger.h"
+#include "platform/notices.h"
 #include "platform/settings_store.h"
 #include "scan/malware_db.h"
 #include "support/signed_in_devserver.h"
@@ -113,7 +114,7 @@ void HomeScreenStateTest::connectErrorReachesTheScreen() {
     HomeScreenState screen;
     screen.open();
     QTRY_VERIFY_WITH_TIMEOUT(screen.connection()->autoConnectTried(), 5000);
-    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     screen.connection()->selectServer(QStringLiteral("SG"));
     screen.activateLayer(QStringLiteral("vpn"));
     QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 5000);

@@ -5,6 +5,7 @@
 #include "platform/feedback.h"
 #include "platform/messenger.h"
 #include "platform/method_channel.h"
+#include "platform/notices.h"
 #include "platform/settings_store.h"
 #include "platform/tunnel_protocol.h"
 #include "records/format_exception.h"
@@ -159,12 +160,13 @@ void VpnConnectionTest::connectFailureShowsAndLogs() {
     if (!signedIn) test_support::waitTask(Brain::instance().signOut());
     VpnConnection connection;
     connection.open();
-    QSignalSpy errors(&connection, &VpnConnection::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     connection.selectServer(code);
     QCOMPARE(connection.selected().code, code);
     connection.toggle();
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), message);
+    QCOMPARE(errors.first().at(1).value<Notices::Kind>(), Notices::Kind::failure);
     QVERIFY(!connection.starting());
     QCOMPARE(connection.stage(), VpnStage::disconnected);
     if (logMessage.isNull()) {
@@ -308,7 +310,7 @@ void VpnConnectionTest::disconnectFailureShowsAndLogs() {
     QTRY_VERIFY(connection.autoConnectTried());
     connection.toggle();
     QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
-    QSignalSpy errors(&connection, &VpnConnection::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     // The plug-in refuses the stop request.
     const MethodChannel control(QString::fromLatin1(TunnelProtocol::controlChannel));
     control.setMethodCallHandler([](const MethodCall&, MethodResult result) {
