@@ -65,7 +65,8 @@ private slots:
         testing::QmlFixture fixture;
         QVERIFY(fixture.loadInline("Item { SnackBarHost {} }"));
         QStringList early;
-        for (int i = 0; i <= Notices::keptLimit; ++i) early << QStringLiteral("before the window %1").arg(i);
+        for (int i = 0; i <= Notices::keptLimit; ++i)
+            early << QStringLiteral("before the window %1").arg(i);
         for (const QString& text : early)
             Notices::instance().tell(text);
         Notices::instance().tellFailure(QStringLiteral("Could not connect right now."));
