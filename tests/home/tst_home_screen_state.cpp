@@ -2,7 +2,6 @@
 // devserver and the simulated tunnel.
 #include "backend/brain.h"
 #include "home/home_screen_state.h"
-#include "platform/messenger.h"
 #include "platform/notices.h"
 #include "platform/settings_store.h"
 #include "scan/malware_db.h"
@@ -39,7 +38,7 @@ private:
 
 void HomeScreenStateTest::initTestCase() {
     m_server = test_support::signedInDevServer(test_support::Tunnel::simulated);
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     test_support::waitTask([this]() -> QCoro::Task<> {
         co_await SettingsStore::instance().load();
         co_await SettingsStore::instance().setAutoConnect(false);
