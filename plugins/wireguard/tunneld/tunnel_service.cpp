@@ -115,7 +115,6 @@ TunnelProtocol::TunnelState TunnelService::state() const {
     const QString stage = m_engine.stage();
     const bool idle = stage == QLatin1String("disconnected");
     const std::optional<TunnelConfig> config = m_engine.currentConfig();
-    const KillSwitch::Flags flags = m_flags.value_or(KillSwitch::Flags{});
     const TunnelRecord& record = m_engine.record();
     TunnelProtocol::TunnelState state;
     state.stage = stage;
@@ -125,7 +124,7 @@ TunnelProtocol::TunnelState TunnelService::state() const {
     state.killSwitchActive = m_killSwitch.active();
     state.stageSince = m_stageSince.toMSecsSinceEpoch();
     state.connectedAt = !idle && record.connectedAt ? record.connectedAt->toMSecsSinceEpoch() : qint64(0);
-    state.killSwitch = {flags.enabled, flags.tunnelWanted, flags.allowLocalNetworks, flags.persistent};
+    state.killSwitch = m_flags.value_or(KillSwitch::Flags{});
     return state;
 }
 
@@ -188,9 +187,7 @@ QCoro::Task<bool> TunnelService::permitted(QDBusConnection bus, QDBusMessage cal
 QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags) {
     std::optional<KillSwitch::Flags> asked;
     try {
-        if (const auto killSwitch = TunnelProtocol::InitializeArguments::decode(flags).killSwitch)
-            asked = KillSwitch::Flags{killSwitch->enabled, killSwitch->tunnelWanted,
-                                      killSwitch->allowLocalNetworks, killSwitch->persistent};
+        asked = TunnelProtocol::InitializeArguments::decode(flags).killSwitch;
     } catch (const std::exception& failure) {
         fail(bus, call, failure);
         co_return;
