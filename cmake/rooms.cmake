@@ -12,7 +12,7 @@ pelmora_room(cmake FOLDERS cmake USES
 pelmora_room(formats FOLDERS formats USES
   HOLDS "what the app and the local backend share besides the wire, without Qt: the malware filter's probe positions, SHA-256 digests as hex")
 pelmora_room(platform FOLDERS app/platform TARGETS pelmora_platform_core pelmora_platform USES
-  HOLDS "channels to native code and thin OS services (deep links, files, preferences, the settings store, …), the typed tunnel protocol and the full-tunnel rule")
+  HOLDS "channels to native code and thin OS services (deep links, files, preferences, the settings store, …), the typed tunnel protocol with the place of its plug-in, and the full-tunnel rule")
 pelmora_room(i18n FOLDERS app/i18n USES
   HOLDS "the translation catalogues and the choice of the session's language")
 pelmora_room(records FOLDERS app/records TARGETS pelmora_records USES platform

@@ -34,7 +34,7 @@ QStringList registerPlugins(Messenger& messenger, const QStringList& arguments) 
         {"SharePlugin", [](Messenger&, const QStringList&) { Share::instance(); }},
         {"PreferencesPlugin", [](Messenger&, const QStringList&) { Preferences::open(); }},
         {"UrlOpenerPlugin", [](Messenger&, const QStringList&) { UrlOpener::instance(); }},
-        {"WireGuardPlugin", [](Messenger& m, const QStringList&) { registerTunnelPlugin(m); }},
+        {"WireGuardPlugin", [](Messenger&, const QStringList&) { WireguardPlugin::install(); }},
     }};
     QStringList registered;
     for (const Plugin& plugin : plugins) {
@@ -43,8 +43,4 @@ QStringList registerPlugins(Messenger& messenger, const QStringList& arguments) 
     }
     qCDebug(lcShell) << "plug-ins registered:" << registered;
     return registered;
-}
-
-void registerTunnelPlugin(Messenger& messenger) {
-    WireguardPlugin::registerWith(&messenger);
 }

@@ -1,7 +1,6 @@
 #include "home/home_screen_state.h"
 
 #include "platform/feedback.h"
-#include "platform/notices.h"
 #include "scan/malware_db.h"
 
 #include <QMetaMethod>
@@ -13,9 +12,6 @@ HomeScreenState::HomeScreenState(QObject* parent)
     connect(&m_navigation, &HomeNavigation::threatSettingReloadWanted, &m_threatProtection,
             &ThreatProtectionSetting::load);
     connect(&m_navigation, &HomeNavigation::dwmSummaryReloadWanted, &m_darkWeb, &DwmSummaryState::load);
-    connect(&m_connection, &VpnConnection::errorShown, this, &HomeScreenState::errorShown);
-    connect(&m_threatProtection, &ThreatProtectionSetting::errorShown, this, &HomeScreenState::errorShown);
-    connect(this, &HomeScreenState::errorShown, &Notices::instance(), &Notices::tellFailure);
     connect(&m_connection, &VpnConnection::isConnectedChanged, this,
             [this] { m_threatBlocking.setConnected(m_connection.isConnected()); });
     connect(&m_threatBlocking, &ThreatBlocking::activeChanged, this,

@@ -59,8 +59,6 @@ public:
 
 signals:
     void threatBlockingActiveChanged();
-    // A failure of any piece to show as an error snack bar.
-    void errorShown(const QString& text);
 
 private:
     QCoro::Task<> openLocationsTask();

@@ -1,5 +1,7 @@
 #include "platform/tunnel_protocol.h"
 
+#include "platform/tunnel_coverage.h"
+
 namespace TunnelProtocol {
 namespace {
 
@@ -41,6 +43,17 @@ QVariant field(const char* call, const QVariantMap& map, const char* key, QMetaT
     return *found;
 }
 
+void insertFlags(QVariantMap& map, const KillSwitchFlags& flags) {
+    map.insert(QStringLiteral("killSwitch"), flags.enabled);
+    map.insert(QStringLiteral("tunnelWanted"), flags.tunnelWanted);
+    map.insert(QStringLiteral("allowLocalNetworks"), flags.allowLocalNetworks);
+    map.insert(QStringLiteral("persistent"), flags.persistent);
+}
+
+bool requiredBool(const char* call, const QVariantMap& map, const char* key) {
+    return field(call, map, key, QMetaType::Bool, true).toBool();
+}
+
 } // namespace
 
 TunnelProtocolError::TunnelProtocolError(const char* call, const QString& what)
@@ -51,12 +64,7 @@ TunnelProtocolError::TunnelProtocolError(const char* call, const QString& what)
 QVariantMap InitializeArguments::encode() const {
     QVariantMap map{{QStringLiteral("localizedDescription"), localizedDescription},
                     {QStringLiteral("win32ServiceName"), win32ServiceName}};
-    if (killSwitch) {
-        map.insert(QStringLiteral("killSwitch"), killSwitch->enabled);
-        map.insert(QStringLiteral("tunnelWanted"), killSwitch->tunnelWanted);
-        map.insert(QStringLiteral("allowLocalNetworks"), killSwitch->allowLocalNetworks);
-        map.insert(QStringLiteral("persistent"), killSwitch->persistent);
-    }
+    if (killSwitch) insertFlags(map, *killSwitch);
     return map;
 }
 
@@ -111,25 +119,44 @@ QVariantMap InitializeAnswer::encode() const {
 InitializeAnswer InitializeAnswer::decode(const QVariant& value) {
     const QVariantMap map = mapOf(Method::initialize, value);
     InitializeAnswer answer;
-    answer.killSwitchActive = field(Method::initialize, map, "killSwitchActive", QMetaType::Bool).toBool();
+    answer.killSwitchActive = requiredBool(Method::initialize, map, "killSwitchActive");
     if (const QVariant full = field(Method::initialize, map, "fullTunnel", QMetaType::Bool); full.isValid())
         answer.fullTunnel = full.toBool();
     return answer;
 }
 
 QVariantMap TunnelState::encode() const {
-    return {{QStringLiteral("stage"), stage},
-            {QStringLiteral("location"), location},
-            {QStringLiteral("connectedAt"), connectedAt},
-            {QStringLiteral("killSwitchActive"), killSwitchActive}};
+    QVariantMap map{{QStringLiteral("stage"), stage},
+                    {QStringLiteral("location"), location},
+                    {QStringLiteral("endpoint"), endpoint},
+                    {QString::fromLatin1(TunnelCoverage::key), coverage},
+                    {QStringLiteral("killSwitchActive"), killSwitchActive},
+                    {QStringLiteral("stageSince"), stageSince},
+                    {QStringLiteral("connectedAt"), connectedAt}};
+    insertFlags(map, killSwitch);
+    return map;
 }
 
 TunnelState TunnelState::decode(const QVariant& value) {
-    const QVariantMap map = mapOf(Method::state, value);
-    return {field(Method::state, map, "stage", QMetaType::QString, true).toString(),
-            field(Method::state, map, "location", QMetaType::QString).toString(),
-            field(Method::state, map, "connectedAt", QMetaType::LongLong).toLongLong(),
-            field(Method::state, map, "killSwitchActive", QMetaType::Bool).toBool()};
+    const char* call = Method::state;
+    const QVariantMap map = mapOf(call, value);
+    const auto text = [&](const char* key) {
+        return field(call, map, key, QMetaType::QString, true).toString();
+    };
+    const auto number = [&](const char* key) {
+        return field(call, map, key, QMetaType::LongLong, true).toLongLong();
+    };
+    TunnelState state;
+    state.stage = text("stage");
+    state.location = text("location");
+    state.connectedAt = number("connectedAt");
+    state.killSwitchActive = requiredBool(call, map, "killSwitchActive");
+    state.endpoint = text("endpoint");
+    state.coverage = text(TunnelCoverage::key);
+    state.stageSince = number("stageSince");
+    state.killSwitch = {requiredBool(call, map, "killSwitch"), requiredBool(call, map, "tunnelWanted"),
+                        requiredBool(call, map, "allowLocalNetworks"), requiredBool(call, map, "persistent")};
+    return state;
 }
 
 } // namespace TunnelProtocol

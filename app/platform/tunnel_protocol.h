@@ -1,8 +1,9 @@
 #pragma once
-// What the app, the tunnel plug-in and the tunnel service say to each other: the plug-in's channel
-// and method names and the typed arguments and answers of its calls. Each struct becomes a map
-// only where it crosses a channel or the bus, and a map that does not fit is refused with a
-// TunnelProtocolError that names the call and the field.
+// What the app, the tunnel plug-in and the tunnel service say to each other: the names of the
+// plug-in's calls and their typed arguments and answers. Inside the app's process they are handed
+// over as they are (platform/tunnel_plugin.h); each struct becomes a map only where it crosses the
+// bus to pelmora-tunneld, and a map that does not fit is refused with a TunnelProtocolError that
+// names the call and the field. An answer must carry every field its sender always writes.
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -12,11 +13,8 @@
 
 namespace TunnelProtocol {
 
+// The plug-in's name, as a missing plug-in is reported.
 inline constexpr auto controlChannel = "pelmora/wireguard";
-// Stage codes, the current one first to a new listener.
-inline constexpr auto stageChannel = "pelmora/wireguard/stage";
-// The tunnel's state map (TunnelState and what the service adds), before the stage it comes with.
-inline constexpr auto stateChannel = "pelmora/wireguard/state";
 
 namespace Method {
 inline constexpr auto initialize = "initialize";
@@ -86,7 +84,7 @@ struct InitializeAnswer {
     bool operator==(const InitializeAnswer&) const = default;
 };
 
-// The answer to "state"; the service's further keys are left to whoever needs them.
+// The answer to "state": the tunnel as the service has it. Unknown keys are no fault.
 struct TunnelState {
     QString stage;
     // Empty without a tunnel.
@@ -94,6 +92,14 @@ struct TunnelState {
     // Milliseconds since the epoch, 0 until connected.
     qint64 connectedAt = 0;
     bool killSwitchActive = false;
+    // The server address; empty without a tunnel.
+    QString endpoint;
+    // TunnelCoverage's "full" or "split"; empty without a tunnel.
+    QString coverage;
+    // Milliseconds since the epoch at which the stage began; 0 where nobody keeps it.
+    qint64 stageSince = 0;
+    // The kill switch as the service was last told it.
+    KillSwitchFlags killSwitch;
 
     QVariantMap encode() const;
     static TunnelState decode(const QVariant& value);

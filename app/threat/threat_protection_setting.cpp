@@ -1,6 +1,7 @@
 #include "threat/threat_protection_setting.h"
 
 #include "backend/brain.h"
+#include "platform/notices.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -44,7 +45,7 @@ QCoro::Task<> ThreatProtectionSetting::saveTask(bool value, std::optional<bool> 
     if (!self || !failure) co_return;
     // The value it had before the tap, not the negation: a switch never read stays unknown.
     setEnabled(previous);
-    emit errorShown(saveFailureText(*failure));
+    Notices::instance().tellFailure(saveFailureText(*failure));
 }
 
 QString ThreatProtectionSetting::saveFailureText(const QString& failure) {

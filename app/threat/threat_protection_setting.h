@@ -35,8 +35,6 @@ public:
 
 signals:
     void enabledChanged();
-    // A failure to show as an error snack bar.
-    void errorShown(const QString& text);
 
 private:
     QCoro::Task<> loadTask();

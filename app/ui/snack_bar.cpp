@@ -14,11 +14,21 @@ SnackBar::SnackBar() {
     connect(&m_timer, &QTimer::timeout, this, &SnackBar::dismiss);
 }
 
+namespace {
+
+SnackBar::Look lookOf(Notices::Kind kind) {
+    return kind == Notices::Kind::failure ? SnackBar::Error : SnackBar::Neutral;
+}
+
+} // namespace
+
 QMetaObject::Connection SnackBar::showNotices(const QObject& owner) {
-    return connect(&Notices::instance(), &Notices::posted, &owner,
-                   [this](const QString& text, Notices::Kind kind) {
-                       show(text, kind == Notices::Kind::failure ? Error : Neutral);
-                   });
+    const QMetaObject::Connection wired =
+        connect(&Notices::instance(), &Notices::posted, &owner,
+                [this](const QString& text, Notices::Kind kind) { show(text, lookOf(kind)); });
+    for (const Notices::Notice& kept : Notices::instance().takeKept())
+        show(kept.text, lookOf(kept.kind));
+    return wired;
 }
 
 void SnackBar::show(const QString& text, Look look) {

@@ -23,8 +23,9 @@ public:
 
     Q_INVOKABLE void show(const QString& text, SnackBar::Look look = Neutral);
     void showError(const QString& text) { show(text, Error); }
-    // Shows every notice posted while owner lives. The app root wires this once, so a notice is
-    // shown once however many hosts there are; a test window wires it only when it wants them.
+    // Shows every notice posted while owner lives, after those kept from before the first wiring.
+    // The app root wires this once, so a notice is shown once however many hosts there are; a
+    // test window wires it only when it wants them.
     QMetaObject::Connection showNotices(const QObject& owner);
     // Ends the current one early (a tap on it); the next waiting one follows.
     Q_INVOKABLE void dismiss();

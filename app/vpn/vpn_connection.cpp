@@ -135,7 +135,7 @@ QCoro::Task<> VpnConnection::disconnectTask() {
     }
     if (!self || !failure) co_return;
     Brain::instance().logError(QStringLiteral("connect"), QStringLiteral("disconnect_failed"), *failure);
-    emit errorShown(disconnectFailureText(*failure));
+    Notices::instance().tellFailure(disconnectFailureText(*failure));
 }
 
 void VpnConnection::setStarting(bool value) {
@@ -164,7 +164,7 @@ QCoro::Task<> VpnConnection::startConnect() {
     if (failure->log)
         Brain::instance().logError(QStringLiteral("connect"), failure->log->first, failure->log->second);
     Feedback::instance().heavyImpact();
-    emit errorShown(failure->message);
+    Notices::instance().tellFailure(failure->message);
 }
 
 void VpnConnection::handleStage(VpnStage stage) {

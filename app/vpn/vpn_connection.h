@@ -74,8 +74,6 @@ signals:
     void recentsChanged();
     void elapsedChanged();
     void blockedTextChanged();
-    // A failure to show as an error snack bar.
-    void errorShown(const QString& text);
 
 private:
     // Emits the notifications of whatever the change moved.

@@ -1,10 +1,9 @@
 #include "vpn/vpn_service.h"
 
-#include "platform/event_channel.h"
 #include "platform/method_channel.h"
 #include "platform/platform_exception.h"
 #include "platform/tunnel_coverage.h"
-#include "platform/tunnel_protocol.h"
+#include "platform/tunnel_plugin.h"
 #include "vpn/kill_switch_setting.h"
 
 #include <QLoggingCategory>
@@ -21,10 +20,18 @@ bool hasTunnel(const QString& stage) {
            stage == QLatin1String("connected") || stage == QLatin1String("reconnect");
 }
 
-// Channels and method names are held in locals across every co_await, so the calls never
-// refer to a temporary that has gone.
-MethodChannel control() {
-    return MethodChannel(QString::fromLatin1(controlChannel));
+// A call of the plug-in as it reaches the caller: a PlatformException keeps its code, any other
+// failure becomes "error" with its text.
+template <typename T> QCoro::Task<T> plugInCall(QCoro::Task<T> call) {
+    std::optional<PlatformException> failure;
+    try {
+        co_return co_await std::move(call);
+    } catch (const PlatformException&) {
+        throw;
+    } catch (const std::exception& error) {
+        failure.emplace(QStringLiteral("error"), QString::fromUtf8(error.what()));
+    }
+    throw *failure;
 }
 
 } // namespace
@@ -45,10 +52,8 @@ QCoro::Task<InitializeAnswer> VpnService::sendInitialize() {
     }
     arguments.localizedDescription = QString::fromLatin1(tunnelName);
     arguments.win32ServiceName = QString::fromLatin1(tunnelName);
-    const MethodChannel channel = control();
-    const QString method = QString::fromLatin1(Method::initialize);
-    const InitializeAnswer answer =
-        InitializeAnswer::decode(co_await channel.invokeMethod(method, arguments.encode()));
+    TunnelPlugin& plugin = TunnelPlugin::forCall(Method::initialize);
+    const InitializeAnswer answer = co_await plugInCall(plugin.initialize(arguments));
     // With the switch on the plug-in always looks at the tunnel, so no word of one means none.
     if (answer.fullTunnel)
         setFullTunnel(answer.fullTunnel);
@@ -67,40 +72,45 @@ QCoro::Task<> VpnService::initialize() {
     if (m_initialized) co_return;
     co_await sendInitialize();
     if (m_initialized) co_return;
-    m_stateStream =
-        EventChannel(QString::fromLatin1(TunnelProtocol::stateChannel)).receiveBroadcastStream({}, this);
-    QObject::connect(m_stateStream, &EventStream::event, this, [this](const QVariant& value) {
-        const QVariantMap state = value.toMap();
-        // Whoever started the tunnel, its coverage decides what the kill switch can guard; the
-        // stage's "disconnected" clears it.
-        const QString coverage = state.value(QLatin1String(TunnelCoverage::key)).toString();
-        if (coverage == QLatin1String(TunnelCoverage::full) ||
-            coverage == QLatin1String(TunnelCoverage::split))
-            setFullTunnel(coverage == QLatin1String(TunnelCoverage::full));
-        const QString code = hasTunnel(state.value(QStringLiteral("stage")).toString())
-                                 ? state.value(QStringLiteral("location")).toString()
-                                 : QString();
-        if (code == m_tunnelLocation) return;
-        m_tunnelLocation = code;
-        emit tunnelLocationChanged(code);
-    });
-    m_stream =
-        EventChannel(QString::fromLatin1(TunnelProtocol::stageChannel)).receiveBroadcastStream({}, this);
-    QObject::connect(m_stream, &EventStream::event, this, [this](const QVariant& code) {
-        const VpnStage stage = VpnStages::fromEvent(code.toString());
-        if (stage == VpnStage::disconnected) setFullTunnel(std::nullopt);
-        emit stages(stage);
-    });
+    // Like a new listener of the plug-in's streams: from the next turn of the loop on, the current
+    // state and stage first, then every change.
+    QMetaObject::invokeMethod(this, &VpnService::follow, Qt::QueuedConnection);
     m_initialized = true;
+}
+
+void VpnService::follow() {
+    TunnelPlugin* plugin = TunnelPlugin::installed();
+    if (!plugin || plugin == m_followed) return;
+    if (m_followed) QObject::disconnect(m_followed, nullptr, this, nullptr);
+    m_followed = plugin;
+    QObject::connect(plugin, &TunnelPlugin::stateChanged, this,
+                     [this, plugin] { takeState(plugin->state()); });
+    QObject::connect(plugin, &TunnelPlugin::stageChanged, this, &VpnService::takeStage);
+    takeState(plugin->state());
+    takeStage(plugin->stage());
+}
+
+void VpnService::takeState(const TunnelState& state) {
+    // Whoever started the tunnel, its coverage decides what the kill switch can guard; the
+    // stage's "disconnected" clears it.
+    if (state.coverage == QLatin1String(TunnelCoverage::full) ||
+        state.coverage == QLatin1String(TunnelCoverage::split))
+        setFullTunnel(state.coverage == QLatin1String(TunnelCoverage::full));
+    const QString code = hasTunnel(state.stage) ? state.location : QString();
+    if (code == m_tunnelLocation) return;
+    m_tunnelLocation = code;
+    emit tunnelLocationChanged(code);
+}
+
+void VpnService::takeStage(const QString& code) {
+    const VpnStage stage = VpnStages::fromEvent(code);
+    if (stage == VpnStage::disconnected) setFullTunnel(std::nullopt);
+    emit stages(stage);
 }
 
 QCoro::Task<VpnStage> VpnService::currentStage() {
     if (!m_initialized) co_return VpnStage::disconnected;
-    const MethodChannel channel = control();
-    const QString method = QString::fromLatin1(Method::stage);
-    const QVariant answer = co_await channel.invokeMethod(method);
-    if (answer.metaType().id() != QMetaType::QString) co_return VpnStages::fromQuery(std::nullopt);
-    co_return VpnStages::fromQuery(answer.toString());
+    co_return VpnStages::fromQuery(TunnelPlugin::forCall(Method::stage).stage());
 }
 
 QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, QString location) {
@@ -128,9 +138,8 @@ QCoro::Task<> VpnService::connect(QString serverAddress, QString wgQuickConfig, 
                                    QString::fromLatin1(providerBundleIdentifier), location};
     // The tunnel coming up is this one, whatever the plug-in answered of the one before.
     setFullTunnel(full);
-    const MethodChannel channel = control();
-    const QString method = QString::fromLatin1(Method::start);
-    co_await channel.invokeMethod(method, arguments.encode());
+    TunnelPlugin& plugin = TunnelPlugin::forCall(Method::start);
+    co_await plugInCall(plugin.start(arguments));
 }
 
 QCoro::Task<> VpnService::disconnect() {
@@ -143,17 +152,14 @@ QCoro::Task<> VpnService::disconnect() {
         }
         co_await sendInitialize();
     }
-    const MethodChannel channel = control();
-    const QString method = QString::fromLatin1(Method::stop);
-    co_await channel.invokeMethod(method);
+    TunnelPlugin& plugin = TunnelPlugin::forCall(Method::stop);
+    co_await plugInCall(plugin.stop({}));
     setFullTunnel(std::nullopt);
 }
 
 QCoro::Task<> VpnService::stopForSwitch() {
-    const StopArguments arguments{true};
-    const MethodChannel channel = control();
-    const QString method = QString::fromLatin1(Method::stop);
-    co_await channel.invokeMethod(method, arguments.encode());
+    TunnelPlugin& plugin = TunnelPlugin::forCall(Method::stop);
+    co_await plugInCall(plugin.stop(StopArguments{true}));
 }
 
 QCoro::Task<bool> VpnService::setKillSwitch(bool enabled) {
@@ -190,7 +196,5 @@ QCoro::Task<bool> VpnService::setKillSwitchPersistent(bool persistent) {
 }
 
 QCoro::Task<TunnelState> VpnService::tunnelState() {
-    const MethodChannel channel = control();
-    const QString method = QString::fromLatin1(Method::state);
-    co_return TunnelState::decode(co_await channel.invokeMethod(method));
+    co_return TunnelPlugin::forCall(Method::state).state();
 }

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class EventStream;
+class TunnelPlugin;
 
 // The application's only door to the tunnel: initialises the tunnel plug-in, has the system
 // extension activated, starts and stops the tunnel and republishes its stages. Stages are
@@ -48,7 +48,6 @@ public:
 
     // The tunnel as the plug-in has it now, also when another process brought it up: its stage,
     // location, the moment it came up and whether the kill switch's table is in place.
-    // A malformed answer throws TunnelProtocol::TunnelProtocolError.
     QCoro::Task<TunnelProtocol::TunnelState> tunnelState();
 
     // Whether the tunnel that is up or coming up carries all traffic, as this process last learnt
@@ -71,10 +70,13 @@ private:
     // "initialize" with the tunnel names and the kill-switch flags.
     QCoro::Task<TunnelProtocol::InitializeAnswer> sendInitialize();
     void setFullTunnel(std::optional<bool> value);
+    // Follows the plug-in's state and stages from now on, the current ones first.
+    void follow();
+    void takeState(const TunnelProtocol::TunnelState& state);
+    void takeStage(const QString& code);
 
     bool m_initialized = false;
-    QPointer<EventStream> m_stream;
+    QPointer<TunnelPlugin> m_followed;
     std::optional<bool> m_fullTunnel;
-    QPointer<EventStream> m_stateStream;
     QString m_tunnelLocation;
 };

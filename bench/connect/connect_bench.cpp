@@ -7,7 +7,6 @@
 #include "e2e_network.h"
 #include "handshake_reader.h"
 #include "platform/app_identity.h"
-#include "platform/messenger.h"
 #include "service_process.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
@@ -202,7 +201,7 @@ int measure(int rounds, int cliRounds) {
     // The tunnel service as the package runs it, on a private system bus.
     const ServiceProcess tunneld(dir.filePath("run"), interfaceName, {});
 
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     if (WireguardPlugin::backend().name() != QLatin1String("linux"))
         throw std::runtime_error("no linux backend");
     test_support::waitTask(VpnService::instance().initialize());

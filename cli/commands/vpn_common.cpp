@@ -1,6 +1,5 @@
 #include "vpn_common.h"
 
-#include "platform/messenger.h"
 #include "platform/next_signal.h"
 #include "vpn/vpn_service.h"
 #include "wireguard_plugin.h"
@@ -28,7 +27,7 @@ VpnStage latestStage() {
 QCoro::Task<> ensureTunnel() {
     static bool ready = false;
     if (ready) co_return;
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     QObject::connect(&VpnService::instance(), &VpnService::stages, [](VpnStage stage) {
         reported = stage;
         arrived << stage;

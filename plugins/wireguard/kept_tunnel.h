@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kill_switch_rules.h"
-#include "tunnel_backend.h"
+#include "tunnel_start_request.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kill_switch_rules.h"
+#include "platform/tunnel_protocol.h"
 #include "tunnel_config.h"
 
 #include <QString>
@@ -17,13 +18,9 @@
 // before the network) puts it back; what lifts the table lifts the record too.
 class KillSwitch {
 public:
-    struct Flags {
-        bool enabled = false;
-        bool tunnelWanted = false;
-        bool allowLocalNetworks = true;
-        // Kept across the app's absence, restarts of the service and reboots.
-        bool persistent = false;
-    };
+    // As the app says them at "initialize"; persistent: kept across the app's absence, restarts of
+    // the service and reboots.
+    using Flags = TunnelProtocol::KillSwitchFlags;
 
     // Without nft (nftables is only recommended) the switch refuses to go on, with this reason.
     static constexpr auto missingNftablesText =

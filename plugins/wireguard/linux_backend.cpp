@@ -51,24 +51,45 @@ LinuxBackend::LinuxBackend(QObject* parent)
                 QDBusServiceWatcher::WatchForOwnerChange) {
     m_bus.connect(QString::fromLatin1(TunnelBus::serviceName), QString::fromLatin1(TunnelBus::objectPath),
                   QString::fromLatin1(TunnelBus::interfaceName), QString::fromLatin1(TunnelBus::stateSignal),
-                  this, SLOT(takeState(QVariantMap)));
+                  this, SLOT(takeStateMap(QVariantMap)));
     // A restarted service reports what it found; a gone one is asked again (the bus may start it).
     connect(&m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { readState(); });
     readState();
 }
 
-void LinuxBackend::readState() {
-    const QDBusMessage reply = m_bus.call(methodCall(QStringLiteral("State")), QDBus::Block, stateTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-        takeState(qdbus_cast<QVariantMap>(reply.arguments().first()));
-        return;
-    }
-    qCWarning(lcTunnel).noquote() << "the tunnel service does not answer:" << reply.errorMessage();
-    // Without the service nobody is working on a tunnel: no stage it reported earlier stands.
-    takeState({});
+TunnelProtocol::TunnelState LinuxBackend::noService() {
+    TunnelProtocol::TunnelState state;
+    state.stage = QStringLiteral("disconnected");
+    return state;
 }
 
-void LinuxBackend::takeState(const QVariantMap& state) {
+void LinuxBackend::readState() {
+    const QString method = QString::fromLatin1(TunnelBus::Method::state);
+    const QDBusMessage reply = m_bus.call(methodCall(method), QDBus::Block, stateTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        try {
+            takeState(
+                TunnelProtocol::TunnelState::decode(qdbus_cast<QVariantMap>(reply.arguments().first())));
+            return;
+        } catch (const TunnelProtocol::TunnelProtocolError& failure) {
+            qCWarning(lcTunnel).noquote() << failure.what();
+        }
+    } else {
+        qCWarning(lcTunnel).noquote() << "the tunnel service does not answer:" << reply.errorMessage();
+    }
+    // Without a service that answers nobody is working on a tunnel: no stage it reported earlier stands.
+    takeState(noService());
+}
+
+void LinuxBackend::takeStateMap(const QVariantMap& map) {
+    try {
+        takeState(TunnelProtocol::TunnelState::decode(map));
+    } catch (const TunnelProtocol::TunnelProtocolError& failure) {
+        qCWarning(lcTunnel).noquote() << failure.what();
+    }
+}
+
+void LinuxBackend::takeState(const TunnelProtocol::TunnelState& state) {
     const QString before = stage();
     m_state = state;
     // The state first: a client that shows the stage has the location by then.
@@ -77,21 +98,20 @@ void LinuxBackend::takeState(const QVariantMap& state) {
 }
 
 QString LinuxBackend::stage() const {
-    return m_state.value(QStringLiteral("stage"), QStringLiteral("disconnected")).toString();
+    return m_state.stage;
 }
 
 std::optional<TunnelRecord> LinuxBackend::record() const {
     if (stage() == QLatin1String("disconnected")) return std::nullopt;
     TunnelRecord record;
-    record.location = m_state.value(QStringLiteral("location")).toString();
-    record.endpoint = m_state.value(QStringLiteral("endpoint")).toString();
-    if (const qint64 at = m_state.value(QStringLiteral("connectedAt")).toLongLong(); at > 0)
-        record.connectedAt = QDateTime::fromMSecsSinceEpoch(at);
+    record.location = m_state.location;
+    record.endpoint = m_state.endpoint;
+    if (m_state.connectedAt > 0) record.connectedAt = QDateTime::fromMSecsSinceEpoch(m_state.connectedAt);
     return record;
 }
 
 bool LinuxBackend::killSwitchActive() const {
-    return m_state.value(QStringLiteral("killSwitchActive")).toBool();
+    return m_state.killSwitchActive;
 }
 
 QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) {
@@ -105,18 +125,17 @@ QCoro::Task<QVariant> LinuxBackend::call(QString method, QVariantMap arguments) 
 
 QCoro::Task<TunnelProtocol::InitializeAnswer>
 LinuxBackend::initialize(TunnelProtocol::InitializeArguments arguments) {
-    const QString method = QStringLiteral("Initialize");
+    const QString method = QString::fromLatin1(TunnelBus::Method::initialize);
     const QVariant answer = co_await call(method, arguments.encode());
     co_return TunnelProtocol::InitializeAnswer::decode(qdbus_cast<QVariantMap>(answer));
 }
 
-QCoro::Task<> LinuxBackend::start(TunnelStartRequest request) {
-    const QString method = QStringLiteral("Start");
-    co_await call(method, request.encode());
+QCoro::Task<> LinuxBackend::start(TunnelProtocol::StartArguments arguments) {
+    const QString method = QString::fromLatin1(TunnelBus::Method::start);
+    co_await call(method, arguments.encode());
 }
 
-QCoro::Task<> LinuxBackend::stop(bool switching) {
-    const TunnelProtocol::StopArguments arguments{switching};
-    const QString method = QStringLiteral("Stop");
+QCoro::Task<> LinuxBackend::stop(TunnelProtocol::StopArguments arguments) {
+    const QString method = QString::fromLatin1(TunnelBus::Method::stop);
     co_await call(method, arguments.encode());
 }

@@ -17,26 +17,30 @@ public:
 
     QString name() const override { return QStringLiteral("linux"); }
     QString stage() const override;
-    QCoro::Task<> start(TunnelStartRequest request) override;
-    QCoro::Task<> stop(bool switching) override;
+    QCoro::Task<> start(TunnelProtocol::StartArguments arguments) override;
+    QCoro::Task<> stop(TunnelProtocol::StopArguments arguments) override;
     std::optional<TunnelRecord> record() const override;
     QCoro::Task<TunnelProtocol::InitializeAnswer>
     initialize(TunnelProtocol::InitializeArguments arguments) override;
     bool killSwitchActive() const override;
-    QVariantMap state() const override { return m_state; }
+    TunnelProtocol::TunnelState state() const override { return m_state; }
 
     // Whether the service answers on the system bus (running, or started by the bus on demand);
     // the reason when it does not.
     static QString unavailableReason();
 
 private slots:
-    void takeState(const QVariantMap& state);
+    // The service's StateChanged; a state that does not fit is refused and the last one stays.
+    void takeStateMap(const QVariantMap& map);
 
 private:
     QCoro::Task<QVariant> call(QString method, QVariantMap arguments);
     void readState();
+    void takeState(const TunnelProtocol::TunnelState& state);
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
-    QVariantMap m_state;
+    TunnelProtocol::TunnelState m_state = noService();
+
+    static TunnelProtocol::TunnelState noService();
 };

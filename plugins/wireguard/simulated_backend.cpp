@@ -131,16 +131,15 @@ SimulatedBackend::initialize(TunnelProtocol::InitializeArguments arguments) {
     co_return answer;
 }
 
-QVariantMap SimulatedBackend::state() const {
-    QVariantMap state = TunnelBackend::state();
+TunnelProtocol::TunnelState SimulatedBackend::state() const {
+    TunnelProtocol::TunnelState state = TunnelBackend::state();
     const auto saved = readState(statePath());
-    state.insert(QLatin1String(TunnelCoverage::key),
-                 saved && saved->up ? TunnelCoverage::of(saved->fullTunnel) : QString());
+    if (saved && saved->up) state.coverage = TunnelCoverage::of(saved->fullTunnel);
     return state;
 }
 
-QCoro::Task<> SimulatedBackend::stop(bool switching) {
-    Q_UNUSED(switching); // no table here
+QCoro::Task<> SimulatedBackend::stop(TunnelProtocol::StopArguments arguments) {
+    Q_UNUSED(arguments); // no table here
     const auto previous = readState(statePath());
     SimulatedState state;
     state.up = false;

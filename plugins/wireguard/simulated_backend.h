@@ -30,12 +30,12 @@ public:
     QString name() const override { return QStringLiteral("simulated"); }
     QString stage() const override;
     QCoro::Task<> start(TunnelStartRequest request) override;
-    QCoro::Task<> stop(bool switching) override;
+    QCoro::Task<> stop(TunnelProtocol::StopArguments arguments) override;
     std::optional<TunnelRecord> record() const override;
     QCoro::Task<TunnelProtocol::InitializeAnswer>
     initialize(TunnelProtocol::InitializeArguments arguments) override;
     // With the coverage of the tunnel that is up, as the service reports it.
-    QVariantMap state() const override;
+    TunnelProtocol::TunnelState state() const override;
 
 private:
     QString statePath() const;

@@ -1,55 +1,42 @@
 #pragma once
 
-#include "platform/tunnel_protocol.h"
+#include "platform/tunnel_plugin.h"
 #include "tunnel_record.h"
+#include "tunnel_start_request.h"
 
-#include <QCoroTask>
-#include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
-using TunnelStartRequest = TunnelProtocol::StartArguments;
-
-// One way of making the tunnel. Stages are the plug-in's text codes.
-class TunnelBackend : public QObject {
+// One way of making the tunnel, and the plug-in the app calls while it serves. Stages are the
+// plug-in's text codes.
+class TunnelBackend : public TunnelPlugin {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using TunnelPlugin::TunnelPlugin;
 
     virtual QString name() const = 0;
-    virtual QString stage() const = 0;
-    // Complete when the request is accepted; what follows is reported as stages.
-    // Failures are PlatformException.
-    virtual QCoro::Task<> start(TunnelStartRequest request) = 0;
-    // switching: a start for another location follows at once, so what guards the tunnel (the
-    // kill switch's table) stays in place; otherwise the stop is deliberate and lifts it.
-    virtual QCoro::Task<> stop(bool switching) = 0;
     // The record of the tunnel that is up (or coming up), if any.
     virtual std::optional<TunnelRecord> record() const = 0;
     // "initialize" with the app's kill-switch flags. A backend without a kill switch has no
     // table to keep.
-    virtual QCoro::Task<TunnelProtocol::InitializeAnswer>
-    initialize(TunnelProtocol::InitializeArguments arguments) {
+    QCoro::Task<TunnelProtocol::InitializeAnswer>
+    initialize(TunnelProtocol::InitializeArguments arguments) override {
         Q_UNUSED(arguments);
         co_return TunnelProtocol::InitializeAnswer();
     }
     // The kill switch's table is in place.
     virtual bool killSwitchActive() const { return false; }
-    // The tunnel's state for every client, a TunnelProtocol::TunnelState; the service adds the
-    // coverage and the kill-switch flags.
-    virtual QVariantMap state() const {
+    // What record() and the stage say; a backend that knows more adds it.
+    TunnelProtocol::TunnelState state() const override {
         const std::optional<TunnelRecord> current = record();
-        const TunnelProtocol::TunnelState state{
-            stage(), current ? current->location : QString(),
-            current && current->connectedAt ? current->connectedAt->toMSecsSinceEpoch() : qint64(0),
-            killSwitchActive()};
-        return state.encode();
+        TunnelProtocol::TunnelState state;
+        state.stage = stage();
+        state.killSwitchActive = killSwitchActive();
+        if (!current) return state;
+        state.location = current->location;
+        state.endpoint = current->endpoint;
+        if (current->connectedAt) state.connectedAt = current->connectedAt->toMSecsSinceEpoch();
+        return state;
     }
-
-signals:
-    void stageChanged(const QString& code);
-    // Anything of state() may have changed.
-    void stateChanged();
 };

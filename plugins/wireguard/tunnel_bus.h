@@ -10,6 +10,14 @@ inline constexpr auto serviceName = TunnelBusAddress::serviceName;
 inline constexpr auto objectPath = TunnelBusAddress::objectPath;
 inline constexpr auto interfaceName = TunnelBusAddress::interfaceName;
 inline constexpr auto stateSignal = "StateChanged";
+// The service's methods for the plug-in's calls (platform/tunnel_protocol.h), each taking and
+// answering the call's map; "State" answers "state" and "stage" alike.
+namespace Method {
+inline constexpr auto initialize = "Initialize";
+inline constexpr auto start = "Start";
+inline constexpr auto stop = "Stop";
+inline constexpr auto state = "State";
+} // namespace Method
 
 // Connect, disconnect and switch of location.
 inline constexpr auto controlAction = "com.brantlow.dovuvevude.tunnel.control";

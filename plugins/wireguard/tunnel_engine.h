@@ -3,8 +3,9 @@
 #include "handshake_reader.h"
 #include "peer_renewal.h"
 #include "platform/platform_exception.h"
-#include "tunnel_backend.h"
 #include "tunnel_config.h"
+#include "tunnel_record.h"
+#include "tunnel_start_request.h"
 
 #include <QCoroTask>
 #include <QDateTime>

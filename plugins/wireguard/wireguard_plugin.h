@@ -1,14 +1,13 @@
 #pragma once
 
-class Messenger;
 class TunnelBackend;
 
-// The tunnel plug-in: serves the control and event channels of platform/tunnel_protocol.h, each
-// event channel sending the current value to a new listener first. The backend is chosen once:
-// PELMORA_TUNNEL_BACKEND, else linux when usable, else simulated.
+// The tunnel plug-in: its backend serves the app's typed calls (platform/tunnel_plugin.h). The
+// backend is chosen once: PELMORA_TUNNEL_BACKEND, else linux when usable, else simulated.
 namespace WireguardPlugin {
 
-void registerWith(Messenger* messenger);
+// Puts the backend in place as the process's tunnel plug-in.
+void install();
 // The backend serving this process (created on first use).
 TunnelBackend& backend();
 

@@ -9,7 +9,6 @@
 #include "backend/brain.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
-#include "platform/messenger.h"
 #include "support/scripted_server.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
@@ -116,7 +115,7 @@ private slots:
         m_server = new ScriptedServer(this);
         AppSettings::instance().setBackendOverride(m_server->baseUrl());
         AppSettings::instance().setAnonKeyOverride(QStringLiteral("anon-test-key"));
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         test_support::waitTask(Brain::instance().initialize());
         m_server->script("POST", "/auth/v1/token", ScriptedServer::json(200, sessionJson()));
         test_support::waitTask(Brain::instance().signIn(kAddress, QStringLiteral("pw")));

@@ -11,7 +11,6 @@
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
 #include "platform/feedback.h"
-#include "platform/messenger.h"
 #include "platform/url_opener.h"
 #include "support/devserver_fixture.h"
 #include "support/wait_task.h"
@@ -115,7 +114,7 @@ private slots:
         for (const QString& user : {kSetter, kNoAddress, kHalfway, kTaker, kAsker, kLeaver, kDeleter})
             options.users.emplace_back(user, kPassword);
         m_server = std::make_unique<DevServerFixture>(options);
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         test_support::waitTask(Brain::instance().initialize());
         UrlOpener::instance().setLaunching(false);
     }

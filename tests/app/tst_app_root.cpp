@@ -8,6 +8,7 @@
 #include "platform/deep_links.h"
 #include "platform/file_picker.h"
 #include "platform/messenger.h"
+#include "platform/notices.h"
 #include "platform/settings_store.h"
 #include "scan/scan_request.h"
 #include "scan/shared_scan.h"
@@ -83,6 +84,11 @@ private slots:
         SharedScan::instance().offer({{"type", "message"}, {"value", "hello"}});
         DeepLinks::instance().setInitialLink(QUrl(QStringLiteral("dovuvevude://scan")));
 
+        // What start-up says before the window exists shows once the window's snack bars are wired.
+        QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
+        const QString early = QStringLiteral("Could not save: before the window");
+        Notices::instance().tellFailure(early);
+
         m_engine = std::make_unique<QQmlApplicationEngine>();
         bool setUpBeforeShow = false;
         bool stepsDoneBeforeShow = false;
@@ -96,6 +102,14 @@ private slots:
         QVERIFY(stepsDoneBeforeShow);
         QVERIFY(QTest::qWaitForWindowExposed(m_window, testing::windowWaitMs));
         QCOMPARE(Messenger::defaultInstance(), &m_messenger);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().at(0).toString(), early);
+        QCOMPARE(shown.first().at(1).value<SnackBar::Look>(), SnackBar::Error);
+        auto* snackBar = m_window->findChild<QQuickItem*>(QStringLiteral("snackBar"));
+        QVERIFY(snackBar);
+        QTRY_COMPARE(snackBar->opacity(), 1.0);
+        SnackBar::instance().dismiss();
+        QTRY_VERIFY(!snackBar->isVisible());
         QVERIFY(SettingsStore::instance().isLoaded());
         QCOMPARE(m_window->title(), QStringLiteral("Pelmora VPN"));
         QCOMPARE(m_window->color(), QColor::fromRgba(0xFF0B0B0F));

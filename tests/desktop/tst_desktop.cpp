@@ -13,7 +13,6 @@
 #include "platform/app_identity.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
-#include "platform/messenger.h"
 #include "platform/settings_store.h"
 #include "scan/download_check_setting.h"
 #include "scan/download_watch.h"
@@ -178,7 +177,7 @@ private slots:
         QVERIFY2(StatusIcon::isAvailable(), "the fake status area is not seen");
 
         m_server = std::make_unique<DevServerFixture>();
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         test_support::waitTask([](DevServerFixture* server) -> QCoro::Task<> {
             co_await Brain::instance().initialize();
             co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());

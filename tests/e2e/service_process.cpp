@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "platform/platform_exception.h"
+#include "platform/tunnel_protocol.h"
 #include "support/private_system_bus.h"
 #include "tunnel_bus.h"
 
@@ -19,10 +20,13 @@
 
 namespace {
 
-const QHash<QString, QString> busMethods{{QStringLiteral("initialize"), QStringLiteral("Initialize")},
-                                         {QStringLiteral("start"), QStringLiteral("Start")},
-                                         {QStringLiteral("stop"), QStringLiteral("Stop")},
-                                         {QStringLiteral("stage"), QStringLiteral("State")}};
+// The plug-in's call names as the service's methods.
+const QHash<QString, QString> busMethods{
+    {QString::fromLatin1(TunnelProtocol::Method::initialize),
+     QString::fromLatin1(TunnelBus::Method::initialize)},
+    {QString::fromLatin1(TunnelProtocol::Method::start), QString::fromLatin1(TunnelBus::Method::start)},
+    {QString::fromLatin1(TunnelProtocol::Method::stop), QString::fromLatin1(TunnelBus::Method::stop)},
+    {QString::fromLatin1(TunnelProtocol::Method::stage), QString::fromLatin1(TunnelBus::Method::state)}};
 
 // The processes below pid, from /proc.
 QList<qint64> descendants(qint64 pid) {

@@ -10,7 +10,6 @@
 #include "outside_host.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
-#include "platform/messenger.h"
 #include "platform/platform_exception.h"
 #include "service_process.h"
 #include "support/wait_task.h"
@@ -533,7 +532,7 @@ void KillSwitchE2eTest::splitTunnelGetsNoTable() {
 void KillSwitchE2eTest::appRefusesSplitTunnel() {
     // The app's own path: the plug-in as a client of the service, the setting in this run's preferences.
     const auto service = helper();
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     VpnService& vpn = VpnService::instance();
     test_support::waitTask(vpn.initialize());
     QString lastStage;
@@ -579,7 +578,7 @@ void KillSwitchE2eTest::appRefusesSplitTunnel() {
     const QString kept = QDir(ServiceProcess::stateDir(m_dir.filePath("run"))).filePath("kill-switch.json");
     QCOMPARE(test_support::waitTask(vpn.setKillSwitchPersistent(true)), true);
     QVERIFY(QFileInfo::exists(kept));
-    QTRY_VERIFY(WireguardPlugin::backend().state().value("persistent").toBool());
+    QTRY_VERIFY(WireguardPlugin::backend().state().killSwitch.persistent);
     QCOMPARE(test_support::waitTask(vpn.setKillSwitchPersistent(false)), true);
     QVERIFY(!QFileInfo::exists(kept));
 

@@ -5,7 +5,6 @@
 #include "e2e_network.h"
 #include "platform/app_identity.h"
 #include "platform/app_settings.h"
-#include "platform/messenger.h"
 #include "service_process.h"
 #include "support/wait_task.h"
 #include "tunnel_backend.h"
@@ -43,7 +42,7 @@ QString privateKeyOf(const QString& config) {
 int connectAndExit() {
     AppSettings::instance().setBackendOverride(qEnvironmentVariable("PELMORA_E2E_BACKEND"));
     AppSettings::instance().setAnonKeyOverride(qEnvironmentVariable("PELMORA_E2E_ANON_KEY"));
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     return test_support::waitTask([]() -> QCoro::Task<int> {
                co_await Brain::instance().initialize();
                co_await Brain::instance().signIn(qEnvironmentVariable("PELMORA_E2E_EMAIL"),
@@ -112,7 +111,7 @@ void TunnelE2eTest::initTestCase() {
     AppSettings::instance().setBackendOverride(m_server->baseUrl());
     AppSettings::instance().setAnonKeyOverride(m_server->anonKey());
 
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("linux"));
     test_support::waitTask([this]() -> QCoro::Task<> {
         co_await Brain::instance().initialize();

@@ -5,10 +5,8 @@
 #include "backend/brain.h"
 #include "home/home_screen_state.h"
 #include "home/score_ring.h"
-#include "platform/messenger.h"
-#include "platform/method_channel.h"
 #include "platform/settings_store.h"
-#include "platform/tunnel_protocol.h"
+#include "platform/tunnel_plugin.h"
 #include "platform/url_opener.h"
 #include "support/accessibility_walk.h"
 #include "support/qml_fixture.h"
@@ -92,7 +90,7 @@ void HomeScreenTest::initTestCase() {
         test_support::Tunnel::simulated,
         [manifest](devserver::DevServerConfig& config) { config.versionManifest = manifest; });
     qputenv("PELMORA_SITE_URL", m_server->baseUrl().toUtf8());
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     test_support::waitTask([](DevServerFixture* server) -> QCoro::Task<> {
         co_await SettingsStore::instance().load();
         co_await SettingsStore::instance().setAutoConnect(false);
@@ -376,8 +374,8 @@ void HomeScreenTest::disconnectFailureShowsOnScreen() {
     QSignalSpy shown(&SnackBar::instance(), &SnackBar::shown);
 
     // The tunnel plug-in goes away while the tunnel is up: nobody answers the stop request.
-    MethodChannel(QString::fromLatin1(TunnelProtocol::controlChannel)).setMethodCallHandler(nullptr);
-    const auto plugInBack = qScopeGuard([] { WireguardPlugin::registerWith(Messenger::defaultInstance()); });
+    TunnelPlugin::install(nullptr);
+    const auto plugInBack = qScopeGuard([] { WireguardPlugin::install(); });
     QVERIFY(accessiblePress(accessibleControl(m_qml->window(), QStringLiteral("Disconnect"))));
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
     const QString message = shown.at(0).at(0).toString();

@@ -2,7 +2,7 @@
 // devserver and the simulated tunnel.
 #include "backend/brain.h"
 #include "home/home_screen_state.h"
-#include "platform/messenger.h"
+#include "platform/notices.h"
 #include "platform/settings_store.h"
 #include "scan/malware_db.h"
 #include "support/signed_in_devserver.h"
@@ -38,7 +38,7 @@ private:
 
 void HomeScreenStateTest::initTestCase() {
     m_server = test_support::signedInDevServer(test_support::Tunnel::simulated);
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     test_support::waitTask([this]() -> QCoro::Task<> {
         co_await SettingsStore::instance().load();
         co_await SettingsStore::instance().setAutoConnect(false);
@@ -113,7 +113,7 @@ void HomeScreenStateTest::connectErrorReachesTheScreen() {
     HomeScreenState screen;
     screen.open();
     QTRY_VERIFY_WITH_TIMEOUT(screen.connection()->autoConnectTried(), 5000);
-    QSignalSpy errors(&screen, &HomeScreenState::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     screen.connection()->selectServer(QStringLiteral("SG"));
     screen.activateLayer(QStringLiteral("vpn"));
     QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 5000);

@@ -1,28 +1,20 @@
-// The tunnel protocol's structs: each survives its encoding, also through the channel codec, and a
-// map that does not fit is refused with a text that names the call and the field - also when the
-// answer reaches VpnService over the plug-in's channel.
-#include "platform/messenger.h"
-#include "platform/method_channel.h"
-#include "platform/standard_codec.h"
+// The tunnel protocol's structs: each survives its encoding, and a map that does not fit is refused
+// with a text that names the call and the field. (tests/wireguard/tst_tunnel_bus carries them
+// across the bus.)
 #include "platform/tunnel_protocol.h"
-#include "support/wait_task.h"
-#include "vpn/vpn_service.h"
 
 #include <QTest>
+
+#include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace TunnelProtocol;
 
 namespace {
 
-// What the other side of a channel gets.
-QVariant acrossChannel(const QVariant& value) {
-    return StandardCodec::decodeValue(StandardCodec::encodeValue(value));
-}
-
 template <typename T> void roundTrips(const T& value) {
     QCOMPARE(T::decode(value.encode()), value);
-    QCOMPARE(T::decode(acrossChannel(value.encode())), value);
 }
 
 QString refusal(const std::function<void()>& decode) {
@@ -34,6 +26,11 @@ QString refusal(const std::function<void()>& decode) {
     return {};
 }
 
+TunnelState connectedState() {
+    return {u"connected"_s,         u"NL"_s,   1'700'000'000'123, true,
+            u"203.0.113.5:51820"_s, u"full"_s, 1'700'000'000'000, KillSwitchFlags{true, true, false, true}};
+}
+
 } // namespace
 
 class TunnelProtocolTest : public QObject {
@@ -43,8 +40,6 @@ private slots:
     void absentArgumentsAreEmpty();
     void malformedMapsAreRefused_data();
     void malformedMapsAreRefused();
-    void malformedStateAnswerReachesTheCaller_data();
-    void malformedStateAnswerReachesTheCaller();
 };
 
 void TunnelProtocolTest::structsRoundTrip() {
@@ -58,37 +53,41 @@ void TunnelProtocolTest::structsRoundTrip() {
     roundTrips(InitializeAnswer{true, std::nullopt});
     roundTrips(InitializeAnswer{false, true});
     roundTrips(InitializeAnswer{true, false});
-    roundTrips(TunnelState{u"connected"_s, u"NL"_s, 1'700'000'000'123, true});
-    roundTrips(TunnelState{u"disconnected"_s, {}, 0, false});
+    roundTrips(connectedState());
+    TunnelState idle;
+    idle.stage = u"disconnected"_s;
+    roundTrips(idle);
 }
 
 // A call without arguments (a plain "stop") and fields the sender leaves out.
 void TunnelProtocolTest::absentArgumentsAreEmpty() {
     QCOMPARE(StopArguments::decode(QVariant()), StopArguments{false});
-    QCOMPARE(StopArguments::decode(acrossChannel(QVariant())), StopArguments{false});
-    QCOMPARE(InitializeAnswer::decode(QVariantMap()), InitializeAnswer{});
+    QCOMPARE(InitializeAnswer::decode(QVariantMap{{u"killSwitchActive"_s, false}}), InitializeAnswer{});
     // Without the setting the service leaves its table alone; a switch without the local
     // networks' word lets them through.
     QCOMPARE(InitializeArguments::decode(QVariantMap{{u"win32ServiceName"_s, u"tunnel"_s}}).killSwitch,
              std::nullopt);
     QCOMPARE(InitializeArguments::decode(QVariantMap{{u"killSwitch"_s, true}}).killSwitch,
              (KillSwitchFlags{true, false, true, false}));
-    QCOMPARE(TunnelState::decode(QVariantMap{{u"stage"_s, u"prepare"_s}}),
-             (TunnelState{u"prepare"_s, {}, 0, false}));
-    // The service's further keys are no fault.
-    QCOMPARE(TunnelState::decode(
-                 QVariantMap{{u"stage"_s, u"connected"_s}, {u"endpoint"_s, u"203.0.113.5:51820"_s}}),
-             (TunnelState{u"connected"_s, {}, 0, false}));
+    // Keys a later service adds are no fault.
+    QVariantMap later = connectedState().encode();
+    later.insert(u"resolvers"_s, QStringList{u"10.64.0.1"_s});
+    QCOMPARE(TunnelState::decode(later), connectedState());
 }
 
 void TunnelProtocolTest::malformedMapsAreRefused_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("text");
-    const QVariantMap fine{{u"stage"_s, u"connected"_s}};
+    const QVariantMap fine = connectedState().encode();
     const auto with = [&](const QString& key, const QVariant& value) {
         QVariantMap map = fine;
         map.insert(key, value);
+        return QVariant(map);
+    };
+    const auto without = [&](const QString& key) {
+        QVariantMap map = fine;
+        map.remove(key);
         return QVariant(map);
     };
     QTest::newRow("state a list") << u"state"_s << QVariant(QVariantList{u"connected"_s})
@@ -98,8 +97,15 @@ void TunnelProtocolTest::malformedMapsAreRefused_data() {
     QTest::newRow("state without stage")
         << u"state"_s << QVariant(QVariantMap{{u"location"_s, u"NL"_s}})
         << u"The tunnel's state message is malformed: \"stage\" is missing"_s;
-    QTest::newRow("stage a number") << u"state"_s << QVariant(QVariantMap{{u"stage"_s, 3}})
+    QTest::newRow("stage a number") << u"state"_s << with(u"stage"_s, 3)
                                     << u"The tunnel's state message is malformed: \"stage\" is int"_s;
+    // What the service always sends is never made up when it is not there.
+    for (const QString& key : fine.keys()) {
+        if (key == u"stage") continue;
+        QTest::addRow("state without %s", qPrintable(key))
+            << u"state"_s << without(key)
+            << u"The tunnel's state message is malformed: \"%1\" is missing"_s.arg(key);
+    }
     QTest::newRow("connectedAt a text")
         << u"state"_s << with(u"connectedAt"_s, u"soon"_s)
         << u"The tunnel's state message is malformed: \"connectedAt\" is QString"_s;
@@ -112,8 +118,11 @@ void TunnelProtocolTest::malformedMapsAreRefused_data() {
     QTest::newRow("initialize a bool")
         << u"initialize"_s << QVariant(true)
         << u"The tunnel's initialize message is malformed: not a map but bool"_s;
+    QTest::newRow("initialize answer without killSwitchActive")
+        << u"initialize"_s << QVariant(QVariantMap{{u"fullTunnel"_s, true}})
+        << u"The tunnel's initialize message is malformed: \"killSwitchActive\" is missing"_s;
     QTest::newRow("fullTunnel a number")
-        << u"initialize"_s << QVariant(QVariantMap{{u"fullTunnel"_s, 1}})
+        << u"initialize"_s << QVariant(QVariantMap{{u"killSwitchActive"_s, true}, {u"fullTunnel"_s, 1}})
         << u"The tunnel's initialize message is malformed: \"fullTunnel\" is int"_s;
     QTest::newRow("killSwitch a text")
         << u"initialize arguments"_s << QVariant(QVariantMap{{u"killSwitch"_s, u"on"_s}})
@@ -142,34 +151,6 @@ void TunnelProtocolTest::malformedMapsAreRefused() {
         {u"start"_s, [&] { StartArguments::decode(value); }},
         {u"stop"_s, [&] { StopArguments::decode(value); }}};
     QCOMPARE(refusal(decoders.at(call)), text);
-}
-
-void TunnelProtocolTest::malformedStateAnswerReachesTheCaller_data() {
-    QTest::addColumn<QVariant>("answer");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("nothing") << QVariant()
-                             << u"The tunnel's state message is malformed: \"stage\" is missing"_s;
-    QTest::newRow("a stage code only")
-        << QVariant(u"connected"_s) << u"The tunnel's state message is malformed: not a map but QString"_s;
-    QTest::newRow("location a number")
-        << QVariant(QVariantMap{{u"stage"_s, u"connected"_s}, {u"location"_s, 49}})
-        << u"The tunnel's state message is malformed: \"location\" is qlonglong"_s;
-}
-
-// A plug-in that answers "state" with something else: VpnService reports it, it does not make a
-// tunnel state up.
-void TunnelProtocolTest::malformedStateAnswerReachesTheCaller() {
-    QFETCH(QVariant, answer);
-    QFETCH(QString, text);
-    MethodChannel control(QString::fromLatin1(controlChannel), Messenger::defaultInstance());
-    control.setMethodCallHandler([answer](const MethodCall& call, MethodResult result) {
-        if (call.method == QLatin1String(Method::state))
-            result.success(answer);
-        else
-            result.notImplemented();
-    });
-    QCOMPARE(refusal([] { test_support::waitTask(VpnService::instance().tunnelState()); }), text);
-    control.setMethodCallHandler(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TunnelProtocolTest)

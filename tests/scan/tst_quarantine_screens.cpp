@@ -109,10 +109,11 @@ private slots:
 
         // A copy that changed since the scan is neither deleted nor quarantined; the refusal is shown.
         writeFile(paths[3], "the user's own program now\n");
-        while (SnackBar::instance().showing())
-            SnackBar::instance().dismiss();
+        // The first wiring shows what was posted before it; those are not what this looks for.
         const QObject wired;
         SnackBar::instance().showNotices(wired);
+        while (SnackBar::instance().showing())
+            SnackBar::instance().dismiss();
         QSignalSpy snacks(&SnackBar::instance(), &SnackBar::shown);
         asker.answers = {true};
         state.remove(0, 3);

@@ -7,7 +7,6 @@
 #include "navigation/navigator.h"
 #include "platform/app_identity.h"
 #include "platform/feedback.h"
-#include "platform/messenger.h"
 #include "platform/settings_store.h"
 #include "settings/products_screen_state.h"
 #include "support/devserver_fixture.h"
@@ -87,7 +86,7 @@ private slots:
         qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
         AppIdentity::apply();
         m_server = std::make_unique<DevServerFixture>();
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         test_support::waitTask([](DevServerFixture* server) -> QCoro::Task<> {
             co_await Brain::instance().initialize();
             co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());

@@ -9,7 +9,6 @@
 #include "platform/feedback.h"
 #include "platform/log.h"
 #include "platform/log_sink.h"
-#include "platform/messenger.h"
 #include "platform/package_info.h"
 #include "platform/settings_store.h"
 #include "platform/share.h"
@@ -240,7 +239,7 @@ private slots:
     void killSwitch() {
         qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
         qputenv("PELMORA_TUNNEL_DIR", m_home.filePath(QStringLiteral("tunnel")).toUtf8());
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         openPage();
         QQuickItem* row = item("killSwitchRow");
         QVERIFY(row && row->isVisible());
@@ -277,7 +276,7 @@ private slots:
     void killSwitchOverASplitTunnel() {
         qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
         qputenv("PELMORA_TUNNEL_DIR", m_home.filePath(QStringLiteral("tunnel")).toUtf8());
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         // On before the page opens, so that the switch is drawn on from the start.
         test_support::waitTask(KillSwitchSetting::instance().setEnabled(true));
         openPage();
@@ -302,7 +301,7 @@ private slots:
     void persistentKillSwitch() {
         qputenv("PELMORA_TUNNEL_BACKEND", "simulated");
         qputenv("PELMORA_TUNNEL_DIR", m_home.filePath(QStringLiteral("tunnel")).toUtf8());
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         openPage();
         QQuickItem* row = item("persistentKillSwitchRow");
         auto* toggle = item("persistentKillSwitchSwitch");

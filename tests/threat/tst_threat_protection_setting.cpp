@@ -1,5 +1,6 @@
 // The home screen's Threat Protection switch against the devserver.
 #include "backend/brain.h"
+#include "platform/notices.h"
 #include "support/signed_in_devserver.h"
 #include "support/wait_task.h"
 #include "threat/threat_protection_setting.h"
@@ -37,7 +38,7 @@ void ThreatProtectionSettingTest::loadReadsTheAccount() {
 
 void ThreatProtectionSettingTest::saveSticks() {
     ThreatProtectionSetting setting;
-    QSignalSpy errors(&setting, &ThreatProtectionSetting::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     setting.set(true);
     QCOMPARE(setting.enabled(), std::optional<bool>(true));
     QTRY_VERIFY_WITH_TIMEOUT(test_support::waitTask(Brain::instance().getThreatProtectionEnabled()), 5000);
@@ -62,7 +63,7 @@ void ThreatProtectionSettingTest::saveFailureReverts() {
     const std::optional<bool> before = setting.enabled();
     QList<std::optional<bool>> shown{before};
     connect(&setting, &ThreatProtectionSetting::enabledChanged, this, [&] { shown << setting.enabled(); });
-    QSignalSpy errors(&setting, &ThreatProtectionSetting::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     // Signed out, saving is refused.
     test_support::waitTask(Brain::instance().signOut());
     setting.set(true);
@@ -70,6 +71,7 @@ void ThreatProtectionSettingTest::saveFailureReverts() {
     QCOMPARE(shown, (QList<std::optional<bool>>{before, true, before}));
     QCOMPARE(errors.first().first().toString(),
              QStringLiteral("Could not save: BrainException(401: no_session)"));
+    QCOMPARE(errors.first().at(1).value<Notices::Kind>(), Notices::Kind::failure);
     test_support::waitTask(Brain::instance().signIn(m_server->demoEmail(), m_server->demoPassword()));
 }
 

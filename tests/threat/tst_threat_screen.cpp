@@ -4,7 +4,6 @@
 #include "navigation/navigator.h"
 #include "platform/app_identity.h"
 #include "platform/feedback.h"
-#include "platform/messenger.h"
 #include "support/devserver_fixture.h"
 #include "support/screen_sizes.h"
 #include "support/signal_values.h"
@@ -64,7 +63,7 @@ void ThreatScreenTest::initTestCase() {
     DevServerFixture::Options options;
     options.users = {{QLatin1String(lateUser), QLatin1String(latePassword)}};
     m_server = std::make_unique<DevServerFixture>(options);
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     test_support::waitTask(Brain::instance().initialize());
     test_support::waitTask(VpnService::instance().initialize());
 }

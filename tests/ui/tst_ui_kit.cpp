@@ -57,31 +57,49 @@ private slots:
     }
 
     // What services and states post as notices shows as a snack bar of its kind, in order, while
-    // whoever wired them lives; a window with a host alone shows none.
+    // whoever wired them lives; a window with a host alone shows none. What was posted before the
+    // first wiring waits for it, the last few of it; after a wiring went nothing is kept.
     void noticesShowAsSnackBars() {
         SnackBar& bar = SnackBar::instance();
         QSignalSpy shown(&bar, &SnackBar::shown);
         testing::QmlFixture fixture;
         QVERIFY(fixture.loadInline("Item { SnackBarHost {} }"));
-        Notices::instance().tell(QStringLiteral("nobody wired"));
+        QStringList early;
+        for (int i = 0; i <= Notices::keptLimit; ++i)
+            early << QStringLiteral("before the window %1").arg(i);
+        for (const QString& text : early)
+            Notices::instance().tell(text);
+        Notices::instance().tellFailure(QStringLiteral("Could not connect right now."));
         QVERIFY(!bar.showing());
 
         auto wired = std::make_unique<QObject>();
         bar.showNotices(*wired);
         Notices::instance().tell(QStringLiteral("The kill switch is on"));
         Notices::instance().tellFailure(QStringLiteral("Could not save: offline"));
-        QCOMPARE(bar.text(), QStringLiteral("The kill switch is on"));
-        QCOMPARE(bar.look(), SnackBar::Neutral);
-        bar.dismiss();
-        QCOMPARE(bar.text(), QStringLiteral("Could not save: offline"));
-        QCOMPARE(bar.look(), SnackBar::Error);
-        bar.dismiss();
-        QCOMPARE(shown.size(), 2);
+        // The oldest two gave way to the limit; the rest show in the order they were posted.
+        QStringList expected = early.mid(2);
+        expected << QStringLiteral("Could not connect right now.") << QStringLiteral("The kill switch is on")
+                 << QStringLiteral("Could not save: offline");
+        const QList<SnackBar::Look> looks{SnackBar::Neutral, SnackBar::Neutral, SnackBar::Neutral,
+                                          SnackBar::Neutral, SnackBar::Error,   SnackBar::Neutral,
+                                          SnackBar::Error};
+        QCOMPARE(expected.size(), looks.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(bar.text(), expected.at(i));
+            QCOMPARE(bar.look(), looks.at(i));
+            bar.dismiss();
+        }
+        QVERIFY(!bar.showing());
+        QCOMPARE(shown.size(), expected.size());
 
         wired.reset();
         Notices::instance().tell(QStringLiteral("after the wiring went"));
         QVERIFY(!bar.showing());
-        QCOMPARE(shown.size(), 2);
+        QVERIFY(Notices::instance().takeKept().isEmpty());
+        auto again = std::make_unique<QObject>();
+        bar.showNotices(*again);
+        QVERIFY(!bar.showing());
+        QCOMPARE(shown.size(), expected.size());
     }
 
     void snackBarHostDrawsTheCurrentOne() {

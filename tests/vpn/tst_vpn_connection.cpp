@@ -3,10 +3,10 @@
 #include "backend/function_exception.h"
 #include "database.h"
 #include "platform/feedback.h"
-#include "platform/messenger.h"
-#include "platform/method_channel.h"
+#include "platform/notices.h"
+#include "platform/platform_exception.h"
 #include "platform/settings_store.h"
-#include "platform/tunnel_protocol.h"
+#include "platform/tunnel_plugin.h"
 #include "records/format_exception.h"
 #include "support/signal_values.h"
 #include "support/signed_in_devserver.h"
@@ -29,6 +29,29 @@
 #include <QTest>
 
 #include <optional>
+
+namespace {
+
+// The tunnel as it is, but every request refused as a busy interface.
+class RefusingPlugin : public TunnelPlugin {
+public:
+    QString stage() const override { return WireguardPlugin::backend().stage(); }
+    TunnelProtocol::TunnelState state() const override { return WireguardPlugin::backend().state(); }
+    QCoro::Task<TunnelProtocol::InitializeAnswer> initialize(TunnelProtocol::InitializeArguments) override {
+        co_await refuse();
+        co_return {};
+    }
+    QCoro::Task<> start(TunnelProtocol::StartArguments) override { co_await refuse(); }
+    QCoro::Task<> stop(TunnelProtocol::StopArguments) override { co_await refuse(); }
+
+private:
+    static QCoro::Task<> refuse() {
+        throw PlatformException(QStringLiteral("stop_failed"), QStringLiteral("interface busy"));
+        co_return;
+    }
+};
+
+} // namespace
 
 class VpnConnectionTest : public QObject {
     Q_OBJECT
@@ -59,7 +82,7 @@ private:
 
 void VpnConnectionTest::initTestCase() {
     m_server = test_support::signedInDevServer(test_support::Tunnel::simulated);
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     QCOMPARE(WireguardPlugin::backend().name(), QStringLiteral("simulated"));
     test_support::waitTask(SettingsStore::instance().load());
 }
@@ -159,12 +182,13 @@ void VpnConnectionTest::connectFailureShowsAndLogs() {
     if (!signedIn) test_support::waitTask(Brain::instance().signOut());
     VpnConnection connection;
     connection.open();
-    QSignalSpy errors(&connection, &VpnConnection::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     connection.selectServer(code);
     QCOMPARE(connection.selected().code, code);
     connection.toggle();
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), message);
+    QCOMPARE(errors.first().at(1).value<Notices::Kind>(), Notices::Kind::failure);
     QVERIFY(!connection.starting());
     QCOMPARE(connection.stage(), VpnStage::disconnected);
     if (logMessage.isNull()) {
@@ -308,15 +332,13 @@ void VpnConnectionTest::disconnectFailureShowsAndLogs() {
     QTRY_VERIFY(connection.autoConnectTried());
     connection.toggle();
     QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
-    QSignalSpy errors(&connection, &VpnConnection::errorShown);
+    QSignalSpy errors(&Notices::instance(), &Notices::posted);
     // The plug-in refuses the stop request.
-    const MethodChannel control(QString::fromLatin1(TunnelProtocol::controlChannel));
-    control.setMethodCallHandler([](const MethodCall&, MethodResult result) {
-        result.error(QStringLiteral("stop_failed"), QStringLiteral("interface busy"));
-    });
+    RefusingPlugin refusing;
+    TunnelPlugin::install(&refusing);
     connection.toggle();
     QTRY_COMPARE(errors.count(), 1);
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     const QString text = errors.first().first().toString();
     QVERIFY2(text.startsWith(QStringLiteral("Could not disconnect: ")) && text.contains("interface busy"),
              qPrintable(text));

@@ -79,7 +79,7 @@ void VpnServiceTest::initTestCase() {
     AppSettings::instance().setBackendOverride(m_server->baseUrl());
     AppSettings::instance().setAnonKeyOverride(u"anon-test-key"_s);
     test_support::waitTask(Brain::instance().initialize());
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     QCOMPARE(WireguardPlugin::backend().name(), u"simulated"_s);
     test_support::waitTask(VpnService::instance().initialize());
 }
@@ -235,7 +235,7 @@ void VpnServiceTest::coverageOfAnotherProcessesTunnel() {
     QCOMPARE(status.value("enabled").toBool(), true);
     QCOMPARE(status.value("reason").toString(), appReason);
 
-    test_support::waitTask(other.stop(false));
+    test_support::waitTask(other.stop({}));
     QTRY_VERIFY(!vpn.fullTunnel());
     test_support::waitTask(vpn.setKillSwitch(false));
 }
@@ -277,7 +277,7 @@ void VpnServiceTest::simulatedTunnelFollowsItsClock() {
 
     const qint64 stopAt = start + 10'000;
     tunnel.setClock([stopAt] { return stopAt; });
-    test_support::waitTask(tunnel.stop(false));
+    test_support::waitTask(tunnel.stop({}));
     QCOMPARE(tunnel.stage(), u"disconnecting"_s);
     tunnel.setClock([at = stopAt + SimulatedBackend::teardownTime.count()] { return at; });
     QCOMPARE(tunnel.stage(), u"disconnected"_s);

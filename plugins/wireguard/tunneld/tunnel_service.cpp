@@ -114,33 +114,31 @@ void TunnelService::saveFlags() const {
         qCWarning(lcTunnel).noquote() << "cannot keep the kill-switch flags in" << m_flagsPath;
 }
 
-QVariantMap TunnelService::state() const {
+TunnelProtocol::TunnelState TunnelService::state() const {
     const QString stage = m_engine.stage();
     const bool idle = stage == QLatin1String("disconnected");
     const std::optional<TunnelConfig> config = m_engine.currentConfig();
-    const KillSwitch::Flags flags = m_flags.value_or(KillSwitch::Flags{});
     const TunnelRecord& record = m_engine.record();
-    QVariantMap state{{QStringLiteral("stage"), stage},
-                      {QStringLiteral("location"), idle ? QString() : m_engine.location()},
-                      {QStringLiteral("endpoint"), idle ? QString() : record.endpoint},
-                      {QLatin1String(TunnelCoverage::key),
-                       config ? TunnelCoverage::of(config->carriesAllTraffic()) : QString()},
-                      {QStringLiteral("killSwitchActive"), m_killSwitch.active()},
-                      {QStringLiteral("stageSince"), m_stageSince.toMSecsSinceEpoch()},
-                      {QStringLiteral("connectedAt"),
-                       !idle && record.connectedAt ? record.connectedAt->toMSecsSinceEpoch() : qint64(0)}};
-    state.insert(mapOf(flags));
+    TunnelProtocol::TunnelState state;
+    state.stage = stage;
+    state.location = idle ? QString() : m_engine.location();
+    state.endpoint = idle ? QString() : record.endpoint;
+    state.coverage = config ? TunnelCoverage::of(config->carriesAllTraffic()) : QString();
+    state.killSwitchActive = m_killSwitch.active();
+    state.stageSince = m_stageSince.toMSecsSinceEpoch();
+    state.connectedAt = !idle && record.connectedAt ? record.connectedAt->toMSecsSinceEpoch() : qint64(0);
+    state.killSwitch = m_flags.value_or(KillSwitch::Flags{});
     return state;
 }
 
 void TunnelService::publish() {
-    emit StateChanged(state());
+    emit StateChanged(state().encode());
     // After the report: the clients' answer does not wait for the disk.
     keepTunnel();
 }
 
 QVariantMap TunnelService::State() {
-    return state();
+    return state().encode();
 }
 
 QVariantMap TunnelService::Firewall() {
@@ -187,8 +185,9 @@ void TunnelService::Start(const QVariantMap& request) {
 
 void TunnelService::Stop(const QVariantMap& options) {
     setDelayedReply(true);
-    const bool switching = options.value(QStringLiteral("switching")).toBool();
-    control(connection(), message(), [this, switching] { return m_engine.stop(switching); });
+    control(connection(), message(), [this, options] {
+        return m_engine.stop(TunnelProtocol::StopArguments::decode(options).switching);
+    });
 }
 
 void TunnelService::fail(QDBusConnection& bus, const QDBusMessage& call, const std::exception& failure) {
@@ -221,9 +220,7 @@ QCoro::Task<bool> TunnelService::permitted(QDBusConnection bus, QDBusMessage cal
 QCoro::Task<> TunnelService::initialize(QDBusConnection bus, QDBusMessage call, QVariantMap flags) {
     std::optional<KillSwitch::Flags> asked;
     try {
-        if (const auto killSwitch = TunnelProtocol::InitializeArguments::decode(flags).killSwitch)
-            asked = KillSwitch::Flags{killSwitch->enabled, killSwitch->tunnelWanted,
-                                      killSwitch->allowLocalNetworks, killSwitch->persistent};
+        asked = TunnelProtocol::InitializeArguments::decode(flags).killSwitch;
     } catch (const std::exception& failure) {
         fail(bus, call, failure);
         co_return;

@@ -2,6 +2,7 @@
 
 #include "call_order.h"
 #include "kill_switch.h"
+#include "platform/tunnel_protocol.h"
 #include "tunnel_bus.h"
 #include "tunnel_engine.h"
 
@@ -35,7 +36,7 @@ public:
     // brought back up (at boot the table alone would leave the app no way to the backend), waiting
     // for the network as long as it takes.
     void resumeKeptTunnel();
-    QVariantMap state() const;
+    TunnelProtocol::TunnelState state() const;
 
 public slots:
     // Anyone may read the state.
