@@ -17,6 +17,8 @@ inline constexpr auto initialize = "Initialize";
 inline constexpr auto start = "Start";
 inline constexpr auto stop = "Stop";
 inline constexpr auto state = "State";
+// Read-only, for anyone: the firewall tables the connection check judges.
+inline constexpr auto firewall = TunnelBusAddress::firewallMethod;
 } // namespace Method
 
 // Connect, disconnect and switch of location.

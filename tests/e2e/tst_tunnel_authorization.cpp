@@ -237,7 +237,7 @@ void TunnelAuthorizationTest::anyoneReadsThePelmoraTables() {
     m_authority->clear();
     QByteArray errors;
     QByteArray output;
-    QCOMPARE(busctl(otherUid, {QStringLiteral("Firewall")}, &errors, &output), 0);
+    QCOMPARE(busctl(otherUid, {QLatin1String(TunnelBus::Method::firewall)}, &errors, &output), 0);
     QVERIFY(m_authority->questions().isEmpty());
     const QJsonObject reply = QJsonDocument::fromJson(output).object();
     QCOMPARE(reply[QLatin1String("type")].toString(), QStringLiteral("a{sv}"));
@@ -262,10 +262,10 @@ void TunnelAuthorizationTest::anyoneReadsThePelmoraTables() {
         elements += QByteArray::number(i / 250) + '.' + QByteArray::number(i % 250) + ".0.1,";
     QVERIFY(load("add set inet pelmora_guard wide { type ipv4_addr; elements = { " + elements.chopped(1) +
                  " }; }\n"));
-    QVERIFY(busctl(otherUid, {QStringLiteral("Firewall")}, &errors, &output) != 0);
+    QVERIFY(busctl(otherUid, {QLatin1String(TunnelBus::Method::firewall)}, &errors, &output) != 0);
     QVERIFY2(errors.contains("too large"), errors.constData());
     QVERIFY(load("delete table inet pelmora\ndelete table inet pelmora_guard\ndelete table inet stranger\n"));
-    QCOMPARE(busctl(otherUid, {QStringLiteral("Firewall")}, &errors, &output), 0);
+    QCOMPARE(busctl(otherUid, {QLatin1String(TunnelBus::Method::firewall)}, &errors, &output), 0);
     QCOMPARE(QJsonDocument::fromJson(output).object()[QLatin1String("data")].toArray().at(0).toObject(),
              QJsonObject());
 }
