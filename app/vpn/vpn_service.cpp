@@ -67,6 +67,19 @@ QCoro::Task<> VpnService::initialize() {
     if (m_initialized) co_return;
     co_await sendInitialize();
     if (m_initialized) co_return;
+    followState();
+    m_stream =
+        EventChannel(QString::fromLatin1(TunnelProtocol::stageChannel)).receiveBroadcastStream({}, this);
+    QObject::connect(m_stream, &EventStream::event, this, [this](const QVariant& code) {
+        const VpnStage stage = VpnStages::fromEvent(code.toString());
+        if (stage == VpnStage::disconnected) setFullTunnel(std::nullopt);
+        emit stages(stage);
+    });
+    m_initialized = true;
+}
+
+void VpnService::followState() {
+    if (m_stateStream) return;
     m_stateStream =
         EventChannel(QString::fromLatin1(TunnelProtocol::stateChannel)).receiveBroadcastStream({}, this);
     QObject::connect(m_stateStream, &EventStream::event, this, [this](const QVariant& value) {
@@ -77,21 +90,20 @@ QCoro::Task<> VpnService::initialize() {
         if (coverage == QLatin1String(TunnelCoverage::full) ||
             coverage == QLatin1String(TunnelCoverage::split))
             setFullTunnel(coverage == QLatin1String(TunnelCoverage::full));
-        const QString code = hasTunnel(state.value(QStringLiteral("stage")).toString())
-                                 ? state.value(QStringLiteral("location")).toString()
-                                 : QString();
-        if (code == m_tunnelLocation) return;
-        m_tunnelLocation = code;
-        emit tunnelLocationChanged(code);
+        const QString stage = state.value(QStringLiteral("stage")).toString();
+        const QString code =
+            hasTunnel(stage) ? state.value(QStringLiteral("location")).toString() : QString();
+        if (code != m_tunnelLocation) {
+            m_tunnelLocation = code;
+            emit tunnelLocationChanged(code);
+        }
+        const bool held = state.value(QStringLiteral("killSwitchActive")).toBool();
+        const VpnStage reported = VpnStages::fromEvent(stage);
+        if (held == m_killSwitchHolding && reported == m_reportedStage) return;
+        m_killSwitchHolding = held;
+        m_reportedStage = reported;
+        emit reportedStateChanged();
     });
-    m_stream =
-        EventChannel(QString::fromLatin1(TunnelProtocol::stageChannel)).receiveBroadcastStream({}, this);
-    QObject::connect(m_stream, &EventStream::event, this, [this](const QVariant& code) {
-        const VpnStage stage = VpnStages::fromEvent(code.toString());
-        if (stage == VpnStage::disconnected) setFullTunnel(std::nullopt);
-        emit stages(stage);
-    });
-    m_initialized = true;
 }
 
 QCoro::Task<VpnStage> VpnService::currentStage() {
