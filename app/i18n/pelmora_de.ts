@@ -1123,7 +1123,7 @@
     <message>
         <location filename="../account/auth/KillSwitchBlockBanner.qml" line="66"/>
         <source>Kill switch settings</source>
-        <translation>Kill-Switch-Einstellungen</translation>
+        <translation>Einstellungen des Kill Switch</translation>
     </message>
 </context>
 <context>

@@ -491,6 +491,8 @@ void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
         h->call(QStringLiteral("initialize"), on);
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        // Kept once "connected" is out; the crash comes after.
+        QTRY_VERIFY(QFileInfo::exists(QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json")));
         QVERIFY(h->killHard(5000));
     }
     QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
@@ -532,6 +534,7 @@ void KillSwitchE2eTest::keptTunnelTheExitRefusesGivesUp() {
         h->call(QStringLiteral("initialize"), on);
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        QTRY_VERIFY(QFileInfo::exists(keptTunnel));
         QVERIFY(h->killHard(5000));
     }
     QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
@@ -734,7 +737,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty()) {
         const QString before = hostState();
-        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 170000);
+        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 230000);
         OutsideHost::removeNamespace(QString::number(QCoreApplication::applicationPid() % 100000));
         const QString after = hostState();
         if (before != after) {
