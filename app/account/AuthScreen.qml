@@ -27,22 +27,44 @@ FocusScope {
     Keys.onLeftPressed: root.screenState.turnPage(-1)
     Keys.onRightPressed: root.screenState.turnPage(1)
 
+    KillSwitchBlock {
+        id: block
+    }
+
     PelmoraBackground {
         anchors.fill: parent
 
-        AuthIntroStep {
-            objectName: "introStep"
-            anchors.fill: parent
-            visible: root.screenState.step === AuthScreenState.Intro
-            screenState: root.screenState
+        // A block that outlived the session leaves no way to the backend: its setting is offered here.
+        KillSwitchBlockBanner {
+            id: banner
+            objectName: "killSwitchBlockBanner"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            visible: block.text !== ""
+            block: block
         }
 
-        AuthSignInForm {
-            id: form
-            objectName: "signInForm"
-            anchors.fill: parent
-            visible: root.screenState.step !== AuthScreenState.Intro
-            screenState: root.screenState
+        Item {
+            anchors.top: banner.visible ? banner.bottom : parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+
+            AuthIntroStep {
+                objectName: "introStep"
+                anchors.fill: parent
+                visible: root.screenState.step === AuthScreenState.Intro
+                screenState: root.screenState
+            }
+
+            AuthSignInForm {
+                id: form
+                objectName: "signInForm"
+                anchors.fill: parent
+                visible: root.screenState.step !== AuthScreenState.Intro
+                screenState: root.screenState
+            }
         }
     }
 }

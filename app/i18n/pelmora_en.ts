@@ -1129,6 +1129,14 @@
     </message>
 </context>
 <context>
+    <name>KillSwitchBlockBanner</name>
+    <message>
+        <location filename="../account/auth/KillSwitchBlockBanner.qml" line="66"/>
+        <source>Kill switch settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KillSwitchProductRow</name>
     <message>
         <location filename="../settings/KillSwitchProductRow.qml" line="9"/>

@@ -22,12 +22,13 @@ QCoro::Task<QStringList> RecentsStore::load() {
 
 QCoro::Task<QStringList> RecentsStore::push(QString code) {
     const auto settings = m_preferences.open();
+    const QStringList stored = settings->value(QLatin1String(recentsKey), QStringList{}).toStringList();
     QStringList codes;
     if (m_cache) {
         codes = *m_cache;
     } else {
         PreferencesFile::checkReadable(*settings);
-        codes = settings->value(QLatin1String(recentsKey), QStringList{}).toStringList();
+        codes = stored;
     }
     codes.removeOne(code);
     codes.prepend(code);
@@ -35,6 +36,8 @@ QCoro::Task<QStringList> RecentsStore::push(QString code) {
     // The cache is replaced before the write so an overlapping push starts from this list.
     m_cache = codes;
     emit recentsChanged(codes);
+    // The same location again (the usual reconnect) leaves the file as it is: no write, no sync.
+    if (codes == stored && settings->status() == QSettings::NoError) co_return codes;
     settings->setValue(QLatin1String(recentsKey), codes);
     PreferencesFile::commit(*settings);
     co_return codes;

@@ -24,7 +24,8 @@ public:
     // The cached list; the stored list is read only on the first call of a store.
     QCoro::Task<QStringList> load();
 
-    // Moves (or adds) the code to the front, keeps at most five, stores the list and returns it.
+    // Moves (or adds) the code to the front, keeps at most five, stores the list (unless the file
+    // holds that list already) and returns it.
     // Overlapping calls apply in call order: each starts from the list the previous one cached.
     QCoro::Task<QStringList> push(QString code);
 

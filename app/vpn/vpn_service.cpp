@@ -78,15 +78,23 @@ QCoro::Task<> VpnService::initialize() {
     m_initialized = true;
 }
 
-void VpnService::follow() {
+void VpnService::followState() {
     TunnelPlugin* plugin = TunnelPlugin::installed();
-    if (!plugin || plugin == m_followed) return;
-    if (m_followed) QObject::disconnect(m_followed, nullptr, this, nullptr);
-    m_followed = plugin;
+    if (!plugin || plugin == m_stateFollowed) return;
+    if (m_stateFollowed) QObject::disconnect(m_stateFollowed, &TunnelPlugin::stateChanged, this, nullptr);
+    m_stateFollowed = plugin;
     QObject::connect(plugin, &TunnelPlugin::stateChanged, this,
                      [this, plugin] { takeState(plugin->state()); });
-    QObject::connect(plugin, &TunnelPlugin::stageChanged, this, &VpnService::takeStage);
     takeState(plugin->state());
+}
+
+void VpnService::follow() {
+    followState();
+    TunnelPlugin* plugin = TunnelPlugin::installed();
+    if (!plugin || plugin == m_followed) return;
+    if (m_followed) QObject::disconnect(m_followed, &TunnelPlugin::stageChanged, this, nullptr);
+    m_followed = plugin;
+    QObject::connect(plugin, &TunnelPlugin::stageChanged, this, &VpnService::takeStage);
     takeStage(plugin->stage());
 }
 
@@ -97,9 +105,15 @@ void VpnService::takeState(const TunnelState& state) {
         state.coverage == QLatin1String(TunnelCoverage::split))
         setFullTunnel(state.coverage == QLatin1String(TunnelCoverage::full));
     const QString code = hasTunnel(state.stage) ? state.location : QString();
-    if (code == m_tunnelLocation) return;
-    m_tunnelLocation = code;
-    emit tunnelLocationChanged(code);
+    if (code != m_tunnelLocation) {
+        m_tunnelLocation = code;
+        emit tunnelLocationChanged(code);
+    }
+    const VpnStage reported = VpnStages::fromEvent(state.stage);
+    if (state.killSwitchActive == m_killSwitchHolding && reported == m_reportedStage) return;
+    m_killSwitchHolding = state.killSwitchActive;
+    m_reportedStage = reported;
+    emit reportedStateChanged();
 }
 
 void VpnService::takeStage(const QString& code) {

@@ -50,6 +50,14 @@ public:
     // location, the moment it came up and whether the kill switch's table is in place.
     QCoro::Task<TunnelProtocol::TunnelState> tunnelState();
 
+    // Follows the tunnel's state as the plug-in reports it (its location, coverage, whether the
+    // kill switch's table is in place) without initialising anything; initialize() does it too.
+    void followState();
+    // Whether the kill switch's table is in place, with the stage it was last reported with; only
+    // while the state is followed.
+    bool killSwitchHolding() const { return m_killSwitchHolding; }
+    VpnStage reportedStage() const { return m_reportedStage; }
+
     // Whether the tunnel that is up or coming up carries all traffic, as this process last learnt
     // it (from its own connect or the plug-in's answer); none while no tunnel is known.
     std::optional<bool> fullTunnel() const { return m_fullTunnel; }
@@ -64,6 +72,8 @@ signals:
     // A connect went ahead without the kill switch; the text to show once.
     void killSwitchNotice(const QString& text);
     void fullTunnelChanged();
+    // killSwitchHolding() or reportedStage() changed.
+    void reportedStateChanged();
 
 private:
     VpnService() = default;
@@ -76,7 +86,10 @@ private:
     void takeStage(const QString& code);
 
     bool m_initialized = false;
+    QPointer<TunnelPlugin> m_stateFollowed;
     QPointer<TunnelPlugin> m_followed;
     std::optional<bool> m_fullTunnel;
     QString m_tunnelLocation;
+    bool m_killSwitchHolding = false;
+    VpnStage m_reportedStage = VpnStage::disconnected;
 };

@@ -5,6 +5,7 @@
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
+#include "uplink.h"
 
 #include <QCoroProcess>
 #include <QCoroTimer>
@@ -34,6 +35,8 @@ constexpr qint64 stallMs = 3000;
 constexpr qint64 renewGapMs = 5000;
 // More than an idle tunnel's keepalives, which the exit does not answer.
 constexpr qint64 unansweredBytes = 96;
+// A start that waits for the network looks for its handshake and the uplink this often.
+constexpr auto patientPoll = 100ms;
 
 QString tool(const QString& name) {
     const QString path = QStandardPaths::findExecutable(name, systemBinDirs);
@@ -179,6 +182,7 @@ void TunnelEngine::recover() {
 
 void TunnelEngine::adopt(const TunnelRecord& record) {
     m_record = record;
+    m_patient = false;
     const QDateTime now = QDateTime::currentDateTime();
     // Connected again only with a recent handshake: one that came up before is watched as coming
     // back, one that never had a handshake gets the start's time limit.
@@ -294,6 +298,8 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     co_await QCoro::sleepFor(0ms);
     if (!self || !current(generation)) co_return;
     setStage(QStringLiteral("connecting"));
+    // A patient start gets its time limit only once the network is there (watchHandshake).
+    m_patient = patient;
     m_deadline =
         patient ? QDateTime() : QDateTime::currentDateTime().addMSecs(m_options.handshakeDeadline.count());
     const QStringList arguments{QStringLiteral("up"), configPath()};
@@ -321,7 +327,11 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     }
     m_phase = Phase::Connecting;
     resetWatch();
-    startPolling(m_options.handshakePoll);
+    if (patient) {
+        m_endpoint = config.peerEndpoint;
+        m_mark = Uplink::deviceMark(tool(QStringLiteral("wg")), m_options.interfaceName).value_or(0);
+    }
+    startPolling(patient ? patientPoll : m_options.handshakePoll);
     watchHandshake();
 }
 
@@ -479,6 +489,8 @@ void TunnelEngine::watchHandshake() {
             } catch (const std::exception& failure) {
                 qCWarning(lcTunnel) << failure.what();
             }
+        } else if (m_patient) {
+            waitForTheExit(now);
         } else if (m_deadline.isValid() && now >= m_deadline) {
             fail(QStringLiteral("no handshake within the deadline"));
         }
@@ -515,6 +527,27 @@ void TunnelEngine::watchHandshake() {
         break;
     case Phase::Idle:
         break;
+    }
+}
+
+void TunnelEngine::waitForTheExit(const QDateTime& now) {
+    // Without the network nothing can answer, however long that lasts; with it, an exit that does
+    // not answer within a start's time limit (its key dropped, the exit gone) is given up, which
+    // leaves the guards in place.
+    const bool uplink = Uplink::present(m_endpoint, m_mark, m_options.interfaceName);
+    if (!uplink) {
+        if (m_deadline.isValid()) qCInfo(lcTunnel).noquote() << "the network went: waiting for it again";
+        m_deadline = {};
+        return;
+    }
+    if (!m_deadline.isValid()) {
+        qCInfo(lcTunnel).noquote() << "the network is there: waiting" << m_options.handshakeDeadline.count()
+                                   << "ms for the exit's answer";
+        m_deadline = now.addMSecs(m_options.handshakeDeadline.count());
+        // The tries made while it was not there hold the next one back by seconds: one goes now.
+        renewSessions(now);
+    } else if (now >= m_deadline) {
+        fail(QStringLiteral("the exit did not answer while the network was there"));
     }
 }
 

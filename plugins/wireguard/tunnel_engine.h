@@ -68,8 +68,10 @@ public:
     // Complete once the configuration is checked and written (or a later command took over);
     // the interface comes up afterwards.
     QCoro::Task<> start(TunnelStartRequest request);
-    // A start that waits for its first handshake as long as it takes: a tunnel brought back at boot,
-    // when the network may come much later. A later command replaces it as any other.
+    // A start that waits for its first handshake as long as the network is not there: a tunnel
+    // brought back at boot, when the network may come much later. Once the route to the exit goes
+    // out through a link that is up, the start's time limit runs. A later command replaces it as
+    // any other.
     QCoro::Task<> resume(TunnelStartRequest request);
     // Complete once the interface is gone (or a later command took over). switching: a start for
     // another location follows, so the after-stop hook (which lifts the kill switch) is skipped.
@@ -105,6 +107,8 @@ private:
     void adopt(const TunnelRecord& record);
     void poll();
     void watchHandshake();
+    // A patient start without a handshake yet: its time limit runs only while the uplink is there.
+    void waitForTheExit(const QDateTime& now);
     // The newest handshake the exit answered: the kernel's, once it is not older than the last
     // renewal (which leaves the kernel with none).
     qint64 answeredHandshake();
@@ -138,8 +142,13 @@ private:
     QString m_readFailure;
     QString m_secret;
     TunnelRecord m_record;
-    // When a start without a handshake gives up; none for a patient one.
+    // When a start without a handshake gives up; none for a patient one while the network is not
+    // there.
     QDateTime m_deadline;
+    bool m_patient = false;
+    // What a patient start looks up its uplink with: the exit's address and the device's mark.
+    QString m_endpoint;
+    quint32 m_mark = 0;
     QDateTime m_reconnectSince;
     PeerRenewal m_renewal;
     qint64 m_answered = 0;

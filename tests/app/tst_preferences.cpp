@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 template <typename T> T run(QCoro::Task<T> task) {
     return test_support::waitTask(std::move(task));
@@ -170,6 +172,25 @@ private slots:
         QCOMPARE(run(std::move(second)), (QStringList{"FR", "DE", "GB"}));
         RecentsStore restarted{PreferencesFile(path)};
         QCOMPARE(run(restarted.load()), (QStringList{"GB", "FR", "DE"}));
+    }
+
+    // The file is replaced (a new inode) by every write, so an unchanged inode means no write.
+    void pushingTheStoredListWritesNothing() {
+        const QString path = freshFile();
+        store(path, RecentsStore::recentsKey, QStringList{"GB", "DE"});
+        const auto inode = [&path] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+        };
+        const ino_t before = inode();
+        QVERIFY(before != 0);
+        RecentsStore recents{PreferencesFile(path)};
+        QCOMPARE(run(recents.push(QStringLiteral("GB"))), (QStringList{"GB", "DE"}));
+        QCOMPARE(inode(), before);
+        QCOMPARE(run(recents.push(QStringLiteral("DE"))), (QStringList{"DE", "GB"}));
+        QVERIFY(inode() != before);
+        RecentsStore restarted{PreferencesFile(path)};
+        QCOMPARE(run(restarted.load()), (QStringList{"DE", "GB"}));
     }
 
     void failedRecentsWriteRaises() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -180,6 +181,20 @@ QString E2eNetwork::addClient() const {
     return QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = %2/32\n\n[Peer]\nPublicKey = %3\n"
                           "Endpoint = %4\nAllowedIPs = %5\nPersistentKeepalive = 25\n")
         .arg(privateKey, address, exitPublicKey, exitEndpoint, addressPool);
+}
+
+void E2eNetwork::setClientKnown(const QString& config, bool known) const {
+    const QRegularExpression privateKey(QStringLiteral("PrivateKey = (\\S+)"));
+    const QRegularExpression address(QStringLiteral("Address = (\\S+)"));
+    QProcess pub;
+    pub.start(QStringLiteral("wg"), {QStringLiteral("pubkey")});
+    pub.write(privateKey.match(config).captured(1).toLatin1() + '\n');
+    pub.closeWriteChannel();
+    if (!pub.waitForFinished(5000) || pub.exitCode() != 0) throw std::runtime_error("wg pubkey failed");
+    const QString publicKey = QString::fromLatin1(pub.readAllStandardOutput().trimmed());
+    must(inNs(exitNs, known ? QStringList{"wg", "set", exitInterface, "peer", publicKey, "allowed-ips",
+                                          address.match(config).captured(1)}
+                            : QStringList{"wg", "set", exitInterface, "peer", publicKey, "remove"}));
 }
 
 bool E2eNetwork::insideClientNamespace() {

@@ -27,6 +27,9 @@ struct E2eNetwork {
     // A new client key the exit peer accepts (tunnel address .2 of the pool), as wg-quick text
     // without DNS; throws std::runtime_error.
     QString addClient() const;
+    // The exit forgets the key of the client with this wg-quick text (as a backend that dropped it:
+    // its handshakes go unanswered) or knows it again; throws std::runtime_error.
+    void setClientKnown(const QString& config, bool known) const;
     // The exit gone (nothing reaches its WireGuard port) or back. A link set down is not gone:
     // wireguard-go still answers handshakes on it.
     void setExitReachable(bool reachable) const;

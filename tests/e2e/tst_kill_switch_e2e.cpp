@@ -80,6 +80,7 @@ private slots:
     void persistentTableOutlivesAReboot_data();
     void persistentTableOutlivesAReboot();
     void keptTunnelWaitsForTheNetwork();
+    void keptTunnelTheExitRefusesGivesUp();
     void splitTunnelGetsNoTable();
     void appRefusesSplitTunnel();
     void cliLogoutLiftsTheTable();
@@ -482,12 +483,15 @@ void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
     const QString runtime = m_dir.filePath("run");
     QVariantMap on = flags(true, true);
     on.insert(QStringLiteral("persistent"), true);
-    const QStringList deadline{"--handshake-deadline", "1"};
+    // Once the network is back the limit runs: long enough for one of WireGuard's own retries.
+    const QStringList deadline{"--handshake-deadline", "6"};
     {
         auto h = helper(deadline);
         h->call(QStringLiteral("initialize"), on);
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        // Kept once "connected" is out; the crash comes after.
+        QTRY_VERIFY(QFileInfo::exists(QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json")));
         QVERIFY(h->killHard(5000));
     }
     QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
@@ -499,7 +503,7 @@ void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
 
     auto next = helper(deadline);
     QVERIFY2(next->reaches(QStringLiteral("connecting"), 10000), qPrintable(next->stages().join(' ')));
-    QTest::qWait(3000);
+    QTest::qWait(7000);
     QCOMPARE(next->stageAnswer(), QStringLiteral("connecting"));
     QVERIFY2(!next->stages().contains(QStringLiteral("no_connection")), qPrintable(next->stages().join(' ')));
     QVERIFY(TunnelPaths::interfacePresent(m_interface));
@@ -513,6 +517,51 @@ void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
     next->call(QStringLiteral("stop"), {});
     QVERIFY(next->reaches(QStringLiteral("disconnected"), 10000));
     QVERIFY(!tablePresent());
+}
+
+// After a reboot the kept tunnel's key may be one the backend has dropped: with the network there
+// and no answer, the start's time limit ends the wait, the table stays (nothing leaks past it), and
+// turning the switch off frees the machine.
+void KillSwitchE2eTest::keptTunnelTheExitRefusesGivesUp() {
+    const QString runtime = m_dir.filePath("run");
+    const QString keptTunnel = QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json");
+    QVariantMap on = flags(true, true);
+    on.insert(QStringLiteral("persistent"), true);
+    const QStringList deadline{"--handshake-deadline", "2"};
+    {
+        auto h = helper(deadline);
+        h->call(QStringLiteral("initialize"), on);
+        h->call(QStringLiteral("start"), startArguments(m_fullConfig));
+        QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        QTRY_VERIFY(QFileInfo::exists(keptTunnel));
+        QVERIFY(h->killHard(5000));
+    }
+    QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
+    for (const QString& file : QDir(runtime).entryList(QDir::Files))
+        QVERIFY(QFile::remove(QDir(runtime).filePath(file)));
+    m_net.setClientKnown(m_fullConfig, false);
+    const auto knownAgain = qScopeGuard([this] { m_net.setClientKnown(m_fullConfig, true); });
+
+    LeakCapture outer(m_outside->clientInterface());
+    LeakCapture towardsPeer(exitVeth());
+    auto next = helper(deadline);
+    QVERIFY2(next->reported(QStringLiteral("connecting"), 10000), qPrintable(next->stages().join(' ')));
+    QVERIFY2(next->reaches(QStringLiteral("no_connection"), 20000), qPrintable(next->log()));
+    QVERIFY(!TunnelPaths::interfacePresent(m_interface));
+    QVERIFY(tablePresent());
+    QCOMPARE(next->state().value("killSwitchActive").toBool(), true);
+    QCOMPARE(answeredAttempts(false), QStringList());
+    QCOMPARE(answeredAttempts(true), QStringList());
+    const QString endpointAddress = m_net.exitEndpoint.section(':', 0, 0);
+    QCOMPARE(leaksOf(outer.take(), endpointAddress, 51820), QStringList());
+    QCOMPARE(leaksOf(towardsPeer.take(), endpointAddress, 51820), QStringList());
+    // Still kept for the next boot, until the switch is turned off.
+    QVERIFY(QFileInfo::exists(keptTunnel));
+
+    next->call(QStringLiteral("initialize"), flags(false, true));
+    QVERIFY(!tablePresent());
+    QVERIFY(!QFileInfo::exists(keptTunnel));
+    QCOMPARE(answeredAttempts(false).size(), 6);
 }
 
 void KillSwitchE2eTest::splitTunnelGetsNoTable() {
@@ -687,7 +736,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty()) {
         const QString before = hostState();
-        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 170000);
+        const int result = E2eNetwork::runInClientNamespace(app.arguments().mid(1), 230000);
         OutsideHost::removeNamespace(QString::number(QCoreApplication::applicationPid() % 100000));
         const QString after = hostState();
         if (before != after) {

@@ -1,11 +1,18 @@
 // The sign-in screen's states: each intro page, the e-mail and password errors, an address with no
-// account, the code step with its countdown and a wrong code. Last of the tour: it signs out, and
-// signs the demo account in again at the end.
+// account, the code step with its countdown and a wrong code; and, signed out, the kill switch
+// holding traffic back with the way to its setting. Last of the tour: it signs out, and signs the
+// demo account in again at the end.
 #include "tour.h"
 
 #include "account/auth_screen_state.h"
 #include "backend/brain.h"
 #include "dev_server.h"
+#include "navigation/navigator.h"
+#include "settings/settings_screen_state.h"
+#include "vpn/kill_switch_block.h"
+#include "vpn/kill_switch_setting.h"
+#include "vpn/kill_switch_toggle.h"
+#include "vpn/vpn_service.h"
 
 #include <QCoroTask>
 #include <QQuickItem>
@@ -36,7 +43,55 @@ QCoro::Task<> refusedSignIn(tour::Tour& tour, AuthScreenState* state, QString em
     co_await tour.shot(name);
 }
 
+QCoro::Task<> signInAgain(tour::Tour& tour) {
+    const QString email = tour.server().demoEmail();
+    const QString password = tour.server().demoPassword();
+    co_await Brain::instance().signIn(email, password);
+    const auto homeShown = [&tour] {
+        return tour.item(QStringLiteral("authGate"))->property("homeScreen").value<QQuickItem*>() != nullptr;
+    };
+    co_await tour.waitFor(homeShown, QStringLiteral("the home after signing in again"));
+}
+
 } // namespace
+
+// Signed out with the switch on and a full tunnel that gave up (as a kept tunnel whose key the
+// backend dropped): the banner says so, and its button opens the settings page, where the switch
+// goes off and the banner with it.
+PELMORA_TOUR_STEP(985, "sign-in.kill-switch-blocked", [](tour::Tour& tour) -> QCoro::Task<> {
+    co_await VpnService::instance().disconnect();
+    co_await Brain::instance().signOut();
+    const auto authShown = [&tour] { return shownAuthState(tour) != nullptr; };
+    co_await tour.waitFor(authShown, QStringLiteral("the sign-in screen"));
+    co_await VpnService::instance().setKillSwitch(true);
+    const QString serverAddress = QStringLiteral("203.0.113.5:51820");
+    const QString unreachableFullTunnel =
+        QStringLiteral("[Interface]\nPrivateKey = tour\nAddress = 10.66.0.2/32\n[Peer]\nPublicKey = "
+                       "tour\nAllowedIPs = 0.0.0.0/0, ::/0\n");
+    co_await VpnService::instance().connect(serverAddress, unreachableFullTunnel);
+    auto* block =
+        tour.item(QStringLiteral("killSwitchBlockBanner"))->property("block").value<KillSwitchBlock*>();
+    if (!block) throw tour::TourError("the sign-in screen has no kill-switch block");
+    const QString notConnected = KillSwitchSetting::blockedText(VpnStage::noConnection, true, false);
+    const std::function<bool()> blocked = [block, notConnected] { return block->text() == notConnected; };
+    const QString what = QStringLiteral("Blocked — not connected on the sign-in screen");
+    co_await tour.waitFor(blocked, what);
+    co_await tour.shot(QStringLiteral("sign-in-kill-switch-blocked"));
+
+    block->openSettings();
+    co_await tour.settle();
+    auto* settings =
+        tour.item(QStringLiteral("settingsScreen"))->property("screenState").value<SettingsScreenState*>();
+    KillSwitchToggle* toggle = settings ? settings->killSwitch() : nullptr;
+    if (!toggle || !toggle->enabled()) throw tour::TourError("the settings page does not show the switch on");
+    co_await tour.shot(QStringLiteral("sign-in-kill-switch-settings"));
+    toggle->setEnabled(false);
+    const std::function<bool()> lifted = [block] { return block->text().isEmpty(); };
+    co_await tour.waitFor(lifted, QStringLiteral("the block lifted"));
+    Navigator::instance().popToRoot();
+    co_await VpnService::instance().disconnect();
+    co_await signInAgain(tour);
+});
 
 PELMORA_TOUR_STEP(990, "sign-in.states", [](tour::Tour& tour) -> QCoro::Task<> {
     co_await Brain::instance().signOut();
@@ -82,10 +137,5 @@ PELMORA_TOUR_STEP(990, "sign-in.states", [](tour::Tour& tour) -> QCoro::Task<> {
     co_await tour.settle();
     co_await tour.shot(QStringLiteral("sign-in-wrong-code"));
 
-    const QString password = tour.server().demoPassword();
-    co_await Brain::instance().signIn(email, password);
-    const auto homeShown = [&tour] {
-        return tour.item(QStringLiteral("authGate"))->property("homeScreen").value<QQuickItem*>() != nullptr;
-    };
-    co_await tour.waitFor(homeShown, QStringLiteral("the home after signing in again"));
+    co_await signInAgain(tour);
 });

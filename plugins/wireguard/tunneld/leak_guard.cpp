@@ -33,8 +33,10 @@ bool LeakGuard::nft(const QString& input) const {
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool LeakGuard::tablePresent() const {
-    return !m_nft.isEmpty() && nft({});
+bool LeakGuard::tablePresent() {
+    // Only this service puts the table: what it last saw or did holds until it does more.
+    if (!m_tablePresent) m_tablePresent = !m_nft.isEmpty() && nft({});
+    return *m_tablePresent;
 }
 
 void LeakGuard::beforeUp(const TunnelConfig& config) {
@@ -54,7 +56,9 @@ void LeakGuard::beforeUp(const TunnelConfig& config) {
     const auto [address, port] = KillSwitch::resolveEndpoint(config.peerEndpoint);
     rules.endpointAddress = address;
     rules.endpointPort = port;
+    m_tablePresent.reset();
     if (!nft(rules.text())) throw std::runtime_error("the leak guard's table could not be put in place");
+    m_tablePresent = true;
     qCInfo(lcTunnel).noquote() << "leak guard" << LeakGuardRules::tableName()
                                << "in place:" << (rules.dns ? "DNS only through the tunnel" : "")
                                << (rules.ipv6 ? "IPv6 blocked" : "");
@@ -79,9 +83,12 @@ void LeakGuard::lift() {
         // Logged by the resolver; its note stays for the next try.
     }
     if (tablePresent()) {
-        if (nft(LeakGuardRules::deleteText()))
+        m_tablePresent.reset();
+        if (nft(LeakGuardRules::deleteText())) {
+            m_tablePresent = false;
             qCInfo(lcTunnel).noquote() << "leak guard lifted";
-        else
+        } else {
             qCWarning(lcTunnel) << "the leak guard's table could not be removed";
+        }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What keeps DNS and IPv6 inside a tunnel that routes every IPv4 address, whether the kill switch
 // is on or not: the LeakGuardRules table from before the interface comes up, and the resolver
 // pointed at the tunnel's DNS servers once it is up. Both last as long as the tunnel and are
@@ -23,10 +25,13 @@ public:
 
 private:
     bool nft(const QString& input) const;
-    bool tablePresent() const;
+    bool tablePresent();
     void lift();
 
     QString m_interfaceName;
     ResolverSetter& m_resolver;
     QString m_nft;
+    // Whether the table is in place as this run last saw or made it; unknown at first (an earlier
+    // run may have left it) and after a change that may have failed half-way.
+    std::optional<bool> m_tablePresent;
 };

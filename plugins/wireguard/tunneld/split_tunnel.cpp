@@ -185,15 +185,21 @@ void SplitTunnel::recover(const std::optional<TunnelConfig>& current) {
 void SplitTunnel::beforeUp() {
     m_fullTunnel = false;
     m_routed = false;
+    // Only this service puts the rules: once it has seen none, none is there until it puts one.
+    if (m_rulesOut) return;
+    bool listed = true;
     for (const bool v6 : {false, true}) {
         QByteArray listing;
         if (!ip({v6 ? QStringLiteral("-6") : QStringLiteral("-4"), QStringLiteral("rule"),
                  QStringLiteral("show")},
-                &listing))
+                &listing)) {
+            listed = false;
             continue;
+        }
         for (const int preference : SplitTunnelRules::preferencesOfRule(listing))
-            ip(SplitTunnelRules::ruleArguments(v6, false, preference));
+            listed = ip(SplitTunnelRules::ruleArguments(v6, false, preference)) && listed;
     }
+    m_rulesOut = listed;
 }
 
 void SplitTunnel::afterUp(const TunnelConfig& config) {
@@ -233,11 +239,13 @@ void SplitTunnel::putRouting() {
         refuse(SplitTunnelTexts::cgroupMissingCode, SplitTunnelTexts::cgroupMissing);
     if (m_nft.isEmpty() || !QFileInfo(m_nft).isExecutable())
         refuse(SplitTunnelTexts::nftablesMissingCode, SplitTunnelTexts::nftablesMissing);
+    m_tableOut = false;
     if (!nft({QStringLiteral("-f"), QStringLiteral("-")}, rules.text()))
         refuse(SplitTunnelTexts::groupFailedCode, SplitTunnelTexts::groupFailed);
     beforeUp();
     m_fullTunnel = true;
     m_routed = true;
+    m_rulesOut = false;
     for (const bool v6 : {false, true}) {
         QByteArray listing;
         ip({v6 ? QStringLiteral("-6") : QStringLiteral("-4"), QStringLiteral("rule"), QStringLiteral("show")},
@@ -250,9 +258,10 @@ void SplitTunnel::putRouting() {
 
 void SplitTunnel::removeRouting() {
     beforeUp();
-    if (nft({QStringLiteral("list"), QStringLiteral("table"), QLatin1String(SplitTunnelRules::family),
-             QLatin1String(SplitTunnelRules::table)}))
-        nft({QStringLiteral("-f"), QStringLiteral("-")}, SplitTunnelRules::deleteText());
+    if (m_tableOut) return;
+    m_tableOut = !nft({QStringLiteral("list"), QStringLiteral("table"),
+                       QLatin1String(SplitTunnelRules::family), QLatin1String(SplitTunnelRules::table)}) ||
+                 nft({QStringLiteral("-f"), QStringLiteral("-")}, SplitTunnelRules::deleteText());
 }
 
 bool SplitTunnel::nft(const QStringList& arguments, const QString& input) const {

@@ -62,4 +62,8 @@ private:
     bool m_fullTunnel = false;
     // Whether this run put the table and rules in place for it.
     bool m_routed = false;
+    // Known to be out since this run last looked (an earlier run may have left them): the policy
+    // rules and the table, so a start or a stop does not ask the kernel again.
+    bool m_rulesOut = false;
+    bool m_tableOut = false;
 };
