@@ -43,7 +43,7 @@ private slots:
         qputenv("PELMORA_TUNNEL_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
         AppIdentity::apply();
         m_server = std::make_unique<DevServerFixture>(DevServerFixture::Options{});
-        WireguardPlugin::registerWith(Messenger::defaultInstance());
+        WireguardPlugin::install();
         test_support::waitTask(Brain::instance().initialize());
         QVERIFY(!Brain::instance().currentSession());
     }

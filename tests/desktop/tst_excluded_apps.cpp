@@ -142,10 +142,11 @@ void ExcludedAppsTest::refusalIsShown() {
     const QString data = dir.filePath("data");
     write(data + "/applications/tool.desktop",
           "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool --go\n");
-    // Stands in for pelmora-cli: notes its arguments, then refuses as the CLI does.
+    // Stands in for pelmora-cli: notes each call's arguments (the app also asks for the list of
+    // running programs), then refuses as the CLI does.
     const QString cli = dir.filePath("pelmora-cli");
     write(cli, QStringLiteral(
-                   "#!/bin/sh\necho \"$@\" > '%1'\necho 'pelmora-cli: Apps outside the VPN need nftables, "
+                   "#!/bin/sh\necho \"$@\" >> '%1'\necho 'pelmora-cli: Apps outside the VPN need nftables, "
                    "which is not installed. Install the nftables package.' >&2\nexit 1\n")
                    .arg(dir.filePath("args"))
                    .toUtf8());
@@ -162,7 +163,8 @@ void ExcludedAppsTest::refusalIsShown() {
                        "Install the nftables package."));
     QFile args(dir.filePath("args"));
     QVERIFY(args.open(QIODevice::ReadOnly));
-    QCOMPARE(args.readAll().trimmed(), QByteArray("exclude -- tool --go"));
+    const QList<QByteArray> calls = args.readAll().trimmed().split('\n');
+    QVERIFY2(calls.contains("exclude -- tool --go"), calls.join(" | ").constData());
 }
 
 QTEST_MAIN(ExcludedAppsTest)
