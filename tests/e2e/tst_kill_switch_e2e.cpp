@@ -406,7 +406,8 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
         QVERIFY(tablePresent());
         QCOMPARE(h->state().value("persistent").toBool(), persistent);
         QCOMPARE(QFileInfo::exists(kept), persistent);
-        QCOMPARE(QFileInfo::exists(keptTunnel), persistent);
+        // The tunnel's copy is written after the stage is reported.
+        QTRY_COMPARE(QFileInfo::exists(keptTunnel), persistent);
         QVERIFY(h->killHard(5000));
     }
     if (persistent) {
@@ -461,15 +462,16 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
     // is on; then off.
     next->call(QStringLiteral("initialize"), flags(true, true));
     QVERIFY(!QFileInfo::exists(kept));
-    QVERIFY(!QFileInfo::exists(keptTunnel));
+    // The tunnel's copy follows the answer.
+    QTRY_VERIFY(!QFileInfo::exists(keptTunnel));
     QVERIFY(tablePresent());
     next->call(QStringLiteral("initialize"), on);
     QVERIFY(QFileInfo::exists(kept));
-    QVERIFY(QFileInfo::exists(keptTunnel));
+    QTRY_VERIFY(QFileInfo::exists(keptTunnel));
     next->call(QStringLiteral("initialize"), flags(false, true));
     QVERIFY(!tablePresent());
     QVERIFY(!QFileInfo::exists(kept));
-    QVERIFY(!QFileInfo::exists(keptTunnel));
+    QTRY_VERIFY(!QFileInfo::exists(keptTunnel));
     QCOMPARE(restore(), 0);
     QVERIFY(!tablePresent());
     next->call(QStringLiteral("stop"), {});
@@ -489,6 +491,8 @@ void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
         h->call(QStringLiteral("initialize"), on);
         h->call(QStringLiteral("start"), startArguments(m_fullConfig));
         QVERIFY2(h->reported(QStringLiteral("connected"), 20000), qPrintable(h->stages().join(' ')));
+        // What the next run brings back, written after the stage is reported.
+        QTRY_VERIFY(QFileInfo::exists(QDir(ServiceProcess::stateDir(runtime)).filePath("kept-tunnel.json")));
         QVERIFY(h->killHard(5000));
     }
     QCOMPARE(runCommand({"ip", "link", "delete", "dev", m_interface}), 0);
