@@ -29,12 +29,8 @@ const QStringList systemBinDirs{"/usr/local/sbin", "/usr/local/bin", "/usr/sbin"
 // While idle, a tunnel that another process brings up is noticed; while up, the handshake age.
 constexpr auto idlePoll = 1000ms;
 constexpr auto upPoll = 1000ms;
-// Sent for this long without receiving anything counts as a stall; a renewal waits at least this
-// long after the last one.
-constexpr qint64 stallMs = 3000;
+// A renewal waits at least this long after the last one.
 constexpr qint64 renewGapMs = 5000;
-// More than an idle tunnel's keepalives, which the exit does not answer.
-constexpr qint64 unansweredBytes = 96;
 // A start that waits for the network looks for its handshake and the uplink this often.
 constexpr auto patientPoll = 100ms;
 
@@ -432,7 +428,7 @@ void TunnelEngine::resetWatch() {
     m_renewedAt = {};
     m_backoffSecs = 1;
     m_tries = 0;
-    m_received = -1;
+    m_stall.reset();
 }
 
 qint64 TunnelEngine::answeredHandshake() {
@@ -454,20 +450,14 @@ qint64 TunnelEngine::answeredHandshake() {
 bool TunnelEngine::stalled(const QDateTime& now) {
     const std::optional<PeerRenewal::Transfer> transfer = m_renewal.transfer();
     if (!transfer) return false;
-    if (transfer->received != m_received) {
-        m_received = transfer->received;
-        m_sentAtReceive = transfer->sent;
-        m_receivedAt = now;
-        return false;
-    }
-    return transfer->sent - m_sentAtReceive > unansweredBytes && m_receivedAt.msecsTo(now) >= stallMs &&
+    return m_stall.stalled(transfer->received, transfer->sent, now) &&
            (!m_renewedAt.isValid() || m_renewedAt.msecsTo(now) >= renewGapMs);
 }
 
 void TunnelEngine::renewSessions(const QDateTime& now) {
     m_renewedAt = now;
     // Whatever was sent before is not waited for again.
-    m_received = -1;
+    m_stall.reset();
     if (!m_renewal.renew()) qCWarning(lcTunnel).noquote() << "the sessions could not be renewed";
 }
 
@@ -512,7 +502,7 @@ void TunnelEngine::watchHandshake() {
     case Phase::Reconnect:
         if (fresh) {
             m_phase = Phase::Connected;
-            m_received = -1;
+            m_stall.reset();
             setStage(QStringLiteral("connected"));
         } else if (m_reconnectSince.secsTo(now) >= qint64(m_options.reconnectLimit.count())) {
             fail(QStringLiteral("the tunnel did not recover"));

@@ -3,6 +3,7 @@
 #include "handshake_reader.h"
 #include "peer_renewal.h"
 #include "platform/platform_exception.h"
+#include "stall_watch.h"
 #include "tunnel_config.h"
 #include "tunnel_record.h"
 #include "tunnel_start_request.h"
@@ -157,9 +158,6 @@ private:
     QDateTime m_nextTry;
     qint64 m_backoffSecs = 1;
     int m_tries = 0;
-    // Where the transfer stood when something was last received, and since when.
-    qint64 m_received = -1;
-    qint64 m_sentAtReceive = 0;
-    QDateTime m_receivedAt;
+    StallWatch m_stall;
     QTimer m_timer;
 };

@@ -49,6 +49,12 @@ QString lanPrefix6(int uplink) {
     return QStringLiteral("2001:db8:%1::").arg(10 + 10 * uplink);
 }
 
+// A tap reads "unknown" while up; only a link set down reads "down".
+bool linkUp(const QString& interface) {
+    QByteArray state;
+    return runCommand({"cat", "/sys/class/net/" + interface + "/operstate"}, &state) == 0 && state != "down";
+}
+
 bool waitReadable(int fd, int timeoutMs) {
     pollfd entry{fd, POLLIN, 0};
     return ::poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLIN);
@@ -122,9 +128,10 @@ void FieldLab::removeNamespaces(const QString& tag) {
             if (!pid.trimmed().isEmpty()) runCommand({"kill", "-9", QString::fromLatin1(pid.trimmed())});
         runCommand({"ip", "netns", "delete", name});
     }
+    LossyLink::removeLeftovers(tag);
 }
 
-FieldLab::FieldLab(const E2eNetwork& net)
+FieldLab::FieldLab(const E2eNetwork& net, std::optional<LossyLink::Shape> wiredShape)
     : m_net(net)
     , m_tag(net.clientNs.section('-', -1))
     , m_internetNs(QStringLiteral("pel-inet-") + m_tag)
@@ -149,8 +156,12 @@ FieldLab::FieldLab(const E2eNetwork& net)
             must(inNs(router, {"ip", "link", "set", "lo", "up"}));
             must(inNs(router, {"sysctl", "-qw", "net.ipv4.ip_forward=1"}));
             must(inNs(router, {"sysctl", "-qw", "net.ipv6.conf.all.forwarding=1"}));
-            must({"ip", "link", "add", uplinkInterface(Uplink(uplink)), "type", "veth", "peer", "name",
-                  lanRouter, "netns", router});
+            if (uplink == Wired && wiredShape)
+                m_lossyWired = std::make_unique<LossyLink>(m_tag, m_net.clientNs, uplinkInterface(Wired),
+                                                           router, lanRouter, *wiredShape);
+            else
+                must({"ip", "link", "add", uplinkInterface(Uplink(uplink)), "type", "veth", "peer", "name",
+                      lanRouter, "netns", router});
             must(inNs(router, {"ip", "link", "add", wanRouter, "type", "veth", "peer", "name", wanInternet,
                                "netns", m_internetNs}));
             must(inNs(router, {"ip", "addr", "add", lanPrefix(uplink) + "1/24", "dev", lanRouter}));
@@ -218,6 +229,7 @@ void FieldLab::tearDown() {
     m_resolvers.clear();
     for (auto& capture : m_captures)
         capture.reset();
+    m_lossyWired.reset();
     removeNamespaces(m_tag);
     runCommand(inNs(m_net.exitNs, {"ip", "route", "del", "default"}));
 }
@@ -270,9 +282,7 @@ void FieldLab::unplug(Uplink uplink) {
 }
 
 void FieldLab::plugIn(Uplink uplink) {
-    QByteArray state;
-    runCommand({"cat", "/sys/class/net/" + uplinkInterface(uplink) + "/operstate"}, &state);
-    if (state == "up") return;
+    if (linkUp(uplinkInterface(uplink))) return;
     runCommand({"ip", "addr", "replace", lanPrefix(uplink) + "2/24", "dev", uplinkInterface(uplink)});
     runCommand({"ip", "-6", "addr", "replace", lanPrefix6(uplink) + "2/64", "dev", uplinkInterface(uplink),
                 "nodad"});
@@ -291,10 +301,7 @@ void FieldLab::preferUplink(Uplink uplink) {
         runCommand({"ip", family, "route", "flush", "exact", family[1] == '4' ? "0.0.0.0/0" : "::/0"});
         for (int candidate : {Wired, WiFi}) {
             // An unplugged uplink has no route to offer.
-            QByteArray state;
-            runCommand({"cat", "/sys/class/net/" + uplinkInterface(Uplink(candidate)) + "/operstate"},
-                       &state);
-            if (state != "up") continue;
+            if (!linkUp(uplinkInterface(Uplink(candidate)))) continue;
             const QString via = family[1] == '4' ? lanPrefix(candidate) + QStringLiteral("1")
                                                  : lanPrefix6(candidate) + QStringLiteral("1");
             must({"ip", family, "route", "add", "default", "via", via, "dev",

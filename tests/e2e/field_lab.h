@@ -2,6 +2,7 @@
 
 #include "e2e_network.h"
 #include "leak_capture.h"
+#include "lossy_link.h"
 
 #include <QProcess>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // The networks a laptop meets, around the client namespace of an E2eNetwork: two uplinks
 // ("wired" and "Wi-Fi"), each behind a router namespace with a DNS resolver on its LAN side (as a
@@ -22,12 +24,13 @@ public:
     enum Uplink { Wired = 0, WiFi = 1 };
     static constexpr auto probeName = "probe.lab.test";
 
-    // Throws std::runtime_error with the failing command.
-    explicit FieldLab(const E2eNetwork& net);
+    // With a shape, the wired uplink loses and delays as told (a LossyLink instead of a plain
+    // pair). Throws std::runtime_error with the failing command.
+    explicit FieldLab(const E2eNetwork& net, std::optional<LossyLink::Shape> wiredShape = std::nullopt);
     ~FieldLab();
     FieldLab(const FieldLab&) = delete;
     FieldLab& operator=(const FieldLab&) = delete;
-    // What a crashed run left: the lab's namespaces and what still runs there.
+    // What a crashed run left: the lab's namespaces, what still runs there and its folders.
     static void removeNamespaces(const QString& tag);
     // Why the lab cannot be built here (dnsmasq missing), or empty.
     static QString unavailableReason();
@@ -74,6 +77,7 @@ private:
     QString m_internetNs;
     std::array<QString, 2> m_routerNs;
     std::array<std::unique_ptr<LeakCapture>, 2> m_captures;
+    std::unique_ptr<LossyLink> m_lossyWired;
     QList<QProcess*> m_resolvers;
     qsizetype m_packetsSeen = 0;
 };

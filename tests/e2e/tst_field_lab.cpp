@@ -537,14 +537,10 @@ void FieldLabTest::hundredStateChangesLeakNothing() {
                 m_lab->preferUplink(FieldLab::WiFi);
                 break;
             case Step::Drop:
-                QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set",
-                                     m_net.exitInterface, "down"}),
-                         0);
+                m_net.setExitReachable(false);
                 break;
             case Step::Recover:
-                QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set",
-                                     m_net.exitInterface, "up"}),
-                         0);
+                m_net.setExitReachable(true);
                 break;
             case Step::Roam:
                 m_lab->plugIn(FieldLab::Wired);
@@ -769,7 +765,6 @@ void FieldLabTest::cleanup() {
         runCommand({"nft", "delete", "table", "inet", table});
     writeAll(QString::fromLatin1(resolvConf), lanResolvConf);
     QDir(runDir()).removeRecursively();
-    runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
     m_net.setExitReachable(true);
     m_lab->preferUplink(FieldLab::Wired);
 }

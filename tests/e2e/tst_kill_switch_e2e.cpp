@@ -406,7 +406,8 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
         QVERIFY(tablePresent());
         QCOMPARE(h->state().value("persistent").toBool(), persistent);
         QCOMPARE(QFileInfo::exists(kept), persistent);
-        QCOMPARE(QFileInfo::exists(keptTunnel), persistent);
+        // The tunnel's copy is written after the stage is reported.
+        QTRY_COMPARE(QFileInfo::exists(keptTunnel), persistent);
         QVERIFY(h->killHard(5000));
     }
     if (persistent) {
@@ -461,15 +462,16 @@ void KillSwitchE2eTest::persistentTableOutlivesAReboot() {
     // is on; then off.
     next->call(QStringLiteral("initialize"), flags(true, true));
     QVERIFY(!QFileInfo::exists(kept));
-    QVERIFY(!QFileInfo::exists(keptTunnel));
+    // The tunnel's copy follows the answer.
+    QTRY_VERIFY(!QFileInfo::exists(keptTunnel));
     QVERIFY(tablePresent());
     next->call(QStringLiteral("initialize"), on);
     QVERIFY(QFileInfo::exists(kept));
-    QVERIFY(QFileInfo::exists(keptTunnel));
+    QTRY_VERIFY(QFileInfo::exists(keptTunnel));
     next->call(QStringLiteral("initialize"), flags(false, true));
     QVERIFY(!tablePresent());
     QVERIFY(!QFileInfo::exists(kept));
-    QVERIFY(!QFileInfo::exists(keptTunnel));
+    QTRY_VERIFY(!QFileInfo::exists(keptTunnel));
     QCOMPARE(restore(), 0);
     QVERIFY(!tablePresent());
     next->call(QStringLiteral("stop"), {});

@@ -382,14 +382,11 @@ void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
     QCOMPARE(excludedPids().size(), 1);
 
     // The exit peer stops answering: the tunnel waits in "reconnect", the program is not held up.
-    QCOMPARE(
-        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "down"}),
-        0);
+    m_net.setExitReachable(false);
     QVERIFY2(h->reported(QStringLiteral("reconnect"), 15000), qPrintable(h->stages().join(' ')));
     QCOMPARE(ask(), everyAttempt);
     QCOMPARE(probe(false), QString());
-    QCOMPARE(
-        runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"}), 0);
+    m_net.setExitReachable(true);
 
     // Another location: wg-quick puts its rules back, and this one goes ahead of them again.
     h->clearStages();
@@ -526,7 +523,7 @@ void SplitTunnelE2eTest::cleanup() {
     QFile::remove(TunnelPaths::killSwitchMarkerPath(m_dir.filePath("run")));
     QFile::remove(TunnelPaths::configPath(m_dir.filePath("run"), m_interface));
     QFile::remove(TunnelPaths::recordPath(m_dir.filePath("run"), m_interface));
-    runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", m_net.exitInterface, "up"});
+    m_net.setExitReachable(true);
 }
 
 void SplitTunnelE2eTest::cleanupTestCase() {
