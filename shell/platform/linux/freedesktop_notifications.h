@@ -6,8 +6,9 @@
 #include <QObject>
 
 // Desktop notifications through the session's notification service
-// (org.freedesktop.Notifications). Each notice replaces the one shown before; the actions of
-// the latest one come back as signals.
+// (org.freedesktop.Notifications). A notice about the tunnel replaces the tunnel's notice shown
+// before, a threat notice the threat's one, so neither takes the other away; the actions of the
+// latest of each come back as signals.
 class FreedesktopNotifications : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
                                       QObject* parent = nullptr);
 
     void send(const Notice& notice);
+    // Takes the tunnel's notice shown last off the desktop.
+    void withdraw();
     // A threat in the downloads, with the actions Quarantine and Show in folder.
     void sendThreat(const QString& summary, const QString& body);
 
@@ -36,8 +39,11 @@ private slots:
     void actionInvoked(uint id, const QString& key);
 
 private:
-    void notify(const QString& summary, const QString& body, const QStringList& actions, uchar urgency);
+    // slot: the id of the notice this one replaces, set to the new one's when the desktop answers.
+    void notify(uint* slot, const QString& summary, const QString& body, const QStringList& actions,
+                uchar urgency);
 
     QDBusConnection m_bus;
-    uint m_lastId = 0;
+    uint m_tunnelId = 0;
+    uint m_threatId = 0;
 };
