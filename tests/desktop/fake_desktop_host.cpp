@@ -127,6 +127,7 @@ uint FakeNotifications::Notify(const QString& appName, uint replacesId, const QS
 }
 
 void FakeNotifications::CloseNotification(uint id) {
+    m_desktop.closed(id);
     emit NotificationClosed(id, 3);
 }
 
@@ -208,6 +209,7 @@ QString FakeDesktop::Snapshot() const {
     snapshot.insert(QStringLiteral("items"), QJsonArray::fromStringList(m_items));
     snapshot.insert(QStringLiteral("menu"), m_menu);
     snapshot.insert(QStringLiteral("notifications"), m_notifications);
+    snapshot.insert(QStringLiteral("closed"), m_closed);
     return QString::fromUtf8(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
 }
 

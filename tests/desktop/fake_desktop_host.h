@@ -72,13 +72,17 @@ public:
 
     void itemRegistered(const QString& service, const QString& path);
     void notified(const QJsonObject& notification) { m_notifications.append(notification); }
+    void closed(uint id) { m_closed.append(qint64(id)); }
     QStringList items() const { return m_items; }
 
 public slots:
     // {"items", "toolTip", "status", "dotColour", "menu": [{id, label, enabled, visible, type}],
-    //  "notifications": [{id, summary, body, actions, appName}]}
+    //  "notifications": [{id, summary, body, actions, appName}], "closed": [id]}
     QString Snapshot() const;
-    void ClearNotifications() { m_notifications = {}; }
+    void ClearNotifications() {
+        m_notifications = {};
+        m_closed = {};
+    }
     void InvokeAction(uint id, const QString& key);
     // Clicks the first visible menu entry with this label; false when there is none.
     bool ClickMenu(const QString& label);
@@ -99,5 +103,7 @@ private:
     QJsonObject m_item;
     QJsonArray m_menu;
     QJsonArray m_notifications;
+    // The ids the app took off the desktop, in order.
+    QJsonArray m_closed;
     QTimer m_poll;
 };
