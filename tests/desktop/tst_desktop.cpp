@@ -364,8 +364,8 @@ private slots:
     }
 
     // Malware downloaded as a browser does (a partial file, renamed when complete) gives one notice
-    // with Quarantine and Show in folder; the partial stage and a clean file give none. Quarantine
-    // moves the file in.
+    // with Quarantine and Show in folder; the partial stage and a clean file give none. Tunnel
+    // notices do not replace it. Quarantine moves the file in.
     void downloadedThreatIsNotified() {
         const QString downloads = m_dir.filePath(QStringLiteral("home/Downloads"));
         QVERIFY(QDir().mkpath(downloads));
@@ -397,6 +397,15 @@ private slots:
                      actions.contains(QStringLiteral("Show in folder")),
                  qPrintable(actions.join(u',')));
 
+        // The tunnel's notices meanwhile take their own place: the threat's stays, and so does
+        // its action.
+        const auto settle = qScopeGuard([this] { report(VpnStage::disconnected); });
+        report(VpnStage::connected);
+        report(VpnStage::noConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()).size(), 3, waitMs);
+        const QJsonArray all = snapshot()[QStringLiteral("notifications")].toArray();
+        for (qsizetype i = 1; i < all.size(); ++i)
+            QVERIFY(all.at(i).toObject()[QStringLiteral("id")] != notice[QStringLiteral("id")]);
         m_desktop->call(QStringLiteral("InvokeAction"), uint(notice[QStringLiteral("id")].toInt()),
                         QStringLiteral("quarantine"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(downloads + QStringLiteral("/invoice.com")), waitMs);
@@ -404,7 +413,7 @@ private slots:
         for (const QuarantineEntry& entry : QuarantineStore(QuarantineStore::defaultFolder()).entries())
             inside = inside || entry.path() == downloads + QStringLiteral("/invoice.com");
         QVERIFY(inside);
-        QCOMPARE(summaries(snapshot()).size(), 1);
+        QCOMPARE(summaries(snapshot()).size(), 3);
 
         // Turned off, nothing is watched; turned on again, the folder is.
         DownloadCheckSetting::instance().setEnabled(false);
