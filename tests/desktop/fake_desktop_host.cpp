@@ -123,6 +123,11 @@ uint FakeNotifications::Notify(const QString& appName, uint replacesId, const QS
          {QStringLiteral("body"), body},
          {QStringLiteral("actions"), QJsonArray::fromStringList(actions)},
          {QStringLiteral("desktopEntry"), hints.value(QStringLiteral("desktop-entry")).toString()}});
+    if (const int delay = m_desktop.answerDelayMs(); delay > 0) {
+        setDelayedReply(true);
+        const QDBusMessage call = message();
+        QTimer::singleShot(delay, this, [call, id] { bus().send(call.createReply(id)); });
+    }
     return id;
 }
 

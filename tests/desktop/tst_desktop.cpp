@@ -97,6 +97,8 @@ class DesktopTest : public QObject {
     std::unique_ptr<VpnConnection> m_connection;
     std::unique_ptr<DesktopSettings> m_settings;
     std::unique_ptr<DesktopPresence> m_presence;
+    // The presence's own.
+    FreedesktopNotifications* m_notifications = nullptr;
     QQuickWindow m_window;
     QString m_interface;
 
@@ -133,8 +135,9 @@ class DesktopTest : public QObject {
                                               AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
         m_settings->setNotificationsEnabled(notifications);
         m_desktop->call(QStringLiteral("ClearNotifications"));
-        m_presence = std::make_unique<DesktopPresence>(
-            *qApp, *m_settings, std::make_unique<FreedesktopNotifications>(), statusArea);
+        auto notices = std::make_unique<FreedesktopNotifications>();
+        m_notifications = notices.get();
+        m_presence = std::make_unique<DesktopPresence>(*qApp, *m_settings, std::move(notices), statusArea);
         m_presence->setWindow(&m_window);
         if (!statusArea) return;
         QVERIFY(m_presence->statusIcon());
@@ -258,10 +261,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
         for (const QString& code : std::as_const(stages))
             report(*VpnStages::fromCode(code));
-        // Notices go out before the icon is read again on the same connection, so once the
-        // status area shows the last state every notice sent has arrived.
+        // Once the status area shows the last state and no notice waits for the desktop's answer,
+        // every notice sent has arrived.
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), tip, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(snapshot()[QStringLiteral("dotColour")].toString(), dot, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_notifications->answering(), waitMs);
         const QJsonObject seen = snapshot();
         QCOMPARE(summaries(seen), sent);
         QCOMPARE(seen[QStringLiteral("status")].toString(), QStringLiteral("Active"));
@@ -309,6 +313,29 @@ private slots:
         test_support::waitTask(killSwitch.setEnabled(false));
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unblocked, waitMs);
         report(VpnStage::disconnected);
+    }
+
+    // A desktop that answers slowly: a drop and the way back, told before it answered for the first
+    // notice, still take that notice's place one after the other, so no drop notice is left.
+    void slowDesktopKeepsOneTunnelNotice() {
+        report(VpnStage::disconnected);
+        startPresence();
+        m_desktop->call(QStringLiteral("SetAnswerDelay"), 400);
+        const auto quick = qScopeGuard([this] {
+            m_desktop->call(QStringLiteral("SetAnswerDelay"), 0);
+            report(VpnStage::disconnected);
+        });
+        for (const VpnStage stage : {VpnStage::connected, VpnStage::noConnection, VpnStage::connected})
+            report(stage);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            summaries(snapshot()),
+            (QStringList{QStringLiteral("You're protected"), QStringLiteral("VPN connection lost"),
+                         QStringLiteral("You're protected again")}),
+            waitMs);
+        const QJsonArray notices = snapshot()[QStringLiteral("notifications")].toArray();
+        for (const QJsonValue& notice : notices)
+            QCOMPARE(notice.toObject()[QStringLiteral("id")],
+                     notices.first().toObject()[QStringLiteral("id")]);
     }
 
     // The menu connects and disconnects for real; a recent location connects there.
