@@ -167,8 +167,11 @@ void DesktopPresence::follow() {
 void DesktopPresence::stageChanged() {
     const VpnStage previous = std::exchange(m_stage, m_connection->stage());
     const bool windowActive = m_window && m_window->isVisible() && m_window->isActive();
-    const auto notice = m_rules.stageChanged(previous, m_stage, m_connection->selected().name, windowActive);
-    if (notice && m_notifications) m_notifications->send(*notice);
+    const bool blocked = !m_connection->blockedText().isEmpty();
+    const NoticeStep step =
+        m_rules.stageChanged(previous, m_stage, m_connection->selected().name, windowActive, blocked);
+    if (m_notifications && step.notice) m_notifications->send(*step.notice);
+    if (m_notifications && step.withdrawDrop) m_notifications->withdraw();
     applyKeepRunning();
 }
 

@@ -8,13 +8,18 @@ struct NoticeText {
     NoticeKind kind;
     const char* summary;
     const char* body;
+    // While the kill switch holds the traffic back, where that changes what the body says.
+    const char* blockedBody = nullptr;
 };
 
 constexpr NoticeText noticeTexts[] = {
     {NoticeKind::connected, QT_TRANSLATE_NOOP("DesktopTexts", "You're protected"),
      QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is connected to %1.")},
     {NoticeKind::dropped, QT_TRANSLATE_NOOP("DesktopTexts", "VPN connection lost"),
-     QT_TRANSLATE_NOOP("DesktopTexts", "The connection to %1 dropped. Your traffic is not protected.")},
+     QT_TRANSLATE_NOOP("DesktopTexts", "The connection to %1 dropped. Your traffic is not protected."),
+     QT_TRANSLATE_NOOP(
+         "DesktopTexts",
+         "The connection to %1 dropped. The kill switch blocks your traffic until the VPN is back.")},
     {NoticeKind::back, QT_TRANSLATE_NOOP("DesktopTexts", "You're protected again"),
      QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is connected to %1 again.")},
     {NoticeKind::stillRunning, QT_TRANSLATE_NOOP("DesktopTexts", "Pelmora VPN is still running"),
@@ -41,8 +46,9 @@ QString noticeSummary(NoticeKind kind) {
     return Texts::tr(noticeText(kind).summary);
 }
 
-QString noticeBody(NoticeKind kind, const QString& locationName) {
-    const QString body = Texts::tr(noticeText(kind).body);
+QString noticeBody(NoticeKind kind, const QString& locationName, bool blocked) {
+    const NoticeText& text = noticeText(kind);
+    const QString body = Texts::tr(blocked && text.blockedBody ? text.blockedBody : text.body);
     return body.contains(QLatin1String("%1")) ? body.arg(locationName) : body;
 }
 

@@ -13,7 +13,8 @@ enum class NoticeKind {
 namespace DesktopTexts {
 
 QString noticeSummary(NoticeKind kind);
-QString noticeBody(NoticeKind kind, const QString& locationName);
+// blocked: the kill switch holds the traffic back meanwhile.
+QString noticeBody(NoticeKind kind, const QString& locationName, bool blocked = false);
 QString reconnectAction();
 QString showWindowAction();
 QString connect();

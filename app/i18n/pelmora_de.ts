@@ -541,97 +541,102 @@
 <context>
     <name>DesktopTexts</name>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="14"/>
+        <location filename="../desktop/desktop_texts.cpp" line="16"/>
         <source>You&apos;re protected</source>
         <translation>Sie sind geschützt</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="15"/>
+        <location filename="../desktop/desktop_texts.cpp" line="17"/>
         <source>Pelmora VPN is connected to %1.</source>
         <translation>Pelmora VPN ist mit %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="16"/>
+        <location filename="../desktop/desktop_texts.cpp" line="18"/>
         <source>VPN connection lost</source>
         <translation>VPN-Verbindung getrennt</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="17"/>
+        <location filename="../desktop/desktop_texts.cpp" line="19"/>
         <source>The connection to %1 dropped. Your traffic is not protected.</source>
         <translation>Die Verbindung zu %1 ist abgebrochen. Ihr Datenverkehr ist nicht geschützt.</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="18"/>
+        <location filename="../desktop/desktop_texts.cpp" line="20"/>
+        <source>The connection to %1 dropped. The kill switch blocks your traffic until the VPN is back.</source>
+        <translation>Die Verbindung zu %1 ist abgebrochen. Der Kill Switch blockiert Ihren Datenverkehr, bis das VPN wieder da ist.</translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="23"/>
         <source>You&apos;re protected again</source>
         <translation>Sie sind wieder geschützt</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="19"/>
+        <location filename="../desktop/desktop_texts.cpp" line="24"/>
         <source>Pelmora VPN is connected to %1 again.</source>
         <translation>Pelmora VPN ist wieder mit %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="20"/>
+        <location filename="../desktop/desktop_texts.cpp" line="25"/>
         <source>Pelmora VPN is still running</source>
         <translation>Pelmora VPN läuft weiter</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="21"/>
+        <location filename="../desktop/desktop_texts.cpp" line="26"/>
         <source>You are still protected. Open Pelmora or disconnect from its icon in the status area.</source>
         <translation>Sie sind weiterhin geschützt. Öffnen Sie Pelmora oder trennen Sie die Verbindung über das Symbol im Statusbereich.</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="50"/>
+        <location filename="../desktop/desktop_texts.cpp" line="56"/>
         <source>Reconnect</source>
         <translation>Erneut verbinden</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="54"/>
+        <location filename="../desktop/desktop_texts.cpp" line="60"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="58"/>
+        <location filename="../desktop/desktop_texts.cpp" line="64"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="62"/>
+        <location filename="../desktop/desktop_texts.cpp" line="68"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="66"/>
+        <location filename="../desktop/desktop_texts.cpp" line="72"/>
         <source>Show Pelmora VPN</source>
         <translation>Pelmora VPN anzeigen</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="70"/>
+        <location filename="../desktop/desktop_texts.cpp" line="76"/>
         <source>Quit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="74"/>
+        <location filename="../desktop/desktop_texts.cpp" line="80"/>
         <source>Quit while connected?</source>
         <translation>Beenden, während verbunden?</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="78"/>
+        <location filename="../desktop/desktop_texts.cpp" line="84"/>
         <source>The VPN stays on when Pelmora VPN quits, but then nothing shows it or turns it off until you open Pelmora VPN again.</source>
         <translation>Das VPN bleibt eingeschaltet, wenn Pelmora VPN beendet wird – aber dann zeigt nichts es an oder schaltet es aus, bis Sie Pelmora VPN wieder öffnen.</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="83"/>
+        <location filename="../desktop/desktop_texts.cpp" line="89"/>
         <source>Disconnect and quit</source>
         <translation>Trennen und beenden</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="87"/>
+        <location filename="../desktop/desktop_texts.cpp" line="93"/>
         <source>Quit and stay connected</source>
         <translation>Beenden und verbunden bleiben</translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="91"/>
+        <location filename="../desktop/desktop_texts.cpp" line="97"/>
         <source>%1  %2</source>
         <translation>%1  %2</translation>
     </message>

@@ -541,97 +541,102 @@
 <context>
     <name>DesktopTexts</name>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="14"/>
+        <location filename="../desktop/desktop_texts.cpp" line="16"/>
         <source>You&apos;re protected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="15"/>
+        <location filename="../desktop/desktop_texts.cpp" line="17"/>
         <source>Pelmora VPN is connected to %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="16"/>
+        <location filename="../desktop/desktop_texts.cpp" line="18"/>
         <source>VPN connection lost</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="17"/>
+        <location filename="../desktop/desktop_texts.cpp" line="19"/>
         <source>The connection to %1 dropped. Your traffic is not protected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="18"/>
+        <location filename="../desktop/desktop_texts.cpp" line="20"/>
+        <source>The connection to %1 dropped. The kill switch blocks your traffic until the VPN is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../desktop/desktop_texts.cpp" line="23"/>
         <source>You&apos;re protected again</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="19"/>
+        <location filename="../desktop/desktop_texts.cpp" line="24"/>
         <source>Pelmora VPN is connected to %1 again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="20"/>
+        <location filename="../desktop/desktop_texts.cpp" line="25"/>
         <source>Pelmora VPN is still running</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="21"/>
+        <location filename="../desktop/desktop_texts.cpp" line="26"/>
         <source>You are still protected. Open Pelmora or disconnect from its icon in the status area.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="50"/>
+        <location filename="../desktop/desktop_texts.cpp" line="56"/>
         <source>Reconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="54"/>
+        <location filename="../desktop/desktop_texts.cpp" line="60"/>
         <source>Open</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="58"/>
+        <location filename="../desktop/desktop_texts.cpp" line="64"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="62"/>
+        <location filename="../desktop/desktop_texts.cpp" line="68"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="66"/>
+        <location filename="../desktop/desktop_texts.cpp" line="72"/>
         <source>Show Pelmora VPN</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="70"/>
+        <location filename="../desktop/desktop_texts.cpp" line="76"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="74"/>
+        <location filename="../desktop/desktop_texts.cpp" line="80"/>
         <source>Quit while connected?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="78"/>
+        <location filename="../desktop/desktop_texts.cpp" line="84"/>
         <source>The VPN stays on when Pelmora VPN quits, but then nothing shows it or turns it off until you open Pelmora VPN again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="83"/>
+        <location filename="../desktop/desktop_texts.cpp" line="89"/>
         <source>Disconnect and quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="87"/>
+        <location filename="../desktop/desktop_texts.cpp" line="93"/>
         <source>Quit and stay connected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../desktop/desktop_texts.cpp" line="91"/>
+        <location filename="../desktop/desktop_texts.cpp" line="97"/>
         <source>%1  %2</source>
         <translation type="unfinished"></translation>
     </message>

@@ -123,10 +123,16 @@ uint FakeNotifications::Notify(const QString& appName, uint replacesId, const QS
          {QStringLiteral("body"), body},
          {QStringLiteral("actions"), QJsonArray::fromStringList(actions)},
          {QStringLiteral("desktopEntry"), hints.value(QStringLiteral("desktop-entry")).toString()}});
+    if (const int delay = m_desktop.answerDelayMs(); delay > 0) {
+        setDelayedReply(true);
+        const QDBusMessage call = message();
+        QTimer::singleShot(delay, this, [call, id] { bus().send(call.createReply(id)); });
+    }
     return id;
 }
 
 void FakeNotifications::CloseNotification(uint id) {
+    m_desktop.closed(id);
     emit NotificationClosed(id, 3);
 }
 
@@ -208,6 +214,7 @@ QString FakeDesktop::Snapshot() const {
     snapshot.insert(QStringLiteral("items"), QJsonArray::fromStringList(m_items));
     snapshot.insert(QStringLiteral("menu"), m_menu);
     snapshot.insert(QStringLiteral("notifications"), m_notifications);
+    snapshot.insert(QStringLiteral("closed"), m_closed);
     return QString::fromUtf8(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
 }
 

@@ -41,7 +41,7 @@ private:
     FakeDesktop& m_desktop;
 };
 
-class FakeNotifications : public QObject {
+class FakeNotifications : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -72,13 +72,20 @@ public:
 
     void itemRegistered(const QString& service, const QString& path);
     void notified(const QJsonObject& notification) { m_notifications.append(notification); }
+    void closed(uint id) { m_closed.append(qint64(id)); }
+    int answerDelayMs() const { return m_answerDelayMs; }
     QStringList items() const { return m_items; }
 
 public slots:
     // {"items", "toolTip", "status", "dotColour", "menu": [{id, label, enabled, visible, type}],
-    //  "notifications": [{id, summary, body, actions, appName}]}
+    //  "notifications": [{id, summary, body, actions, appName}], "closed": [id]}
     QString Snapshot() const;
-    void ClearNotifications() { m_notifications = {}; }
+    // A busy desktop: Notify answers only this long after the call.
+    void SetAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    void ClearNotifications() {
+        m_notifications = {};
+        m_closed = {};
+    }
     void InvokeAction(uint id, const QString& key);
     // Clicks the first visible menu entry with this label; false when there is none.
     bool ClickMenu(const QString& label);
@@ -99,5 +106,8 @@ private:
     QJsonObject m_item;
     QJsonArray m_menu;
     QJsonArray m_notifications;
+    // The ids the app took off the desktop, in order.
+    QJsonArray m_closed;
+    int m_answerDelayMs = 0;
     QTimer m_poll;
 };

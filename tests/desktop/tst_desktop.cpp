@@ -96,6 +96,8 @@ class DesktopTest : public QObject {
     std::unique_ptr<VpnConnection> m_connection;
     std::unique_ptr<DesktopSettings> m_settings;
     std::unique_ptr<DesktopPresence> m_presence;
+    // The presence's own.
+    FreedesktopNotifications* m_notifications = nullptr;
     QQuickWindow m_window;
     QString m_interface;
 
@@ -132,8 +134,9 @@ class DesktopTest : public QObject {
                                               AutostartEntry(m_dir.filePath(QStringLiteral("autostart"))));
         m_settings->setNotificationsEnabled(notifications);
         m_desktop->call(QStringLiteral("ClearNotifications"));
-        m_presence = std::make_unique<DesktopPresence>(
-            *qApp, *m_settings, std::make_unique<FreedesktopNotifications>(), statusArea);
+        auto notices = std::make_unique<FreedesktopNotifications>();
+        m_notifications = notices.get();
+        m_presence = std::make_unique<DesktopPresence>(*qApp, *m_settings, std::move(notices), statusArea);
         m_presence->setWindow(&m_window);
         if (!statusArea) return;
         QVERIFY(m_presence->statusIcon());
@@ -257,10 +260,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unprotected, waitMs);
         for (const QString& code : std::as_const(stages))
             report(*VpnStages::fromCode(code));
-        // Notices go out before the icon is read again on the same connection, so once the
-        // status area shows the last state every notice sent has arrived.
+        // Once the status area shows the last state and no notice waits for the desktop's answer,
+        // every notice sent has arrived.
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), tip, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(snapshot()[QStringLiteral("dotColour")].toString(), dot, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_notifications->answering(), waitMs);
         const QJsonObject seen = snapshot();
         QCOMPARE(summaries(seen), sent);
         QCOMPARE(seen[QStringLiteral("status")].toString(), QStringLiteral("Active"));
@@ -308,6 +312,29 @@ private slots:
         test_support::waitTask(killSwitch.setEnabled(false));
         QTRY_COMPARE_WITH_TIMEOUT(toolTip(), unblocked, waitMs);
         report(VpnStage::disconnected);
+    }
+
+    // A desktop that answers slowly: a drop and the way back, told before it answered for the first
+    // notice, still take that notice's place one after the other, so no drop notice is left.
+    void slowDesktopKeepsOneTunnelNotice() {
+        report(VpnStage::disconnected);
+        startPresence();
+        m_desktop->call(QStringLiteral("SetAnswerDelay"), 400);
+        const auto quick = qScopeGuard([this] {
+            m_desktop->call(QStringLiteral("SetAnswerDelay"), 0);
+            report(VpnStage::disconnected);
+        });
+        for (const VpnStage stage : {VpnStage::connected, VpnStage::noConnection, VpnStage::connected})
+            report(stage);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            summaries(snapshot()),
+            (QStringList{QStringLiteral("You're protected"), QStringLiteral("VPN connection lost"),
+                         QStringLiteral("You're protected again")}),
+            waitMs);
+        const QJsonArray notices = snapshot()[QStringLiteral("notifications")].toArray();
+        for (const QJsonValue& notice : notices)
+            QCOMPARE(notice.toObject()[QStringLiteral("id")],
+                     notices.first().toObject()[QStringLiteral("id")]);
     }
 
     // The menu connects and disconnects for real; a recent location connects there.
@@ -363,8 +390,8 @@ private slots:
     }
 
     // Malware downloaded as a browser does (a partial file, renamed when complete) gives one notice
-    // with Quarantine and Show in folder; the partial stage and a clean file give none. Quarantine
-    // moves the file in.
+    // with Quarantine and Show in folder; the partial stage and a clean file give none. Tunnel
+    // notices do not replace it. Quarantine moves the file in.
     void downloadedThreatIsNotified() {
         const QString downloads = m_dir.filePath(QStringLiteral("home/Downloads"));
         QVERIFY(QDir().mkpath(downloads));
@@ -396,6 +423,15 @@ private slots:
                      actions.contains(QStringLiteral("Show in folder")),
                  qPrintable(actions.join(u',')));
 
+        // The tunnel's notices meanwhile take their own place: the threat's stays, and so does
+        // its action.
+        const auto settle = qScopeGuard([this] { report(VpnStage::disconnected); });
+        report(VpnStage::connected);
+        report(VpnStage::noConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(snapshot()).size(), 3, waitMs);
+        const QJsonArray all = snapshot()[QStringLiteral("notifications")].toArray();
+        for (qsizetype i = 1; i < all.size(); ++i)
+            QVERIFY(all.at(i).toObject()[QStringLiteral("id")] != notice[QStringLiteral("id")]);
         m_desktop->call(QStringLiteral("InvokeAction"), uint(notice[QStringLiteral("id")].toInt()),
                         QStringLiteral("quarantine"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(downloads + QStringLiteral("/invoice.com")), waitMs);
@@ -403,7 +439,7 @@ private slots:
         for (const QuarantineEntry& entry : QuarantineStore(QuarantineStore::defaultFolder()).entries())
             inside = inside || entry.path() == downloads + QStringLiteral("/invoice.com");
         QVERIFY(inside);
-        QCOMPARE(summaries(snapshot()).size(), 1);
+        QCOMPARE(summaries(snapshot()).size(), 3);
 
         // Turned off, nothing is watched; turned on again, the folder is.
         DownloadCheckSetting::instance().setEnabled(false);

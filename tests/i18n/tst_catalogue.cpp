@@ -165,6 +165,7 @@ private slots:
         for (NoticeKind kind : {NoticeKind::connected, NoticeKind::dropped, NoticeKind::back}) {
             DesktopTexts::noticeSummary(kind);
             DesktopTexts::noticeBody(kind, QStringLiteral("Germany"));
+            DesktopTexts::noticeBody(kind, QStringLiteral("Germany"), true);
         }
         for (DeviceScanPlatform platform : {DeviceScanPlatform::Mac, DeviceScanPlatform::Linux})
             deviceScanWording(platform);
