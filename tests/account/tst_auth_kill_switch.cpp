@@ -5,7 +5,6 @@
 #include "backend/brain.h"
 #include "navigation/navigator.h"
 #include "platform/app_identity.h"
-#include "platform/messenger.h"
 #include "support/devserver_fixture.h"
 #include "support/wait_task.h"
 #include "vpn/kill_switch_setting.h"

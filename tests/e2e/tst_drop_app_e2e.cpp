@@ -17,7 +17,6 @@
 #include "platform/app_settings.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/status_icon.h"
-#include "platform/messenger.h"
 #include "platform/preferences_file.h"
 #include "platform/settings_store.h"
 #include "service_process.h"
@@ -181,7 +180,7 @@ void DropAppE2eTest::initTestCase() {
                                                  QStringLiteral("com.brantlow.test.FakeDesktop"));
     QVERIFY2(StatusIcon::isAvailable(), "the fake status area is not seen");
 
-    WireguardPlugin::registerWith(Messenger::defaultInstance());
+    WireguardPlugin::install();
     test_support::waitTask([](devserver::DevServer* server) -> QCoro::Task<> {
         co_await Brain::instance().initialize();
         co_await Brain::instance().signIn(server->demoEmail(), server->demoPassword());
