@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // Bottom page of the navigator: the home screen while signed in, else the sign-in screen,
 // cross-faded by key. Pages pushed above it are not touched.

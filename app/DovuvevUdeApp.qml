@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Pelmora
+import Pelmora.Ui
 
 // The app root: title, theme, locale and the root navigator with the AuthGate at its bottom.
 ApplicationWindow {

@@ -1,11 +1,13 @@
 # The map of the house: one room a call, lower rooms first.
-#   pelmora_room(NAME FOLDERS folder... [TARGETS target...] USES room... HOLDS text)
+#   pelmora_room(NAME FOLDERS folder... [TARGETS target...] [MODULE uri] USES room... HOLDS text)
 # A file belongs to the room of the longest folder that holds it. A target belongs to the room that
 # names it under TARGETS (never an INTERFACE library: CMake's file API leaves those out), else (with the helper targets Qt makes for it, name_...) to the room of
 # the folder whose CMakeLists.txt makes it. A room may include and link the rooms it USES and
-# whatever those may use, nothing else. tests/rooms/check_rooms.py checks the build's target graph
-# and every #include "..." against this table, and README's "Where things live" table is its
-# rendering (check_rooms.py --write-readme).
+# whatever those may use, nothing else. MODULE is the QML module a room's target makes
+# (pelmora_room_module in its CMakeLists.txt); a QML file imports only the modules of its own room
+# and the rooms it may use. tests/rooms/check_rooms.py checks the build's target graph, every
+# #include "..." and every QML import against this table, and README's "Where things live" table
+# is its rendering (check_rooms.py --write-readme).
 
 pelmora_room(cmake FOLDERS cmake USES
   HOLDS "the build's helpers: test registration and the isolated test runner, the strip wrapper, this map (`rooms.cmake`)")
@@ -19,7 +21,7 @@ pelmora_room(records FOLDERS app/records TARGETS pelmora_records USES platform
   HOLDS "records more than one room reads: breach records, scan verdicts, the format failure")
 pelmora_room(backend FOLDERS app/backend TARGETS pelmora_backend USES records
   HOLDS "`Brain`, the one facade for every backend call, and the failure types")
-pelmora_room(ui FOLDERS app/ui USES records
+pelmora_room(ui FOLDERS app/ui TARGETS pelmora_ui MODULE Pelmora.Ui USES records
   HOLDS "the UI kit: theme, units, icons, buttons, fields, blocks and rows, badges, top bar, snack bars, dialogs, verdict card, painters")
 pelmora_room(navigation FOLDERS app/navigation USES ui
   HOLDS "the `Route` enum, the route lookup the app root fills, and the root `Navigator`; it knows no screen")
@@ -40,7 +42,7 @@ pelmora_room(home FOLDERS app/home USES settings account threat scan
   HOLDS "the home screen on phones and desktops: hero, score, feature cards, server list, side rail")
 pelmora_room(services TARGETS pelmora_services USES vpn scan settings
   HOLDS "the library `pelmora_services`: the parts of the rooms below that need no window, on Qt Core, Network and Concurrent only")
-pelmora_room(app FOLDERS app TARGETS pelmora_app USES home desktop services i18n
+pelmora_room(app FOLDERS app TARGETS pelmora_app MODULE Pelmora USES home desktop services i18n
   HOLDS "the composition root: start-up (`main_entry`), the route table with each screen's state factory, the app root `DovuvevUdeApp.qml` and the `AuthGate`")
 pelmora_room(wireguard FOLDERS plugins/wireguard USES platform
   HOLDS "the tunnel plug-in (a client of the tunnel service) and the service `pelmora-tunneld` in `tunneld/` (Qt Core and D-Bus only), its unit, bus policy and polkit actions in `packaging/`")

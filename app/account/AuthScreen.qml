@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // The screen a signed-out user meets. It only signs in: the app root replaces it once a session exists.
 FocusScope {

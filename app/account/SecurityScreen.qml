@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
+import Pelmora.Ui
 
 // The dark web monitor: status, the password check, the watched addresses and the breaches found,
 // in one centred column that scrolls behind a transparent top bar.

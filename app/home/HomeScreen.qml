@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // The signed-in window. A mandatory update shows only the gate; otherwise a width of 920 or more
 // gives the desktop layout and anything narrower the mobile shell. A layout is made when first

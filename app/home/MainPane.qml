@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // The desktop's VPN destination: the top bar, the server column (hero and locations) and the
 // feature column (Threat Protection and Dark Web cards).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Pelmora
+import Pelmora.Ui
 
 // The mobile shell: four tabs kept alive together and the bottom navigation.
 FocusScope {

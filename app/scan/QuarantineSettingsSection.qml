@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // The settings' way to the quarantine, and the check of new downloads.
 LabelledBlock {

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
+import Pelmora.Ui
 
 // "Security Tools": check one link, file or message at a time. Always its own page.
 FocusScope {

@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // The products section: the two working products with their state, then the announced ones.
 FocusScope {

@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // The settings page: auto-connect, the desktop's settings, sharing and rating, the help links, the
 // update check and the version line.

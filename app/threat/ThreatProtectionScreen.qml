@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
+import Pelmora.Ui
 
 // Threat Protection: the switch's state with the tunnel's, the button that changes it, what it
 // blocks, and the way to the two security tools. A pane of the home (embedded) or its own page.

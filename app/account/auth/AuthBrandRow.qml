@@ -1,5 +1,6 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
 
 // The badge and the product name at the top of every sign-in step.
 Row {
