@@ -13,7 +13,7 @@ pelmora_room(cmake FOLDERS cmake USES
   HOLDS "the build's helpers: test registration and the isolated test runner, the strip wrapper, this map (`rooms.cmake`)")
 pelmora_room(formats FOLDERS formats USES
   HOLDS "what the app and the local backend share besides the wire, without Qt: the malware filter's probe positions, SHA-256 digests as hex")
-pelmora_room(platform FOLDERS app/platform TARGETS pelmora_platform_core pelmora_platform USES
+pelmora_room(platform FOLDERS app/platform TARGETS pelmora_platform_core pelmora_platform pelmora_platform_qml MODULE Pelmora.Platform USES
   HOLDS "channels to native code and thin OS services (deep links, files, preferences, the settings store, …), the typed tunnel protocol and the full-tunnel rule")
 pelmora_room(i18n FOLDERS app/i18n USES
   HOLDS "the translation catalogues and the choice of the session's language")
@@ -23,7 +23,7 @@ pelmora_room(backend FOLDERS app/backend TARGETS pelmora_backend USES records
   HOLDS "`Brain`, the one facade for every backend call, and the failure types")
 pelmora_room(ui FOLDERS app/ui TARGETS pelmora_ui MODULE Pelmora.Ui USES records
   HOLDS "the UI kit: theme, units, icons, buttons, fields, blocks and rows, badges, top bar, snack bars, dialogs, verdict card, painters")
-pelmora_room(navigation FOLDERS app/navigation USES ui
+pelmora_room(navigation FOLDERS app/navigation TARGETS pelmora_navigation MODULE Pelmora.Navigation USES ui
   HOLDS "the `Route` enum, the route lookup the app root fills, and the root `Navigator`; it knows no screen")
 pelmora_room(vpn FOLDERS app/vpn TARGETS pelmora_vpn_service USES backend navigation
   HOLDS "the VPN service (the only way to the tunnel plug-in), the connection, the kill switch, locations")

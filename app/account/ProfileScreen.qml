@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // The account: who is signed in, deleting the account, a password, the settings, support and
 // logging out, in blocks down a centred column.

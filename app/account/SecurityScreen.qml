@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // The dark web monitor: status, the password check, the watched addresses and the breaches found,
 // in one centred column that scrolls behind a transparent top bar.

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // The desktop layout: the update banner while one is offered, then the side rail and the area of
 // the current destination. Every destination is made once and kept while hidden.

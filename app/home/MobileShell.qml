@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // The mobile shell: four tabs kept alive together and the bottom navigation.
 FocusScope {

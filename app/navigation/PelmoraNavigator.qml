@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Pelmora
+import Pelmora.Navigation
 
 // The root navigator: a StackView whose bottom page is the AuthGate for the whole run. Pages are
 // opened by route through the Navigator singleton, which asks this stack for each push and pop.

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // "Quarantine": the files moved out of reach after a scan, each with "Restore" and "Delete for
 // ever"; a page of the device scan screen and of the settings.

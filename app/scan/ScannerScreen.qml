@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // "Security Tools": check one link, file or message at a time. Always its own page.
 FocusScope {

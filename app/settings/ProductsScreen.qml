@@ -1,6 +1,7 @@
 import QtQuick
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // The products section: the two working products with their state, then the announced ones.
 FocusScope {

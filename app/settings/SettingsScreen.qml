@@ -1,6 +1,7 @@
 import QtQuick
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // The settings page: auto-connect, the desktop's settings, sharing and rating, the help links, the
 // update check and the version line.

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Pelmora
 import Pelmora.Ui
+import Pelmora.Navigation
 
 // Threat Protection: the switch's state with the tunnel's, the button that changes it, what it
 // blocks, and the way to the two security tools. A pane of the home (embedded) or its own page.
