@@ -35,13 +35,13 @@ const std::array<RouteEntry, 11> routes{{
     // The gate's two screens.
     {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomeScreen.qml", false, makeHome},
     //
-    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false,
+    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "Account/AuthScreen.qml", false,
      make<AuthScreenState>},
     // Pages over the home.
-    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), "vpn/LocationsScreen.qml", false,
+    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), "Vpn/LocationsScreen.qml", false,
      LocationsScreenState::fromArgs},
     //
-    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "account/ProfileScreen.qml", true,
+    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "Account/ProfileScreen.qml", true,
      make<ProfileScreenState>},
     //
     {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
@@ -53,9 +53,9 @@ const std::array<RouteEntry, 11> routes{{
      }},
     // Pages that are also the home's embedded sections.
     {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"),
-     "threat/ThreatProtectionScreen.qml", true, make<ThreatProtectionScreenState>},
+     "Threat/ThreatProtectionScreen.qml", true, make<ThreatProtectionScreenState>},
     //
-    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "account/SecurityScreen.qml", true,
+    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "Account/SecurityScreen.qml", true,
      make<SecurityScreenState>},
     //
     {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), "scan/DeviceScanScreen.qml", true,

@@ -25,14 +25,14 @@ pelmora_room(ui FOLDERS app/ui TARGETS pelmora_ui MODULE Pelmora.Ui USES records
   HOLDS "the UI kit: theme, units, icons, buttons, fields, blocks and rows, badges, top bar, snack bars, dialogs, verdict card, painters")
 pelmora_room(navigation FOLDERS app/navigation TARGETS pelmora_navigation MODULE Pelmora.Navigation USES ui
   HOLDS "the `Route` enum, the route lookup the app root fills, and the root `Navigator`; it knows no screen")
-pelmora_room(vpn FOLDERS app/vpn TARGETS pelmora_vpn_service USES backend navigation
+pelmora_room(vpn FOLDERS app/vpn TARGETS pelmora_vpn_service pelmora_vpn MODULE Pelmora.Vpn USES backend navigation
   HOLDS "the VPN service (the only way to the tunnel plug-in), the connection, the kill switch, locations")
 pelmora_room(scan FOLDERS app/scan TARGETS pelmora_scan_engine pelmora_malware_seed pelmora-filter-tool
   USES backend navigation formats
   HOLDS "the scanners (link, file, message, device), the malware database and their screens; the seed filter and its tool (`tools/filter/`) are its targets")
-pelmora_room(threat FOLDERS app/threat USES vpn
+pelmora_room(threat FOLDERS app/threat TARGETS pelmora_threat MODULE Pelmora.Threat USES vpn
   HOLDS "Threat Protection: its setting, status and screen")
-pelmora_room(account FOLDERS app/account USES vpn
+pelmora_room(account FOLDERS app/account TARGETS pelmora_account MODULE Pelmora.Account USES vpn
   HOLDS "sign-in, profile, Dark Web Monitor and the password check")
 pelmora_room(settings FOLDERS app/settings TARGETS pelmora_settings_service USES vpn threat
   HOLDS "the settings and apps screens, the update check")

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Pelmora
+import Pelmora.Account
 import Pelmora.Ui
 
 // A modal sheet rising from the bottom that asks for an address to monitor. It opens while the

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
 import Pelmora.Ui
 
 // The screen a signed-out user meets. It only signs in: the app root replaces it once a session exists.

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
 import Pelmora.Ui
 
 // Sets a password, asking for an address first when the account has none. It opens while the

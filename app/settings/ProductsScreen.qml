@@ -2,6 +2,7 @@ import QtQuick
 import Pelmora
 import Pelmora.Ui
 import Pelmora.Navigation
+import Pelmora.Threat
 
 // The products section: the two working products with their state, then the announced ones.
 FocusScope {

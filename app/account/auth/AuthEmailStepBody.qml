@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
 import Pelmora.Ui
 
 // Title, subtitle and the e-mail and password fields.
