@@ -22,23 +22,23 @@ pelmora_room(records FOLDERS app/records TARGETS pelmora_records USES platform
 pelmora_room(backend FOLDERS app/backend TARGETS pelmora_backend USES records
   HOLDS "`Brain`, the one facade for every backend call, and the failure types")
 pelmora_room(ui FOLDERS app/ui TARGETS pelmora_ui MODULE Pelmora.Ui USES records
-  HOLDS "the UI kit: theme, units, icons, buttons, fields, blocks and rows, badges, top bar, snack bars, dialogs, verdict card, painters")
+  HOLDS "the UI kit: theme, units, icons, buttons, fields, blocks and rows (also labelled, with row marks), badges, top bar, snack bars, dialogs, verdict card, painters, the home's measures and tap target, which other screens share")
 pelmora_room(navigation FOLDERS app/navigation TARGETS pelmora_navigation MODULE Pelmora.Navigation USES ui
   HOLDS "the `Route` enum, the route lookup the app root fills, and the root `Navigator`; it knows no screen")
 pelmora_room(vpn FOLDERS app/vpn TARGETS pelmora_vpn_service pelmora_vpn MODULE Pelmora.Vpn USES backend navigation
   HOLDS "the VPN service (the only way to the tunnel plug-in), the connection, the kill switch, locations")
-pelmora_room(scan FOLDERS app/scan TARGETS pelmora_scan_engine pelmora_malware_seed pelmora-filter-tool
+pelmora_room(scan FOLDERS app/scan TARGETS pelmora_scan_engine pelmora_scan pelmora_malware_seed pelmora-filter-tool MODULE Pelmora.Scan
   USES backend navigation formats
   HOLDS "the scanners (link, file, message, device), the malware database and their screens; the seed filter and its tool (`tools/filter/`) are its targets")
 pelmora_room(threat FOLDERS app/threat TARGETS pelmora_threat MODULE Pelmora.Threat USES vpn
   HOLDS "Threat Protection: its setting, status and screen")
 pelmora_room(account FOLDERS app/account TARGETS pelmora_account MODULE Pelmora.Account USES vpn
   HOLDS "sign-in, profile, Dark Web Monitor and the password check")
-pelmora_room(settings FOLDERS app/settings TARGETS pelmora_settings_service USES vpn threat
-  HOLDS "the settings and apps screens, the update check")
-pelmora_room(desktop FOLDERS app/desktop USES vpn
+pelmora_room(desktop FOLDERS app/desktop TARGETS pelmora_desktop MODULE Pelmora.Desktop USES vpn
   HOLDS "the desktop's settings (status area, notifications, start at login), the notice rules and their texts")
-pelmora_room(home FOLDERS app/home USES settings account threat scan
+pelmora_room(settings FOLDERS app/settings TARGETS pelmora_settings_service pelmora_settings MODULE Pelmora.Settings USES threat scan desktop
+  HOLDS "the settings and apps screens (the settings hold sections of scan and desktop), the update check")
+pelmora_room(home FOLDERS app/home TARGETS pelmora_home MODULE Pelmora.Home USES settings account threat scan
   HOLDS "the home screen on phones and desktops: hero, score, feature cards, server list, side rail")
 pelmora_room(services TARGETS pelmora_services USES vpn scan settings
   HOLDS "the library `pelmora_services`: the parts of the rooms below that need no window, on Qt Core, Network and Concurrent only")

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
 import Pelmora.Ui
 
 // The home's connect buttons: blue to connect, dark to disconnect, a spinner while busy (keeping

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
 import Pelmora.Ui
 import Pelmora.Platform
 

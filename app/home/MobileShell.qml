@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Pelmora
+import Pelmora.Home
 import Pelmora.Ui
 import Pelmora.Navigation
 

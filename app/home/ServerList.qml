@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Home
 import Pelmora.Ui
 
 // The desktop panel of locations: the search look-alike, "Available now" rows that select a

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Scan
 import Pelmora.Ui
 import Pelmora.Navigation
 

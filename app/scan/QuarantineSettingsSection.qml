@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Scan
 import Pelmora.Ui
 import Pelmora.Navigation
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
 import Pelmora.Ui
 
 // The settings screen's connection check: a tap reads the system's network state and lists what

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
 import Pelmora.Ui
 
 // One product: its gradient tile with the icon, the name with its badge, one line under it and a

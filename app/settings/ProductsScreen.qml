@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
 import Pelmora.Ui
 import Pelmora.Navigation
 import Pelmora.Threat
