@@ -1,5 +1,7 @@
 import QtQuick
 import Pelmora
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // Bottom page of the navigator: the home screen while signed in, else the sign-in screen,
 // cross-faded by key. Pages pushed above it are not touched.
@@ -36,7 +38,7 @@ FocusScope {
             }
         }
         // The route is given once; the loader makes the screen again with it each time it returns.
-        Component.onCompleted: setSource(Qt.resolvedUrl("navigation/RouteView.qml"), {route: route, focus: true})
+        Component.onCompleted: setSource(Qt.resolvedUrl("Navigation/RouteView.qml"), {route: route, focus: true})
     }
 
     FadingScreen {

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import Pelmora
+import Pelmora.Ui
+import Pelmora.Navigation
+import Pelmora.Platform
 
 // The app root: title, theme, locale and the root navigator with the AuthGate at its bottom.
 ApplicationWindow {

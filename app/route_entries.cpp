@@ -33,38 +33,38 @@ QObject* makeHome(const QVariantMap&) {
 // In the order of Route::Name. One block per route, so each screen's line changes alone.
 const std::array<RouteEntry, 11> routes{{
     // The gate's two screens.
-    {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "home/HomeScreen.qml", false, makeHome},
+    {Route::Home, QT_TRANSLATE_NOOP("Route", "Home"), "Home/HomeScreen.qml", false, makeHome},
     //
-    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "account/AuthScreen.qml", false,
+    {Route::Auth, QT_TRANSLATE_NOOP("Route", "Sign in"), "Account/AuthScreen.qml", false,
      make<AuthScreenState>},
     // Pages over the home.
-    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), "vpn/LocationsScreen.qml", false,
+    {Route::Locations, QT_TRANSLATE_NOOP("Route", "Locations"), "Vpn/LocationsScreen.qml", false,
      LocationsScreenState::fromArgs},
     //
-    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "account/ProfileScreen.qml", true,
+    {Route::Profile, QT_TRANSLATE_NOOP("Route", "Manage account"), "Account/ProfileScreen.qml", true,
      make<ProfileScreenState>},
     //
-    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "settings/SettingsScreen.qml", false,
+    {Route::Settings, QT_TRANSLATE_NOOP("Route", "Settings"), "Settings/SettingsScreen.qml", false,
      make<SettingsScreenState>},
     //
-    {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), "scan/ScannerScreen.qml", false,
+    {Route::Scanner, QT_TRANSLATE_NOOP("Route", "Security Tools"), "Scan/ScannerScreen.qml", false,
      [](const QVariantMap& args) -> QObject* {
          return new ScannerScreenState(ScannerScreenState::requestFromArguments(args));
      }},
     // Pages that are also the home's embedded sections.
     {Route::ThreatProtection, QT_TRANSLATE_NOOP("Route", "Threat Protection"),
-     "threat/ThreatProtectionScreen.qml", true, make<ThreatProtectionScreenState>},
+     "Threat/ThreatProtectionScreen.qml", true, make<ThreatProtectionScreenState>},
     //
-    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "account/SecurityScreen.qml", true,
+    {Route::Security, QT_TRANSLATE_NOOP("Route", "Dark Web Monitor"), "Account/SecurityScreen.qml", true,
      make<SecurityScreenState>},
     //
-    {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), "scan/DeviceScanScreen.qml", true,
+    {Route::DeviceScan, QT_TRANSLATE_NOOP("Route", "Antivirus"), "Scan/DeviceScanScreen.qml", true,
      make<DeviceScanScreenState>},
     //
-    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "settings/ProductsScreen.qml", true,
+    {Route::Products, QT_TRANSLATE_NOOP("Route", "Apps"), "Settings/ProductsScreen.qml", true,
      ProductsScreenState::fromArgs},
     // A page of the device scan and of the settings.
-    {Route::Quarantine, QT_TRANSLATE_NOOP("Route", "Quarantine"), "scan/QuarantineScreen.qml", false,
+    {Route::Quarantine, QT_TRANSLATE_NOOP("Route", "Quarantine"), "Scan/QuarantineScreen.qml", false,
      make<QuarantineScreenState>},
 }};
 

@@ -1,17 +1,19 @@
 # The map of the house: one room a call, lower rooms first.
-#   pelmora_room(NAME FOLDERS folder... [TARGETS target...] USES room... HOLDS text)
+#   pelmora_room(NAME FOLDERS folder... [TARGETS target...] [MODULE uri] USES room... HOLDS text)
 # A file belongs to the room of the longest folder that holds it. A target belongs to the room that
 # names it under TARGETS (never an INTERFACE library: CMake's file API leaves those out), else (with the helper targets Qt makes for it, name_...) to the room of
 # the folder whose CMakeLists.txt makes it. A room may include and link the rooms it USES and
-# whatever those may use, nothing else. tests/rooms/check_rooms.py checks the build's target graph
-# and every #include "..." against this table, and README's "Where things live" table is its
-# rendering (check_rooms.py --write-readme).
+# whatever those may use, nothing else. MODULE is the QML module a room's target makes
+# (pelmora_room_module in its CMakeLists.txt); a QML file imports only the modules of its own room
+# and the rooms it may use. tests/rooms/check_rooms.py checks the build's target graph, every
+# #include "..." and every QML import against this table, and README's "Where things live" table
+# is its rendering (check_rooms.py --write-readme).
 
 pelmora_room(cmake FOLDERS cmake USES
   HOLDS "the build's helpers: test registration and the isolated test runner, the strip wrapper, this map (`rooms.cmake`)")
 pelmora_room(formats FOLDERS formats USES
   HOLDS "what the app and the local backend share besides the wire, without Qt: the malware filter's probe positions, SHA-256 digests as hex")
-pelmora_room(platform FOLDERS app/platform TARGETS pelmora_platform_core pelmora_platform USES
+pelmora_room(platform FOLDERS app/platform TARGETS pelmora_platform_core pelmora_platform pelmora_platform_qml MODULE Pelmora.Platform USES
   HOLDS "channels to native code and thin OS services (deep links, files, preferences, the settings store, …), the typed tunnel protocol with the place of its plug-in, and the full-tunnel rule")
 pelmora_room(i18n FOLDERS app/i18n USES
   HOLDS "the translation catalogues and the choice of the session's language")
@@ -19,28 +21,28 @@ pelmora_room(records FOLDERS app/records TARGETS pelmora_records USES platform
   HOLDS "records more than one room reads: breach records, scan verdicts, the format failure")
 pelmora_room(backend FOLDERS app/backend TARGETS pelmora_backend USES records
   HOLDS "`Brain`, the one facade for every backend call, and the failure types")
-pelmora_room(ui FOLDERS app/ui USES records
-  HOLDS "the UI kit: theme, units, icons, buttons, fields, blocks and rows, badges, top bar, snack bars, dialogs, verdict card, painters")
-pelmora_room(navigation FOLDERS app/navigation USES ui
+pelmora_room(ui FOLDERS app/ui TARGETS pelmora_ui MODULE Pelmora.Ui USES records
+  HOLDS "the UI kit: theme, units, icons, buttons, fields, blocks and rows (also labelled, with row marks), badges, top bar, snack bars, dialogs, verdict card, painters, the home's measures and tap target, which other screens share")
+pelmora_room(navigation FOLDERS app/navigation TARGETS pelmora_navigation MODULE Pelmora.Navigation USES ui
   HOLDS "the `Route` enum, the route lookup the app root fills, and the root `Navigator`; it knows no screen")
-pelmora_room(vpn FOLDERS app/vpn TARGETS pelmora_vpn_service USES backend navigation
+pelmora_room(vpn FOLDERS app/vpn TARGETS pelmora_vpn_service pelmora_vpn MODULE Pelmora.Vpn USES backend navigation
   HOLDS "the VPN service (the only way to the tunnel plug-in), the connection, the kill switch, locations")
-pelmora_room(scan FOLDERS app/scan TARGETS pelmora_scan_engine pelmora_malware_seed pelmora-filter-tool
+pelmora_room(scan FOLDERS app/scan TARGETS pelmora_scan_engine pelmora_scan pelmora_malware_seed pelmora-filter-tool MODULE Pelmora.Scan
   USES backend navigation formats
   HOLDS "the scanners (link, file, message, device), the malware database and their screens; the seed filter and its tool (`tools/filter/`) are its targets")
-pelmora_room(threat FOLDERS app/threat USES vpn
+pelmora_room(threat FOLDERS app/threat TARGETS pelmora_threat MODULE Pelmora.Threat USES vpn
   HOLDS "Threat Protection: its setting, status and screen")
-pelmora_room(account FOLDERS app/account USES vpn
+pelmora_room(account FOLDERS app/account TARGETS pelmora_account MODULE Pelmora.Account USES vpn
   HOLDS "sign-in, profile, Dark Web Monitor and the password check")
-pelmora_room(settings FOLDERS app/settings TARGETS pelmora_settings_service USES vpn threat
-  HOLDS "the settings and apps screens, the update check")
-pelmora_room(desktop FOLDERS app/desktop USES vpn
+pelmora_room(desktop FOLDERS app/desktop TARGETS pelmora_desktop MODULE Pelmora.Desktop USES vpn
   HOLDS "the desktop's settings (status area, notifications, start at login), the notice rules and their texts")
-pelmora_room(home FOLDERS app/home USES settings account threat scan
+pelmora_room(settings FOLDERS app/settings TARGETS pelmora_settings_service pelmora_settings MODULE Pelmora.Settings USES threat scan desktop
+  HOLDS "the settings and apps screens (the settings hold sections of scan and desktop), the update check")
+pelmora_room(home FOLDERS app/home TARGETS pelmora_home MODULE Pelmora.Home USES settings account threat scan
   HOLDS "the home screen on phones and desktops: hero, score, feature cards, server list, side rail")
 pelmora_room(services TARGETS pelmora_services USES vpn scan settings
   HOLDS "the library `pelmora_services`: the parts of the rooms below that need no window, on Qt Core, Network and Concurrent only")
-pelmora_room(app FOLDERS app TARGETS pelmora_app USES home desktop services i18n
+pelmora_room(app FOLDERS app TARGETS pelmora_app MODULE Pelmora USES home desktop services i18n
   HOLDS "the composition root: start-up (`main_entry`), the route table with each screen's state factory, the app root `DovuvevUdeApp.qml` and the `AuthGate`")
 pelmora_room(wireguard FOLDERS plugins/wireguard USES platform
   HOLDS "the tunnel plug-in (a client of the tunnel service) and the service `pelmora-tunneld` in `tunneld/` (Qt Core and D-Bus only), its unit, bus policy and polkit actions in `packaging/`")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // A modal sheet rising from the bottom that asks for an address to monitor. It opens while the
 // screen has a sheet state and answers through it: the address, or nothing when dismissed.

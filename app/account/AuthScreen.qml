@@ -1,5 +1,7 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
+import Pelmora.Vpn
 
 // The screen a signed-out user meets. It only signs in: the app root replaces it once a session exists.
 FocusScope {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // Sets a password, asking for an address first when the account has none. It opens while the
 // screen has a dialog state and answers through it; Cancel, Escape and a tap outside answer

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
+import Pelmora.Navigation
+import Pelmora.Platform
 
 // The account: who is signed in, deleting the account, a password, the settings, support and
 // logging out, in blocks down a centred column.
@@ -179,7 +182,7 @@ FocusScope {
                     width: column.width
                     topPadding: Units.spacingS
                     horizontalAlignment: Text.AlignHCenter
-                    text: AppRoot.title
+                    text: PackageInfo.appName
                     color: Theme.textFaint
                     font.family: Theme.fontFamily
                     font.pixelSize: Units.fontFootnote

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // The dark web monitor: status, the password check, the watched addresses and the breaches found,
 // in one centred column that scrolls behind a transparent top bar.

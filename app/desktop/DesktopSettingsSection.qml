@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Desktop
+import Pelmora.Ui
 
 // The settings screen's desktop section: the status area, notifications and start at login.
 LabelledBlock {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Desktop
+import Pelmora.Ui
 
 // The settings screen's apps outside the VPN: the chosen apps, each started outside the VPN from
 // here, and while choosing every installed app with a switch.

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The mobile shell's bottom bar: equal tabs with an icon in a pill, a label and an optional dot.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The home's connect buttons: blue to connect, dark to disconnect, a spinner while busy (keeping
 // the look it came from). Pressing shrinks it a little; fill and border changes animate.

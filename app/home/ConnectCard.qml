@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The mobile connect card: the map with the selected location, the state, and the connect button.
 Rectangle {

@@ -1,7 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
+import Pelmora.Navigation
+import Pelmora.Settings
 
 // The desktop layout: the update banner while one is offered, then the side rail and the area of
 // the current destination. Every destination is made once and kept while hidden.

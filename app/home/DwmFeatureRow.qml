@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // One feature of the Dark Web card: icon, title, subtitle and a badge.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The desktop feature column: the Threat Protection card and the Dark Web card.
 ScrollView {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The desktop hero: the world map, the lock badge, the title and subtitle, the connect button.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The signed-in window. A mandatory update shows only the gate; otherwise a width of 920 or more
 // gives the desktop layout and anything narrower the mobile shell. A layout is made when first
@@ -88,7 +89,7 @@ FocusScope {
         anchors.fill: parent
         active: home.gated
         focus: active
-        Component.onCompleted: setSource(Qt.resolvedUrl("../settings/UpdateGate.qml"),
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Settings/UpdateGate.qml"),
                                          {status: Qt.binding(() => home.screenState.updateNotice.status)})
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // An on/off switch that shows `on` as given and reports the user's change with toggledTo; the
 // owner decides what is shown.

@@ -1,5 +1,7 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
+import Pelmora.Platform
 
 // The desktop's VPN destination: the top bar, the server column (hero and locations) and the
 // feature column (Threat Protection and Dark Web cards).

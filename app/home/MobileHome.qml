@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The mobile home page: the search bar, then the connect card, the recents, and the protection
 // score, in a column at most 480 wide.

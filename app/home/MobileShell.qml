@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // The mobile shell: four tabs kept alive together and the bottom navigation.
 FocusScope {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The protection score card: the ring with the number, the band and tagline, and one row per
 // layer still off.

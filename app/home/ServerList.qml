@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The desktop panel of locations: the search look-alike, "Available now" rows that select a
 // location, and the "Coming soon" rows that do nothing.

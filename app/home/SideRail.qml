@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The desktop side rail: the logo mark, one button per destination and the settings button.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Home
+import Pelmora.Ui
 
 // The small glowing dot and one line saying how the tunnel stands.
 Rectangle {

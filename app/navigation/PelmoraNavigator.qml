@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import Pelmora
+import Pelmora.Navigation
 
 // The root navigator: a StackView whose bottom page is the AuthGate for the whole run. Pages are
-// opened by route through the Navigator singleton.
+// opened by route through the Navigator singleton, which asks this stack for each push and pop.
 StackView {
     id: stack
 
@@ -13,24 +13,26 @@ StackView {
             stack.currentItem.forceActiveFocus()
     }
 
-    function pushPage(page: url, properties: var): var {
-        const item = stack.push(page, properties)
-        focusTop()
-        return item
-    }
+    Connections {
+        target: Navigator
+        enabled: Navigator.stack === stack
 
-    function popPage(): bool {
-        if (stack.depth <= 1 || stack.pop() === null)
-            return false
-        focusTop()
-        return true
-    }
+        function onPushRequested(request: PageRequest) {
+            request.page = stack.push(request.source, request.properties)
+            stack.focusTop()
+        }
 
-    function popToRoot() {
-        if (stack.depth <= 1)
-            return
-        stack.pop(null)
-        focusTop()
+        function onPopRequested() {
+            if (stack.depth > 1 && stack.pop() !== null)
+                stack.focusTop()
+        }
+
+        function onPopToRootRequested() {
+            if (stack.depth <= 1)
+                return
+            stack.pop(null)
+            stack.focusTop()
+        }
     }
 
     Keys.onEscapePressed: event => {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Navigation
+import Pelmora.Ui
 
 // Stands in for a screen that is not built yet, saying which one it is.
 FocusScope {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Navigation
 
 // A route's screen shown inside another screen (a rail destination, a tab): made with its own
 // state the first time it is wanted, and kept alive while hidden after that.

@@ -43,11 +43,10 @@ QQuickItem* Navigator::open(Route::Name route, const QVariantMap& args) {
     if (state) properties.insert(QStringLiteral("screenState"), QVariant::fromValue(state));
     if (entry.embeddable || !entry.qml) properties.insert(QStringLiteral("embedded"), false);
     if (!entry.qml) properties.insert(QStringLiteral("label"), label(route));
-    QVariant pushed;
-    const bool called =
-        QMetaObject::invokeMethod(m_stack, "pushPage", Q_RETURN_ARG(QVariant, pushed),
-                                  Q_ARG(QUrl, routeSource(route)), Q_ARG(QVariant, properties));
-    auto* page = called ? pushed.value<QQuickItem*>() : nullptr;
+    PageRequest request(routeSource(route), properties);
+    QJSEngine::setObjectOwnership(&request, QJSEngine::CppOwnership);
+    emit pushRequested(&request);
+    QQuickItem* page = request.page();
     if (!page) {
         delete state;
         qCWarning(lcHome) << "could not open the page" << entry.label;
@@ -74,14 +73,14 @@ QCoro::Task<QVariant> Navigator::openAndWait(Route::Name route, QVariantMap args
 bool Navigator::pop(const QVariant& result) {
     if (!m_stack || depth() <= 1) return false;
     if (const auto waited = m_waited.find(topPage()); waited != m_waited.end()) waited->answer = result;
-    bool popped = false;
-    QMetaObject::invokeMethod(m_stack, "popPage", Q_RETURN_ARG(bool, popped));
-    return popped;
+    const int before = depth();
+    emit popRequested();
+    return depth() < before;
 }
 
 void Navigator::popToRoot() {
     if (!m_stack || depth() <= 1) return;
-    QMetaObject::invokeMethod(m_stack, "popToRoot");
+    emit popToRootRequested();
 }
 
 QUrl Navigator::source(Route::Name route) const {

@@ -2,8 +2,10 @@
 // The root navigator, reachable from code without a screen (the deep-link handler, the home's
 // state): the app root's StackView attaches itself here once, and every page is opened by its
 // route over the AuthGate. A page is given its state (screenState) and, when it has an embedded
-// form, embedded = false.
+// form, embedded = false. The stack's host (PelmoraNavigator.qml) does the pushing and popping the
+// request signals ask for.
 
+#include "navigation/page_request.h"
 #include "navigation/route.h"
 #include "platform/one_shot.h"
 
@@ -21,6 +23,8 @@
 class Navigator : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool exists READ exists NOTIFY attachedChanged)
+    // The stack it drives: the last one attached.
+    Q_PROPERTY(QQuickItem* stack READ stackView NOTIFY attachedChanged)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 
 public:
@@ -57,6 +61,11 @@ signals:
     void depthChanged();
     // A page was opened, with the arguments it was given.
     void opened(Route::Name route, const QVariantMap& args);
+    // For the stack's host, handled at once: push the request's page and answer with it; close
+    // the top page; close every page above the gate.
+    void pushRequested(PageRequest* request);
+    void popRequested();
+    void popToRootRequested();
 
 private:
     Navigator() = default;

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr auto moduleRoot = "qrc:/qt/qml/Pelmora/";
-constexpr auto standInPane = "navigation/RouteStandIn.qml";
+constexpr auto standInPane = "Navigation/RouteStandIn.qml";
 
 std::span<const RouteEntry>& table() {
     static std::span<const RouteEntry> entries;

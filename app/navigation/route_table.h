@@ -15,7 +15,7 @@ struct RouteEntry {
     Route::Name route;
     // Said on the stand-in pane of a screen that is not built yet, and in logs.
     const char* label;
-    // Under the module's root, e.g. "account/AuthScreen.qml"; nullptr until the screen exists.
+    // Under qrc:/qt/qml/Pelmora/, e.g. "Account/AuthScreen.qml"; nullptr until the screen exists.
     const char* qml;
     bool embeddable;
     // Makes the screen's state from the page's arguments; nullptr for a screen without one.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
-import Pelmora
+import Pelmora.Platform
 
 // The file and folder dialogs, loaded by FilePickerHost the first time a pick is asked for.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Platform
 
 // The dialogs behind FilePicker; place one in the main window. The dialog module is loaded with
 // the first pick, so the window's first frame does not wait for it.

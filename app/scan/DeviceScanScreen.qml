@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Scan
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // "Device scan": scan this computer or one folder for known malware, follow the progress and see
 // what was found. A destination of the home (embedded) or its own page.

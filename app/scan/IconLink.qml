@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A text link with an icon beside it ("Scan a specific folder instead", "Grant").
 PelmoraButton {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The intro card of the scanning screens: an icon beside a paragraph.
 PelmoraGlass {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // The scanner's message field: grows with its text up to five lines, then scrolls.
 ScrollView {

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Scan
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // "Quarantine": the files moved out of reach after a scan, each with "Restore" and "Delete for
 // ever"; a page of the device scan screen and of the settings.

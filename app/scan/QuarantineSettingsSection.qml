@@ -1,5 +1,7 @@
 import QtQuick
-import Pelmora
+import Pelmora.Scan
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // The settings' way to the quarantine, and the check of new downloads.
 LabelledBlock {

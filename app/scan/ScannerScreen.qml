@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Scan
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // "Security Tools": check one link, file or message at a time. Always its own page.
 FocusScope {

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Pelmora
+import Pelmora.Scan
+import Pelmora.Ui
 
 // Under a scan's result: each threat's line, every place it was found by its full path (three,
 // then "and N more"), each with "Show in folder", "Quarantine" and "Delete", and "Quarantine all".

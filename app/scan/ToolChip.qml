@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // One of the scanner's tool chips: an icon over a label; the selected one is highlighted.
 FocusScope {

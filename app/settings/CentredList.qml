@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // A screen's single scrolling list: its content centred and at most `maxWidth` wide. The row
 // that takes the keyboard is scrolled into view.

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
+import Pelmora.Ui
 
 // The settings screen's connection check: a tap reads the system's network state and lists what
 // it found in plain words, a leak in the alarm colour.

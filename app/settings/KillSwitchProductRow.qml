@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
+import Pelmora.Ui
 
 // The kill switch among the products: in the suite with its On/Off badge where it exists (the
 // products page shows it there), else dimmed among the upcoming ones.

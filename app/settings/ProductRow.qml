@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
+import Pelmora.Ui
 
 // One product: its gradient tile with the icon, the name with its badge, one line under it and a
 // chevron. The whole row is one tap target; hovering fills it. Upcoming products are drawn dimmed

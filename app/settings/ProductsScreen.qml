@@ -1,5 +1,8 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
+import Pelmora.Ui
+import Pelmora.Navigation
+import Pelmora.Threat
 
 // The products section: the two working products with their state, then the announced ones.
 FocusScope {

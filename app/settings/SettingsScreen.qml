@@ -1,5 +1,9 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
+import Pelmora.Ui
+import Pelmora.Navigation
+import Pelmora.Scan
+import Pelmora.Desktop
 
 // The settings page: auto-connect, the desktop's settings, sharing and rating, the help links, the
 // update check and the version line.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Settings
+import Pelmora.Ui
 
 // The strip across the desktop home that offers an optional update.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Settings
+import Pelmora.Ui
 
 // The full screen of a mandatory update; it cannot be closed.
 PelmoraBackground {

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Threat
+import Pelmora.Ui
+import Pelmora.Navigation
 
 // Threat Protection: the switch's state with the tunnel's, the button that changes it, what it
 // blocks, and the way to the two security tools. A pane of the home (embedded) or its own page.

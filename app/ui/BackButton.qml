@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A 36 × 36 rounded square with a back arrow.
 IconButton {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A rounded panel that stacks rows (BlockRow) with dividers (BlockDivider) between them.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The thin line between two rows of a block, inset from both sides.
 Item {

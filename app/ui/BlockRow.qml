@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // One row of a block: an optional icon in a blue-tinted square (red in the alarm look), the title
 // with an optional subtitle under it, and whatever the screen puts at its end (a chevron, a switch,

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A quiet panel with a spinner and a short text, shown while a request runs.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A question with a message and two text buttons at the right: the grey cancel one (false) and
 // the confirm one (true) in blue, bold blue or red.

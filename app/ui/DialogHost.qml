@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // Shows the questions that code asks through Dialogs, one at a time; placed once in the app root.
 Item {

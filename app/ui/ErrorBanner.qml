@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A rounded dark red panel with an error icon and the message in red.
 Rectangle {

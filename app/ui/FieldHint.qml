@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A field's hint while it is empty, where the control's own placeholder would be. A hint longer
 // than the field (in a longer language) first shrinks, down to the footnote size, then elides.

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // One glyph of the icon font (Icons.shield, …). Decorative: screen readers read the control it
 // belongs to, not the glyph.

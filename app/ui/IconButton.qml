@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // A square (or, when `round`, circular) button that shows only an icon; `name` is what screen
 // readers and the tooltip say.

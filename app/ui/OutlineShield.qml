@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Pelmora
+import Pelmora.Ui
 
 // A shield drawn as an outline (the icon font has only the filled one), in an icon's square.
 // Decorative, like Icon.

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // Screen background: the page gradient, an optional tint band across the top, then the content.
 Item {

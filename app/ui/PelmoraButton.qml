@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // The app's one button. `look` picks the filled (primary), outlined (secondary), text (accent
 // label, no frame), quiet (grey label), prominent (blue gradient with a glow) or faint (faint

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Pelmora
+import Pelmora.Ui
 
 // The base of every dialog: a modal dark rounded panel with a faint border, centred over the
 // window. It answers once: true, false, or undefined when dismissed (Escape, a tap outside).

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The dark rounded panel of cards, pills and round buttons.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // An on/off switch. It shows `checked` as it is bound and reports a flip through `toggled`
 // (the owner decides the value); screen readers hear its name and state.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // A form field on a raised fill with an optional error line under it. Screen readers name it by
 // its label, or by its hint when it has none.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Pelmora
+import Pelmora.Ui
 
 // A dark tooltip in the window's own look; the default style's is a light box.
 ToolTip {

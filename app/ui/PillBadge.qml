@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A small rounded label on a tint of its own colour ("On", "Off", "Idle", …).
 Rectangle {

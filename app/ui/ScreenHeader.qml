@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The header every screen shown inside the home starts with (and a page may too): the top bar at
 // the same place, height and size in every rail destination and tab.

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The small bold muted heading over a block or a list, in wide letter spacing.
 Text {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // Draws the window's current snack bar at the bottom centre; placed once in the app root.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The faint "Soon" mark of features that are not there yet.
 PillBadge {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // A small busy spinner in the given tone (primary blue unless told otherwise).
 BusyIndicator {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A page's top bar: a 36 × 36 back control that closes the page (or, when `embedded`, just a gap),
 // the title, and whatever the screen puts at its end.

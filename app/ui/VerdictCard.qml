@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A scan's result: the verdict's icon in a tinted circle, the title in the verdict's colour, a grey
 // body and optional bullet lines with dots in the verdict's colour.

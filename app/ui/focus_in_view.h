@@ -5,9 +5,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QRectF>
 
-class QQuickItem;
 class QQuickWindow;
 
 class FocusInView : public QObject {

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Vpn
+import Pelmora.Ui
 
 // The locations page: a search row, then the matching locations in two groups, or the empty state.
 FocusScope {

@@ -61,7 +61,7 @@ ScreenRun screenScan(QQmlEngine& engine, QQuickWindow& window, const QString& tr
         DeviceScanService::instance(), MalwareDb::instance(),
         [folder]() -> QCoro::Task<std::optional<QByteArray>> { co_return folder; },
         deviceScanWording(nativeDeviceScanPlatform()), [] {});
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/scan/DeviceScanScreen.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Pelmora/Scan/DeviceScanScreen.qml")));
     QObject* made =
         component.createWithInitialProperties({{QStringLiteral("screenState"), QVariant::fromValue(&state)}});
     auto* screen = qobject_cast<QQuickItem*>(made);

@@ -119,7 +119,7 @@ void HomeScreenTest::writeManifest(const QJsonObject& entry) {
 }
 
 void HomeScreenTest::show(HomeScreenState* state) {
-    QObject* screen = m_qml->load(QStringLiteral("qrc:/qt/qml/Pelmora/home/HomeScreen.qml"),
+    QObject* screen = m_qml->load(QStringLiteral("qrc:/qt/qml/Pelmora/Home/HomeScreen.qml"),
                                   {{"screenState", QVariant::fromValue(state)}});
     QVERIFY(screen);
 }

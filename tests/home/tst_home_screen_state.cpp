@@ -143,7 +143,7 @@ void HomeScreenStateTest::qmlBindsEachPiece() {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData("import QtQml\n"
-                      "import Pelmora\n"
+                      "import Pelmora.Home\n"
                       "QtObject {\n"
                       "  required property HomeScreenState screenState\n"
                       "  property string elapsed: screenState.connection.elapsedText\n"

@@ -260,7 +260,7 @@ private slots:
         QSignalSpy opened(&UrlOpener::instance(), &UrlOpener::opened);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\n"
-                          "import Pelmora\n"
+                          "import Pelmora.Platform\n"
                           "Item {\n"
                           "  property string version: PackageInfo.version + '+' + PackageInfo.buildNumber\n"
                           "  WindowDragArea { anchors.fill: parent }\n"

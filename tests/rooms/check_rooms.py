@@ -2,8 +2,9 @@
 """Checks the house against its map (cmake/rooms.cmake).
 
   check_rooms.py --source DIR --build DIR   fails on a link in the build's target graph (CMake's
-                                            file API reply), an #include "..." or a README table
-                                            that the map does not allow or match
+                                            file API reply), an #include "...", a QML import of a
+                                            room's module or a README table that the map does not
+                                            allow or match
   check_rooms.py --source DIR --includes    prints the include edges between rooms and any circle
   check_rooms.py --source DIR --write-readme
 """
@@ -22,11 +23,15 @@ LINKED_KINDS = {"EXECUTABLE", "STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRAR
                 "INTERFACE_LIBRARY"}
 README_HEADER = "| room | may use | holds |"
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+IMPORT_LINE = re.compile(r'^\s*import\s+(Pelmora[\w.]*)')
+# How app/<room>/CMakeLists.txt makes a room's QML module.
+ROOM_MODULE_CALL = re.compile(r'^\s*pelmora_room_module\(\s*(\S+)\s+URI\s+([\w.]+)', re.M)
 
 
 class Room:
-    def __init__(self, name, folders, targets, uses, holds):
+    def __init__(self, name, folders, targets, module, uses, holds):
         self.name, self.folders, self.targets, self.uses, self.holds = name, folders, targets, uses, holds
+        self.module = module
 
 
 def tokens(text):
@@ -52,14 +57,15 @@ def read_map(path):
 
 def parse_room(words):
     name = words[0][1]
-    fields = {"FOLDERS": [], "TARGETS": [], "USES": [], "HOLDS": []}
+    fields = {"FOLDERS": [], "TARGETS": [], "MODULE": [], "USES": [], "HOLDS": []}
     current = None
     for kind, value in words[1:]:
         if kind == "w" and value in fields:
             current = value
         else:
             fields[current].append(value)
-    return Room(name, fields["FOLDERS"], fields["TARGETS"], fields["USES"], " ".join(fields["HOLDS"]))
+    module = fields["MODULE"][0] if fields["MODULE"] else None
+    return Room(name, fields["FOLDERS"], fields["TARGETS"], module, fields["USES"], " ".join(fields["HOLDS"]))
 
 
 def check_map(rooms):
@@ -151,6 +157,46 @@ def include_edges(source, rooms):
     return edges, homeless, unqualified
 
 
+def module_of_path(rooms, path):
+    """The QML module a file is in: its room's, or for a room without one, that of the nearest room
+    around it that has one."""
+    holders = [(len(folder), room.module) for room in rooms if room.module for folder in room.folders
+               if path == folder or path.startswith(folder + "/")]
+    return max(holders)[1] if holders else None
+
+
+def qml_faults(source, rooms, reach):
+    """Every QML import of one of the app's modules must name the file's own room or one it may use,
+    and every room module the build makes must be the one the map gives its room."""
+    by_module = {room.module: room for room in rooms if room.module}
+    faults = []
+    for folder, dirs, names in os.walk(os.path.join(source, "app")):
+        for name in names:
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, source)
+            if name == "CMakeLists.txt":
+                for target, uri in ROOM_MODULE_CALL.findall(open(path, encoding="utf-8").read()):
+                    here = room_of_path(rooms, relative)
+                    if here is None or here.module != uri or target not in here.targets:
+                        faults.append(f"{relative}: makes {target} with the module {uri}, which the map "
+                                      f"does not give the room {here.name if here else '?'}")
+                continue
+            if not name.endswith(".qml"):
+                continue
+            here = room_of_path(rooms, relative)
+            own = module_of_path(rooms, relative)
+            for number, line in enumerate(open(path, encoding="utf-8"), 1):
+                match = IMPORT_LINE.match(line)
+                if not match or here is None:
+                    continue
+                there = by_module.get(match.group(1))
+                if there is None:
+                    faults.append(f"{relative}:{number}: imports {match.group(1)}, which no room makes")
+                elif there.module != own and there.name not in reach[here.name]:
+                    faults.append(f"import: {relative}:{number} -> {there.module}: {here.name} may not use {there.name}")
+    return faults
+
+
 def file_api_targets(build):
     replies = sorted(glob.glob(os.path.join(build, ".cmake", "api", "v1", "reply", "index-*.json")))
     if not replies:
@@ -218,6 +264,8 @@ def readme_table(rooms):
     lines = [README_HEADER, "|---|---|---|"]
     for room in reversed(rooms):
         place = ", ".join(f"`{f}/`" for f in room.folders) or f"`{room.targets[0]}`"
+        if room.module:
+            place += f" (`{room.module}`)"
         uses = ", ".join(f"`{first[u]}`" for u in room.uses) or "—"
         lines.append(f"| {place} | {uses} | {room.holds} |")
     return lines
@@ -291,6 +339,7 @@ def main():
     for a, b, f, target, number in edges:
         if b not in reach[a]:
             faults.append(f"include: {f}:{number} -> {target}: {a} may not use {b}")
+    faults += qml_faults(args.source, rooms, reach)
     if args.build:
         faults += link_faults(rooms, reach, args.build)
     if readme[start:end] != readme_table(rooms):

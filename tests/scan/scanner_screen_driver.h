@@ -17,7 +17,7 @@ struct ScannerScreenDriver {
     explicit ScannerScreenDriver(std::unique_ptr<ScannerScreenState> made)
         : owned(std::move(made))
         , state(owned.get()) {
-        screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/scan/ScannerScreen.qml"),
+        screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/Scan/ScannerScreen.qml"),
                               {{QStringLiteral("screenState"), QVariant::fromValue(state)}});
     }
     QQuickItem* item(const QString& name) const { return fixture.find<QQuickItem>(name); }

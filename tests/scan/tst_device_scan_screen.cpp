@@ -64,7 +64,7 @@ struct Rig {
         auto pick = [this]() -> QCoro::Task<std::optional<QByteArray>> { co_return picked; };
         state = std::make_unique<DeviceScanScreenState>(
             *service, MalwareDb::instance(), pick, deviceScanWording(platform), [this] { ++settingsOpened; });
-        screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/scan/DeviceScanScreen.qml"),
+        screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/Scan/DeviceScanScreen.qml"),
                               {{QStringLiteral("screenState"), QVariant::fromValue(state.get())},
                                {QStringLiteral("embedded"), embedded}});
     }

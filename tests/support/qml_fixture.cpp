@@ -1,5 +1,6 @@
 #include "support/qml_fixture.h"
 
+#include "qml_modules.h"
 #include "ui/theme.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ QObject* QmlFixture::load(const QString& typeNameOrUrl, const QVariantMap& prope
                               ? QUrl(typeNameOrUrl)
                               : QUrl::fromLocalFile(typeNameOrUrl));
     else
-        component.setData("import Pelmora\n" + typeNameOrUrl.toUtf8() + " {}\n",
+        component.setData(qmlModuleImports + typeNameOrUrl.toUtf8() + " {}\n",
                           QUrl(QStringLiteral("qrc:/fixture_root.qml")));
     QObject* object = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
     if (!object) {
@@ -57,7 +58,7 @@ QObject* QmlFixture::load(const QString& typeNameOrUrl, const QVariantMap& prope
 
 QObject* QmlFixture::loadInline(const QByteArray& qml, const QVariantMap& properties) {
     QQmlComponent component(m_engine.get());
-    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Pelmora\n" + qml,
+    component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\n") + qmlModuleImports + qml,
                       QUrl(QStringLiteral("qrc:/inline_test.qml")));
     QObject* object = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
     if (!object) {

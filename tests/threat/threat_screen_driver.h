@@ -15,7 +15,7 @@ struct ThreatScreenDriver {
 
     explicit ThreatScreenDriver(bool embedded = false) {
         state->setParent(&holder);
-        screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/threat/ThreatProtectionScreen.qml"),
+        screen = fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/Threat/ThreatProtectionScreen.qml"),
                               {{QStringLiteral("screenState"), QVariant::fromValue(state)},
                                {QStringLiteral("embedded"), embedded}});
     }

@@ -300,7 +300,7 @@ private slots:
     void unbuiltRoutesShowTheirLabel() {
         testing::QmlFixture fixture;
         auto* screen = qobject_cast<QQuickItem*>(
-            fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/navigation/RouteStandIn.qml"),
+            fixture.load(QStringLiteral("qrc:/qt/qml/Pelmora/Navigation/RouteStandIn.qml"),
                          {{QStringLiteral("label"), QStringLiteral("Manage account")}}));
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), QStringLiteral("routeStandIn"));

@@ -61,7 +61,7 @@ private slots:
         QmlFixture qml;
         LocationsScreenState state(QStringLiteral("DE"));
         QSignalSpy answered(&state, &LocationsScreenState::answered);
-        QVERIFY(qml.load(QStringLiteral("qrc:/qt/qml/Pelmora/vpn/LocationsScreen.qml"),
+        QVERIFY(qml.load(QStringLiteral("qrc:/qt/qml/Pelmora/Vpn/LocationsScreen.qml"),
                          {{"screenState", QVariant::fromValue(&state)}}));
         qml.rootItem()->forceActiveFocus();
         QVERIFY(qml.waitForFrame());

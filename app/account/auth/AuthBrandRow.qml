@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
+import Pelmora.Platform
 
 // The badge and the product name at the top of every sign-in step.
 Row {
@@ -20,7 +21,7 @@ Row {
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: AppRoot.title
+        text: PackageInfo.appName
         color: Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: Units.fontCallout

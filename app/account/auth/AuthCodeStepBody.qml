@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // The opened-letter icon, title, subtitle and the code field.
 Column {

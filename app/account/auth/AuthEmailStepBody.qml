@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // Title, subtitle and the e-mail and password fields.
 Column {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // Large centred title with a grey subtitle under it.
 Column {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // The introduction: brand row, a pager of three pages, page dots, the sign-in link and the data note.
 Item {

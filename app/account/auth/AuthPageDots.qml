@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // Page dots of the intro pager: the current page is a wide accent bar. A screen reader meets a
 // page tab list, each dot named by its page's title; its Press shows that page.

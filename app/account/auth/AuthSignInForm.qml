@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // The scrollable column shared by the e-mail and code steps: brand row, the step's body, the busy
 // hint, the error banner and the step's buttons.

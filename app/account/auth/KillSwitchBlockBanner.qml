@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
+import Pelmora.Vpn
 
 // The strip across the sign-in screen while the kill switch holds traffic back with no tunnel to
 // carry it: the block's state in amber and the way to the switch's setting.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Pelmora
+import Pelmora.Ui
 
 // Three concentric circles in a square of side `size`: a blue glow fading out, a thin ring and
 // the glowing orb that holds the page's icon.

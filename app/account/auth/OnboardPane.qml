@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // One intro page: illustration, title and text, laid out from the height the pager gives it.
 Item {

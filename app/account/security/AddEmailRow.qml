@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The row that adds an address: a plus in a circle, or a small spinner while an address is being
 // added, and its text. One tap target.

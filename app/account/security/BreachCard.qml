@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // One breach a watched address was found in: a red warning, its title and year, and the kinds of
 // data it exposed as small chips that wrap.

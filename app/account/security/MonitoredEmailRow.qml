@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // One watched address: its envelope, the address on one line and its state under it, and a small
 // green dot while it is being watched without a breach.

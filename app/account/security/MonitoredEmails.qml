@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // The card of watched addresses: a spinner on the first load, a retry card when loading failed,
 // else one row per address and the add row.

@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // A password typed in monospace, hidden behind "•" until the eye shows it, and the line under it
 // that says what the check found.

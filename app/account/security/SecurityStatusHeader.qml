@@ -1,5 +1,6 @@
 import QtQuick
-import Pelmora
+import Pelmora.Account
+import Pelmora.Ui
 
 // The monitor's state in one card: a shield in the state's colour, the title and a line under it.
 PelmoraGlass {

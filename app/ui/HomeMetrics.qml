@@ -1,7 +1,7 @@
 pragma Singleton
 import QtQuick
 
-// The home screen's own measures, by what they size.
+// The home screen's measures, by what they size; the locations and settings screens share some.
 QtObject {
     readonly property int railWidth: 80
     readonly property int railTopGap: 56

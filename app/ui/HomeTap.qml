@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Pelmora
+import Pelmora.Ui
 
 // A tap target of the home screen (rail button, server row, card, tab): one control with a name,
 // reached by Tab, activated by a click, Space, Return or the accessibility Press action.

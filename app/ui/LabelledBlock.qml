@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // A section of a list screen: its label over a block of rows.
 Column {

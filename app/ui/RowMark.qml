@@ -1,5 +1,5 @@
 import QtQuick
-import Pelmora
+import Pelmora.Ui
 
 // The muted mark at the end of a row: a chevron, or the open-externally arrow.
 Icon {
