@@ -514,7 +514,8 @@ void KillSwitchE2eTest::keptTunnelWaitsForTheNetwork() {
 
     QCOMPARE(runCommand({"ip", "netns", "exec", m_net.exitNs, "ip", "link", "set", exitLink, "up"}), 0);
     QVERIFY2(next->reaches(QStringLiteral("connected"), 30000), qPrintable(next->stages().join(' ')));
-    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    // Carries traffic: any of three echoes answered (one was seen lost on a fully loaded machine).
+    QCOMPARE(runCommand({"ping", "-c", "3", "-i", "0.5", "-W", "3", m_net.exitTunnelAddress}), 0);
     QCOMPARE(answeredAttempts(true), QStringList());
     next->call(QStringLiteral("stop"), {});
     QVERIFY(next->reaches(QStringLiteral("disconnected"), 10000));
