@@ -1,6 +1,7 @@
 #include "uplink.h"
 
 #include "kill_switch.h"
+#include "owned_fd.h"
 
 #include <QProcess>
 
@@ -20,21 +21,6 @@ namespace {
 
 constexpr int wgTimeoutMs = 5000;
 
-class Socket {
-public:
-    Socket(int domain, int type, int protocol)
-        : m_fd(::socket(domain, type | SOCK_CLOEXEC, protocol)) {}
-    ~Socket() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 void addAttribute(nlmsghdr* header, unsigned short type, const void* data, size_t size) {
     auto* attribute =
         reinterpret_cast<rtattr*>(reinterpret_cast<char*>(header) + NLMSG_ALIGN(header->nlmsg_len));
@@ -50,7 +36,7 @@ int routeInterface(const QString& address, quint32 mark) {
     const QByteArray text = address.toLatin1();
     const bool v4 = ::inet_pton(AF_INET, text.constData(), &destination) == 1;
     if (!v4 && ::inet_pton(AF_INET6, text.constData(), &destination) != 1) return 0;
-    Socket netlink(AF_NETLINK, SOCK_RAW, NETLINK_ROUTE);
+    const OwnedFd netlink(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
     if (netlink.fd() < 0) return 0;
     const timeval limit{1, 0};
     ::setsockopt(netlink.fd(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -87,7 +73,7 @@ int routeInterface(const QString& address, quint32 mark) {
 bool running(int index) {
     ifreq request{};
     if (!::if_indextoname(unsigned(index), request.ifr_name)) return false;
-    Socket probe(AF_INET, SOCK_DGRAM, 0);
+    const OwnedFd probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (probe.fd() < 0 || ::ioctl(probe.fd(), SIOCGIFFLAGS, &request) != 0) return false;
     return (request.ifr_flags & IFF_UP) && (request.ifr_flags & IFF_RUNNING);
 }

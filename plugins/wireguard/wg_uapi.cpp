@@ -1,5 +1,7 @@
 #include "wg_uapi.h"
 
+#include "owned_fd.h"
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -21,21 +23,6 @@ constexpr qsizetype answerLimit = 1 << 20;
 [[noreturn]] void failWith(const char* what, int error) {
     throw std::runtime_error(std::string(what) + " (errno " + std::to_string(error) + ")");
 }
-
-class Socket {
-public:
-    explicit Socket(int fd)
-        : m_fd(fd) {}
-    ~Socket() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -72,7 +59,7 @@ qint64 queryLatestHandshake(const QString& socketPath) {
     const QByteArray path = socketPath.toLocal8Bit();
     if (path.size() >= qsizetype(sizeof address.sun_path)) throw std::runtime_error("socket path too long");
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const OwnedFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0) failWith("cannot open a unix socket", errno);
     if (::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &answerTimeout, sizeof answerTimeout) != 0 ||
         ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &answerTimeout, sizeof answerTimeout) != 0)
