@@ -39,5 +39,9 @@ StackView {
         event.accepted = Navigator.pop()
     }
 
-    Component.onCompleted: Navigator.attach(stack)
+    // The navigator sees the stack only through these reports, whoever changed it.
+    onDepthChanged: Navigator.stackChanged(stack, stack.depth, stack.currentItem)
+    onCurrentItemChanged: Navigator.stackChanged(stack, stack.depth, stack.currentItem)
+
+    Component.onCompleted: Navigator.attach(stack, stack.depth, stack.currentItem)
 }

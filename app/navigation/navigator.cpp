@@ -17,21 +17,24 @@ Navigator* NavigatorForeign::create(QQmlEngine*, QJSEngine*) {
     return &Navigator::instance();
 }
 
-void Navigator::attach(QQuickItem* stackView) {
+void Navigator::attach(QQuickItem* stackView, int depth, QQuickItem* top) {
     if (m_stack == stackView) return;
-    if (m_stack) disconnect(m_stack, nullptr, this, nullptr);
     m_stack = stackView;
-    if (m_stack) connect(m_stack, SIGNAL(depthChanged()), this, SIGNAL(depthChanged()));
+    m_depth = depth;
+    m_top = top;
     emit attachedChanged();
     emit depthChanged();
+    emit currentPageChanged();
 }
 
-int Navigator::depth() const {
-    return m_stack ? m_stack->property("depth").toInt() : 0;
-}
-
-QQuickItem* Navigator::topPage() const {
-    return m_stack ? m_stack->property("currentItem").value<QQuickItem*>() : nullptr;
+void Navigator::stackChanged(QQuickItem* stackView, int depth, QQuickItem* top) {
+    if (!m_stack || stackView != m_stack) return;
+    const bool depthMoved = depth != m_depth;
+    const bool topMoved = top != m_top;
+    m_depth = depth;
+    m_top = top;
+    if (depthMoved) emit depthChanged();
+    if (topMoved) emit currentPageChanged();
 }
 
 QQuickItem* Navigator::open(Route::Name route, const QVariantMap& args) {
@@ -72,7 +75,7 @@ QCoro::Task<QVariant> Navigator::openAndWait(Route::Name route, QVariantMap args
 
 bool Navigator::pop(const QVariant& result) {
     if (!m_stack || depth() <= 1) return false;
-    if (const auto waited = m_waited.find(topPage()); waited != m_waited.end()) waited->answer = result;
+    if (const auto waited = m_waited.find(currentPage()); waited != m_waited.end()) waited->answer = result;
     const int before = depth();
     emit popRequested();
     return depth() < before;

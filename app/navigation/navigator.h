@@ -3,7 +3,7 @@
 // state): the app root's StackView attaches itself here once, and every page is opened by its
 // route over the AuthGate. A page is given its state (screenState) and, when it has an embedded
 // form, embedded = false. The stack's host (PelmoraNavigator.qml) does the pushing and popping the
-// request signals ask for.
+// request signals ask for, and reports every change of its depth and top page, its own included.
 
 #include "navigation/page_request.h"
 #include "navigation/route.h"
@@ -26,16 +26,21 @@ class Navigator : public QObject {
     // The stack it drives: the last one attached.
     Q_PROPERTY(QQuickItem* stack READ stackView NOTIFY attachedChanged)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    Q_PROPERTY(QQuickItem* currentPage READ currentPage NOTIFY currentPageChanged)
 
 public:
     // Created on first use, never replaced or destroyed.
     static Navigator& instance();
 
-    // Called by the root StackView (PelmoraNavigator.qml) when it is created.
-    Q_INVOKABLE void attach(QQuickItem* stackView);
+    // Called by the root StackView (PelmoraNavigator.qml) when it is created, with its pages.
+    Q_INVOKABLE void attach(QQuickItem* stackView, int depth, QQuickItem* top);
+    // Called by that StackView whenever its depth or top page changes; a stack no longer
+    // attached is not followed.
+    Q_INVOKABLE void stackChanged(QQuickItem* stackView, int depth, QQuickItem* top);
     bool exists() const { return !m_stack.isNull(); }
     QQuickItem* stackView() const { return m_stack; }
-    int depth() const;
+    int depth() const { return m_stack ? m_depth : 0; }
+    QQuickItem* currentPage() const { return m_stack ? m_top : nullptr; }
 
     // Pushes the route's page with these extra properties; returns the page, or nullptr when
     // there is no navigator or the page could not be created.
@@ -59,6 +64,7 @@ public:
 signals:
     void attachedChanged();
     void depthChanged();
+    void currentPageChanged();
     // A page was opened, with the arguments it was given.
     void opened(Route::Name route, const QVariantMap& args);
     // For the stack's host, handled at once: push the request's page and answer with it; close
@@ -69,7 +75,6 @@ signals:
 
 private:
     Navigator() = default;
-    QQuickItem* topPage() const;
 
     // A page someone waits for: what it answered so far, delivered once the page is gone.
     struct Waited {
@@ -78,6 +83,8 @@ private:
     };
 
     QPointer<QQuickItem> m_stack;
+    int m_depth = 0;
+    QPointer<QQuickItem> m_top;
     QHash<QQuickItem*, Waited> m_waited;
 };
 
