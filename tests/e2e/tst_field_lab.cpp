@@ -700,8 +700,9 @@ void FieldLabTest::deadExitReconnects() {
     connectWith(*h, config(true, true), killSwitch);
     m_lab->startCapture();
     m_net.setExitReachable(false);
-    // The drop is reported once the handshake is stale, with the tunnel still there for the tries.
-    QVERIFY2(h->reaches(QStringLiteral("no_connection"), 15000), qPrintable(h->stages().join(' ')));
+    // The drop is reported once the handshake is stale and the exit leaves the service's probe
+    // unanswered, with the tunnel still there for the tries.
+    QVERIFY2(h->reaches(QStringLiteral("no_connection"), 20000), qPrintable(h->stages().join(' ')));
     QVERIFY(QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface));
     h->clearStages();
     const qsizetype logged = h->log().size();
