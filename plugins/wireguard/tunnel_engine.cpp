@@ -324,6 +324,9 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     }
     m_phase = Phase::Connecting;
     resetWatch();
+    // Without a keepalive nothing is sent until something uses the tunnel, and WireGuard makes
+    // no handshake before it sends: one keepalive goes out now.
+    if (!config.keepalive) renewSessions(QDateTime::currentDateTime());
     if (patient) {
         m_endpoint = config.peerEndpoint;
         m_mark = Uplink::deviceMark(tool(QStringLiteral("wg")), m_options.interfaceName).value_or(0);
