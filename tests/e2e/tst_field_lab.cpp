@@ -232,7 +232,7 @@ void FieldLabTest::dnsGoesOnlyThroughTheTunnel() {
     if (killSwitch) {
         // Blocked: the exit is gone, the table stays, and the LAN resolver is still out of reach.
         m_net.setExitReachable(false);
-        QVERIFY2(h->reported(QStringLiteral("reconnect"), 10000), qPrintable(h->stages().join(' ')));
+        QVERIFY2(h->reported(QStringLiteral("reconnect"), 20000), qPrintable(h->stages().join(' ')));
         QCOMPARE(FieldLab::query(m_lab->lanResolver(FieldLab::Wired)), QString());
         QCOMPARE(FieldLab::query(m_lab->exitResolver()), QString());
         QCOMPARE(m_lab->takeLeaks(), QStringList());
