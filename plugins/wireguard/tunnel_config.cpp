@@ -58,6 +58,8 @@ TunnelConfig TunnelConfig::parse(const QString& text) {
         if (section == Section::Peer && key == QLatin1String("allowedips"))
             for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
                 config.allowedIps << entry.trimmed();
+        if (section == Section::Peer && key == QLatin1String("persistentkeepalive") && value.toInt() > 0)
+            config.keepalive = true;
         if (section == Section::Peer && key == QLatin1String("endpoint") && config.peerEndpoint.isEmpty())
             config.peerEndpoint = value;
     }

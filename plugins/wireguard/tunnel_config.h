@@ -16,6 +16,9 @@ struct TunnelConfig {
     QStringList dns;
     // Every AllowedIPs entry of every [Peer], as written.
     QStringList allowedIps;
+    // A [Peer] sends keepalives (PersistentKeepalive above 0), the first of them as the interface
+    // comes up.
+    bool keepalive = false;
 
     // True when the tunnel carries all traffic: AllowedIPs cover every IPv4 and IPv6 address.
     bool carriesAllTraffic() const;

@@ -2,6 +2,7 @@
 
 #include "endpoint_pin.h"
 #include "platform/next_signal.h"
+#include "stale_handshake.h"
 #include "tunnel_config.h"
 #include "tunnel_log.h"
 #include "tunnel_paths.h"
@@ -323,6 +324,9 @@ QCoro::Task<> TunnelEngine::bringUp(quint64 generation, TunnelStartRequest reque
     }
     m_phase = Phase::Connecting;
     resetWatch();
+    // Without a keepalive nothing is sent until something uses the tunnel, and WireGuard makes
+    // no handshake before it sends: one keepalive goes out now.
+    if (!config.keepalive) renewSessions(QDateTime::currentDateTime());
     if (patient) {
         m_endpoint = config.peerEndpoint;
         m_mark = Uplink::deviceMark(tool(QStringLiteral("wg")), m_options.interfaceName).value_or(0);
@@ -426,6 +430,7 @@ void TunnelEngine::poll() {
 void TunnelEngine::resetWatch() {
     m_answered = 0;
     m_renewedAt = {};
+    m_answeredAtRenewal = 0;
     m_backoffSecs = 1;
     m_tries = 0;
     m_stall.reset();
@@ -454,8 +459,13 @@ bool TunnelEngine::stalled(const QDateTime& now) {
            (!m_renewedAt.isValid() || m_renewedAt.msecsTo(now) >= renewGapMs);
 }
 
+QDateTime TunnelEngine::unansweredRenewal() const {
+    return m_answered == m_answeredAtRenewal ? m_renewedAt : QDateTime();
+}
+
 void TunnelEngine::renewSessions(const QDateTime& now) {
     m_renewedAt = now;
+    m_answeredAtRenewal = m_answered;
     // Whatever was sent before is not waited for again.
     m_stall.reset();
     if (!m_renewal.renew()) qCWarning(lcTunnel).noquote() << "the sessions could not be renewed";
@@ -486,7 +496,8 @@ void TunnelEngine::watchHandshake() {
         }
         break;
     case Phase::Connected:
-        if (!fresh) {
+        switch (StaleHandshake::verdict(handshake, m_options.staleHandshake, unansweredRenewal(), now)) {
+        case StaleHandshake::Verdict::Dropped:
             // The drop is reported; the tries to get the exit back follow with growing waits.
             m_phase = Phase::Reconnect;
             m_reconnectSince = now;
@@ -494,9 +505,18 @@ void TunnelEngine::watchHandshake() {
             m_tries = 0;
             m_nextTry = now.addSecs(m_backoffSecs);
             setStage(QStringLiteral("no_connection"));
-        } else if (stalled(now)) {
-            qCInfo(lcTunnel).noquote() << "sent without an answer: the sessions renewed for a new handshake";
+            break;
+        case StaleHandshake::Verdict::Probe:
+            qCInfo(lcTunnel).noquote() << "the handshake is old: the sessions renewed to hear from the exit";
             renewSessions(now);
+            break;
+        case StaleHandshake::Verdict::Connected:
+            if (stalled(now)) {
+                qCInfo(lcTunnel).noquote()
+                    << "sent without an answer: the sessions renewed for a new handshake";
+                renewSessions(now);
+            }
+            break;
         }
         break;
     case Phase::Reconnect:

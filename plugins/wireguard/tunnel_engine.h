@@ -116,6 +116,8 @@ private:
     // Sent without an answer for a while, as to an exit that restarted without its sessions.
     bool stalled(const QDateTime& now);
     void renewSessions(const QDateTime& now);
+    // The newest renewal while the exit has answered no handshake since; invalid without one.
+    QDateTime unansweredRenewal() const;
     void resetWatch();
     void fail(const QString& why);
     QCoro::Task<bool> run(QString program, QStringList arguments);
@@ -154,6 +156,8 @@ private:
     PeerRenewal m_renewal;
     qint64 m_answered = 0;
     QDateTime m_renewedAt;
+    // The answered handshake as it was at the newest renewal.
+    qint64 m_answeredAtRenewal = 0;
     // The reconnect tries: when the next one is due and the wait after it.
     QDateTime m_nextTry;
     qint64 m_backoffSecs = 1;

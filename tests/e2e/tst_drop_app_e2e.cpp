@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr int waitMs = 20000;
+constexpr int waitMs = 30000;
 // A handshake is stale soon enough for a quick drop, and long after the exit came back for the
 // checks made then; the tries (after 1, 2 and 4 s) run out before the fourth.
 const QStringList timings{"--stale-handshake", "8", "--reconnect-limit", "12"};

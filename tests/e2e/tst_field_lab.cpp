@@ -232,7 +232,7 @@ void FieldLabTest::dnsGoesOnlyThroughTheTunnel() {
     if (killSwitch) {
         // Blocked: the exit is gone, the table stays, and the LAN resolver is still out of reach.
         m_net.setExitReachable(false);
-        QVERIFY2(h->reported(QStringLiteral("reconnect"), 10000), qPrintable(h->stages().join(' ')));
+        QVERIFY2(h->reported(QStringLiteral("reconnect"), 20000), qPrintable(h->stages().join(' ')));
         QCOMPARE(FieldLab::query(m_lab->lanResolver(FieldLab::Wired)), QString());
         QCOMPARE(FieldLab::query(m_lab->exitResolver()), QString());
         QCOMPARE(m_lab->takeLeaks(), QStringList());
@@ -700,8 +700,9 @@ void FieldLabTest::deadExitReconnects() {
     connectWith(*h, config(true, true), killSwitch);
     m_lab->startCapture();
     m_net.setExitReachable(false);
-    // The drop is reported once the handshake is stale, with the tunnel still there for the tries.
-    QVERIFY2(h->reaches(QStringLiteral("no_connection"), 15000), qPrintable(h->stages().join(' ')));
+    // The drop is reported once the handshake is stale and the exit leaves the service's probe
+    // unanswered, with the tunnel still there for the tries.
+    QVERIFY2(h->reaches(QStringLiteral("no_connection"), 20000), qPrintable(h->stages().join(' ')));
     QVERIFY(QFileInfo::exists(QStringLiteral("/sys/class/net/") + m_interface));
     h->clearStages();
     const qsizetype logged = h->log().size();

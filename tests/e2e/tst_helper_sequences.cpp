@@ -1,12 +1,14 @@
 // The privileged helper under commands that overlap: sequences of "start" and "stop" sent in one
 // write or with small gaps, against wireguard-go (or the kernel) in a network namespace of its
 // own. Whatever the order, the last command wins and the stage is what the interface really is.
+// An old handshake on a tunnel nobody uses is no drop; one the exit no longer answers is.
 #include "e2e_network.h"
 #include "service_process.h"
 #include "tunnel_paths.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,7 @@ private slots:
     void initTestCase();
     void lastCommandWins_data();
     void lastCommandWins();
+    void idleTunnelIsNoDrop();
     void cleanup();
 
 private:
@@ -43,7 +46,8 @@ void HelperSequenceTest::initTestCase() {
 void HelperSequenceTest::lastCommandWins_data() {
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<int>("gapMs");
-    // Connect first and wait for "reconnect" (a short stale-handshake time brings it on).
+    // Connect first and wait for "reconnect" (the exit cut off, with a short stale-handshake time),
+    // then the exit back.
     QTest::addColumn<bool>("fromReconnect");
     QTest::addColumn<QStringList>("timings");
     QTest::addColumn<QString>("finalStage");
@@ -93,7 +97,9 @@ void HelperSequenceTest::lastCommandWins() {
         const QList<qint64> start = helper.send({QStringLiteral("start")}, m_start, 0);
         QVERIFY(helper.answered(start, 10000));
         QVERIFY2(helper.reaches(QStringLiteral("connected"), 10000), qPrintable(helper.stages().join(' ')));
-        QVERIFY2(helper.reaches(QStringLiteral("reconnect"), 10000), qPrintable(helper.stages().join(' ')));
+        m_net.setExitReachable(false);
+        QVERIFY2(helper.reaches(QStringLiteral("reconnect"), 20000), qPrintable(helper.stages().join(' ')));
+        m_net.setExitReachable(true);
     }
 
     const QList<qint64> ids = helper.send(commands, m_start, gapMs);
@@ -104,7 +110,7 @@ void HelperSequenceTest::lastCommandWins() {
         QVERIFY2(helper.reaches(QStringLiteral("connected"), 10000), qPrintable(helper.stages().join(' ')));
         m_net.setExitReachable(false);
         // The drop, then the tries, which find nobody.
-        QVERIFY2(helper.reaches(QStringLiteral("reconnect"), 10000), qPrintable(helper.stages().join(' ')));
+        QVERIFY2(helper.reaches(QStringLiteral("reconnect"), 20000), qPrintable(helper.stages().join(' ')));
     }
     QVERIFY2(helper.reaches(finalStage, 25000), qPrintable(helper.stages().join(' ')));
 
@@ -113,6 +119,39 @@ void HelperSequenceTest::lastCommandWins() {
     QCOMPARE(TunnelPaths::interfacePresent(m_interface), up);
     QCOMPARE(QFileInfo::exists(configPath()), up);
     QCOMPARE(QFileInfo::exists(TunnelPaths::recordPath(m_dir.path(), m_interface)), up);
+}
+
+void HelperSequenceTest::idleTunnelIsNoDrop() {
+    // Without a keepalive an idle client sends nothing, so WireGuard makes no handshake by itself.
+    QVariantMap start = m_start;
+    start.insert(QStringLiteral("wgQuickConfig"),
+                 start.value(QStringLiteral("wgQuickConfig"))
+                     .toString()
+                     .remove(QRegularExpression(QStringLiteral("PersistentKeepalive.*\n"))));
+    ServiceProcess helper(m_dir.path(), m_interface, {"--stale-handshake", "5", "--reconnect-limit", "30"});
+    QVERIFY2(helper.reaches(QStringLiteral("disconnected"), 5000),
+             "the helper did not report its first stage");
+    QVERIFY(helper.answered(helper.send({QStringLiteral("start")}, start, 0), 10000));
+    QVERIFY2(helper.reaches(QStringLiteral("connected"), 10000), qPrintable(helper.stages().join(' ')));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+    helper.clearStages();
+    // Nobody uses the tunnel for more than twice the limit: its handshake is old, the exit is fine.
+    QTest::qWait(12000);
+    QVERIFY2(helper.stages().isEmpty(), qPrintable(helper.stages().join(' ')));
+    QCOMPARE(helper.stageAnswer(), QStringLiteral("connected"));
+    QCOMPARE(runCommand({"ping", "-c", "1", "-W", "3", m_net.exitTunnelAddress}), 0);
+
+    // The exit gone while the tunnel is used: the drop.
+    m_net.setExitReachable(false);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     runCommand({"ping", "-c", "1", "-W", "1", m_net.exitTunnelAddress});
+                     return helper.stages().contains(QStringLiteral("no_connection"));
+                 },
+                 25000),
+             qPrintable(helper.stages().join(' ')));
+    QVERIFY(helper.answered(helper.send({QStringLiteral("stop")}, start, 0), 20000));
+    QVERIFY2(helper.reaches(QStringLiteral("disconnected"), 20000), qPrintable(helper.stages().join(' ')));
 }
 
 void HelperSequenceTest::cleanup() {
@@ -126,7 +165,7 @@ void HelperSequenceTest::cleanup() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (!E2eNetwork::insideClientNamespace() && E2eNetwork::unavailableReason().isEmpty())
-        return E2eNetwork::runInClientNamespace(app.arguments().mid(1), 170000);
+        return E2eNetwork::runInClientNamespace(app.arguments().mid(1), 200000);
     HelperSequenceTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -191,7 +191,7 @@ void KillSwitchE2eTest::guardsThroughDropsUntilDisconnect() {
     LeakCapture towardsPeer(exitVeth());
     m_net.setExitReachable(false);
     h->clearStages();
-    QVERIFY2(h->reported(QStringLiteral("reconnect"), 10000) ||
+    QVERIFY2(h->reported(QStringLiteral("reconnect"), 20000) ||
                  h->stageAnswer() == QLatin1String("reconnect"),
              qPrintable(h->stages().join(' ')));
     QCOMPARE(answeredAttempts(true), QStringList());

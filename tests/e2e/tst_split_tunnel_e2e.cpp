@@ -383,7 +383,7 @@ void SplitTunnelE2eTest::staysAroundAcrossReconnectAndSwitch() {
 
     // The exit peer stops answering: the tunnel waits in "reconnect", the program is not held up.
     m_net.setExitReachable(false);
-    QVERIFY2(h->reported(QStringLiteral("reconnect"), 15000), qPrintable(h->stages().join(' ')));
+    QVERIFY2(h->reported(QStringLiteral("reconnect"), 20000), qPrintable(h->stages().join(' ')));
     QCOMPARE(ask(), everyAttempt);
     QCOMPARE(probe(false), QString());
     m_net.setExitReachable(true);

@@ -54,7 +54,8 @@ QString applyOptions(const QCoreApplication& app, TunnelEngine::Options& options
                                   QStringLiteral("NAME"));
     const QCommandLineOption stale(
         QStringLiteral("stale-handshake"),
-        QStringLiteral("Seconds after the last handshake until \"no_connection\" and the reconnect tries."),
+        QStringLiteral("Seconds after the last handshake until the exit is asked for a new one; unanswered, "
+                       "\"no_connection\" and the reconnect tries."),
         QStringLiteral("S"));
     const QCommandLineOption deadline(QStringLiteral("handshake-deadline"),
                                       QStringLiteral("Seconds a start waits for its first handshake."),
