@@ -576,7 +576,8 @@ void FieldLabTest::hundredStateChangesLeakNothing() {
         "leak counter: %d state changes, %d of them guarded, %lld packets on the uplinks during those, %lld "
         "leaks",
         changes, guardedChanges, qlonglong(guardedPackets), qlonglong(leaks.size()));
-    QCOMPARE(leaks, QStringList());
+    // Each leak by change and packet, so a failure says which transition let what out.
+    QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
     // The probes can leak: after the last disconnect they leave in clear.
     m_lab->probe();
     QVERIFY(!m_lab->takeLeaks().isEmpty());
