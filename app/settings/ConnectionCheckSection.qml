@@ -17,7 +17,9 @@ LabelledBlock {
         objectName: "connectionCheckRow"
         title: qsTr("Connection check")
         subtitle: connectionCheck.summary
-        glyph: Icons.shieldCheck
+        // A leak shows in the row that sums the check up, not only in the finding below it.
+        alarm: connectionCheck.leakFound
+        glyph: connectionCheck.leakFound ? Icons.warning : Icons.shieldCheck
         actionable: true
         onActivated: connectionCheck.run()
 
