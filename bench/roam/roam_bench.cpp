@@ -6,14 +6,9 @@
 #include "e2e_network.h"
 #include "field_lab.h"
 #include "lab/lab_bench.h"
-#include "service_process.h"
+#include "lab/lab_tunnel.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,35 +16,13 @@
 
 namespace {
 
-class RoamBench {
+class RoamBench : public labbench::LabTunnel {
 public:
     RoamBench(const E2eNetwork& net, FieldLab& lab, const QTemporaryDir& dir)
-        : m_net(net)
-        , m_lab(lab)
-        , m_dir(dir)
-        , m_interface(QStringLiteral("pelr") + net.clientNs.section('-', -1))
-        , m_config(net.addClient()) {
-        QDir().mkpath(m_dir.filePath("bare"));
-        QFile file(bareConfigPath());
-        if (!file.open(QIODevice::WriteOnly) ||
-            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-            file.write(fullTunnel().toUtf8()) < 0)
-            throw std::runtime_error("cannot write the bare configuration");
-    }
+        : LabTunnel(net, lab, dir, QStringLiteral("pelr")) {}
 
     double throughService() {
-        ServiceProcess service(m_dir.filePath("run"), m_interface, {});
-        service.call(QStringLiteral("initialize"), {{QStringLiteral("killSwitch"), false}});
-        service.call(QStringLiteral("start"),
-                     {{QStringLiteral("serverAddress"), m_net.exitEndpoint},
-                      {QStringLiteral("wgQuickConfig"), fullTunnel()},
-                      {QStringLiteral("providerBundleIdentifier"), QStringLiteral("bench")},
-                      {QStringLiteral("location"), QStringLiteral("DE")}});
-        if (!service.reported(QStringLiteral("connected"), 20000)) throw std::runtime_error("no tunnel");
-        const double ms = roam();
-        service.call(QStringLiteral("stop"), {});
-        service.reaches(QStringLiteral("disconnected"), 15000);
-        return ms;
+        return throughServiceMeasuring([this] { return roam(); });
     }
 
     double bare() {
@@ -69,31 +42,6 @@ public:
     }
 
 private:
-    QString fullTunnel() const {
-        QString text = m_config;
-        return text.replace(QRegularExpression(QStringLiteral("AllowedIPs = .*")),
-                            QStringLiteral("AllowedIPs = 0.0.0.0/0"));
-    }
-
-    QString bareConfigPath() const { return m_dir.filePath("bare/" + m_interface + ".conf"); }
-
-    void wgQuick(const QString& action) const {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (!QFileInfo::exists(QStringLiteral("/sys/module/wireguard"))) {
-            environment.insert(QStringLiteral("WG_QUICK_USERSPACE_IMPLEMENTATION"),
-                               QStringLiteral("wireguard-go"));
-            environment.insert(QStringLiteral("WG_I_PREFER_BUGGY_USERSPACE_TO_POLISHED_KMOD"),
-                               QStringLiteral("1"));
-        }
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("wg-quick"), {action, bareConfigPath()});
-        if (!process.waitForFinished(30000) || process.exitCode() != 0)
-            throw std::runtime_error("wg-quick " + action.toStdString() +
-                                     " failed: " + process.readAll().toStdString());
-    }
-
     // Wired out, Wi-Fi in; the milliseconds until the exit has the Wi-Fi address. Wired back after.
     double roam() {
         // Idle first, as a tunnel is most of the time: nothing queued that would tell the exit.
@@ -119,12 +67,6 @@ private:
         runCommand({"ping", "-c", "1", "-W", "2", m_lab.echoAddress(false)});
         return ms;
     }
-
-    const E2eNetwork& m_net;
-    FieldLab& m_lab;
-    const QTemporaryDir& m_dir;
-    QString m_interface;
-    QString m_config;
 };
 
 } // namespace
